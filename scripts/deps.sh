@@ -1,0 +1,27 @@
+# Debian packages the project needs, installed only when missing. Sourced by the other scripts.
+
+YATZY_BUILD_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev)
+YATZY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+
+# install_packages PKG...: apt-get installs those not yet installed; silent when all are present.
+install_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+            missing+=("$pkg")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    echo "Installing Debian packages: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+}
+
+yatzy_jobs() {
+    nproc 2>/dev/null || echo 2
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "core/bot/Result.h"
+#include "core/score/Keep.h"
+#include "core/score/ScoreCategory.h"
+
+namespace Tesk {
+
+class DiceCup;
+class ScoreSheet;
+
+/// The computer opponent's decision engine, also asked for the player's hints. It values every
+/// subset of dice to hold by the mean, over every distinct outcome of re-rolling the rest, of
+/// the best category that outcome would score, and picks a category by fixed rules once it
+/// stops rolling. Deterministic; has no difficulty of its own.
+///
+/// The search is exact but not naive: the best one-roll value of each of the 252 distinct
+/// five-dice hands is worked out once per decision, and the outcomes of each held multiset are
+/// precomputed hand indices, so a decision is a table fill plus at most 1,430 additions.
+class YatzyBot {
+public:
+    explicit YatzyBot(YatzyType type);
+
+    const YatzyType Type;
+
+    /// Decides for a sheet and its cup after a roll (`RollCount` = rolls still left). The
+    /// result and its hand belong to the bot and stay valid until its next decision.
+    const Result& Decide(const ScoreSheet& scoreSheet, const DiceCup& diceCup);
+
+    /// The upper-bonus incentive for holding three or more dice of face `d`.
+    int32_t DigitBonusValue(const ScoreSheet& scoreSheet, const Keep& hand, int32_t d) const;
+    /// The best single category for five faces, ties broken by the priority order.
+    const Result& DieResult(const ScoreSheet& scoreSheet, const std::array<int32_t, 5>& die);
+    /// The category to score with the cup's five dice.
+    const Result& FinalResult(const ScoreSheet& scoreSheet, const DiceCup& diceCup);
+
+    static constexpr std::array<ScoreCategory, 14> kResultCategories = {
+        ScoreCategory::Ones,          ScoreCategory::Twos,      ScoreCategory::Threes,
+        ScoreCategory::Fours,         ScoreCategory::Fives,     ScoreCategory::Sixes,
+        ScoreCategory::OnePair,       ScoreCategory::TwoPairs,  ScoreCategory::ThreeOfAKind,
+        ScoreCategory::FourOfAKind,   ScoreCategory::FullHouse, ScoreCategory::SmallStraight,
+        ScoreCategory::LargeStraight, ScoreCategory::Yatzy,
+    };
+    static constexpr std::array<ScoreCategory, 14> kPriorityOrder = {
+        ScoreCategory::Yatzy,        ScoreCategory::LargeStraight, ScoreCategory::SmallStraight,
+        ScoreCategory::Sixes,        ScoreCategory::FullHouse,     ScoreCategory::TwoPairs,
+        ScoreCategory::Fives,        ScoreCategory::Fours,         ScoreCategory::FourOfAKind,
+        ScoreCategory::ThreeOfAKind, ScoreCategory::OnePair,       ScoreCategory::Threes,
+        ScoreCategory::Twos,         ScoreCategory::Ones,
+    };
+    static constexpr std::array<ScoreCategory, 14> kPickOrder = {
+        ScoreCategory::Yatzy,         ScoreCategory::Ones,         ScoreCategory::LargeStraight,
+        ScoreCategory::SmallStraight, ScoreCategory::Twos,         ScoreCategory::Threes,
+        ScoreCategory::FourOfAKind,   ScoreCategory::FullHouse,    ScoreCategory::TwoPairs,
+        ScoreCategory::Fours,         ScoreCategory::ThreeOfAKind, ScoreCategory::OnePair,
+        ScoreCategory::Fives,         ScoreCategory::Sixes,
+    };
+
+private:
+    /// Whether the upper categories can still reach 63 (the digit bonus applies at all).
+    bool BonusReachable(const ScoreSheet& scoreSheet) const;
+    bool Considers(const ScoreSheet& scoreSheet, ScoreCategory c) const;
+    Result& BestKeepResult(const ScoreSheet& scoreSheet, const DiceCup& diceCup);
+    void FillHandValues(const ScoreSheet& scoreSheet);
+
+    std::array<Result, 14> _results;
+    std::array<Keep, 32> _keeps;
+    Result _undefined{ScoreCategory::Undefined, 0.0};
+    Keep _tempKeep;
+    std::array<int32_t, 5> _die{};
+    RunningEvaluation _running;
+
+    Keep _cupHand;
+    Result _best;
+    Result _final;
+    /// Best one-roll value of each distinct five-dice hand for the current sheet.
+    std::array<int32_t, 252> _handValues{};
+    /// Means of held multisets (by id among the 462 multisets of up to five faces), valid
+    /// when their stamp equals the current decision's.
+    std::array<double, 462> _means{};
+    std::array<uint32_t, 462> _meanStamp{};
+    uint32_t _decision = 0;
+};
+
+}  // namespace Tesk

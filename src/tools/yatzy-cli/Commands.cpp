@@ -1,0 +1,410 @@
+#include "Commands.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "core/bot/YatzyBot.h"
+#include "core/dice/DiceCup.h"
+#include "core/dice/DiceRoller.h"
+#include "core/math/Random.h"
+#include "core/score/ExtraYatzyBonus.h"
+#include "core/score/ScoreSheet.h"
+#include "core/score/ScoreValidator.h"
+
+namespace YatzyCli {
+namespace {
+
+using Tesk::ScoreCategory;
+using Tesk::YatzyType;
+using Json = nlohmann::ordered_json;
+using Dice = std::array<int32_t, 5>;
+
+constexpr std::string_view kUsage =
+    "usage: yatzy-cli score --variant yatzy|yahtzee [D1 D2 D3 D4 D5]\n"
+    "       yatzy-cli decide --variant yatzy|yahtzee   (reads JSON lines)\n"
+    "       yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S]\n";
+
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// Splits "--name value" options from positional arguments; every option needs a value.
+struct Options {
+    std::vector<std::pair<std::string_view, std::string_view>> named;
+    std::vector<std::string_view> positional;
+
+    std::optional<std::string_view> Get(std::string_view name) const {
+        for (const auto& [n, v] : named) {
+            if (n == name) {
+                return v;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+Options ParseOptions(std::span<const std::string_view> args,
+                     std::initializer_list<std::string_view> allowed) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (!a.starts_with("--")) {
+            options.positional.push_back(a);
+            continue;
+        }
+        if (std::find(allowed.begin(), allowed.end(), a) == allowed.end()) {
+            throw UsageError("unknown option " + std::string(a));
+        }
+        if (i + 1 >= args.size()) {
+            throw UsageError("option " + std::string(a) + " needs a value");
+        }
+        options.named.emplace_back(a, args[++i]);
+    }
+    return options;
+}
+
+YatzyType RequireVariant(const Options& options) {
+    const auto text = options.Get("--variant");
+    if (!text) {
+        throw UsageError("missing --variant yatzy|yahtzee");
+    }
+    const auto type = Tesk::ParseVariant(*text);
+    if (!type) {
+        throw UsageError("unknown variant '" + std::string(*text) + "' (yatzy or yahtzee)");
+    }
+    return *type;
+}
+
+Dice ParseDice(std::span<const std::string_view> words) {
+    if (words.size() != 5) {
+        throw UsageError("expected five dice, got " + std::to_string(words.size()));
+    }
+    Dice dice{};
+    for (size_t i = 0; i < 5; ++i) {
+        const auto face = ParseNumber<int32_t>(words[i]);
+        if (!face || *face < 1 || *face > 6) {
+            throw UsageError("a die must be 1..6, got '" + std::string(words[i]) + "'");
+        }
+        dice[i] = *face;
+    }
+    return dice;
+}
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+        }
+        size_t j = i;
+        while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) {
+            ++j;
+        }
+        if (j > i) {
+            words.push_back(line.substr(i, j - i));
+        }
+        i = j;
+    }
+    return words;
+}
+
+// A cup with no presentation, set to the given faces.
+struct BareCup {
+    Tesk::NullDiceCupView view;
+    Tesk::DiceCup cup{view};
+
+    void Set(const Dice& dice, int32_t rollsLeft) {
+        for (size_t i = 0; i < 5; ++i) {
+            cup.Die[i].Digit = dice[i];
+            cup.Die[i].State = Tesk::DiceState::Default;
+        }
+        cup.RollCount = rollsLeft;
+    }
+};
+
+std::string ScoreLine(YatzyType type, const Dice& dice) {
+    BareCup cup;
+    cup.Set(dice, 0);
+    const Tesk::ScoreSheet sheet(type);
+    Json out = Json::object();
+    for (ScoreCategory c : Tesk::CategoriesOf(type)) {
+        out[std::string(Tesk::CategoryName(c))] = sheet.GetCategoryScore(c, cup.cup);
+    }
+    return out.dump();
+}
+
+// Runs `answer` on every non-blank input line; a bad line stops the stream with its number.
+template <typename F>
+void ForEachLine(std::istream& in, std::ostream& out, F answer) {
+    std::string line;
+    for (long number = 1; std::getline(in, line); ++number) {
+        if (SplitWords(line).empty()) {
+            continue;
+        }
+        try {
+            out << answer(line) << '\n';
+        } catch (const UsageError& e) {
+            throw UsageError("line " + std::to_string(number) + ": " + e.what());
+        }
+    }
+    out.flush();
+}
+
+}  // namespace
+
+int RunScore(std::span<const std::string_view> args, Io io) {
+    const Options options = ParseOptions(args, {"--variant"});
+    const YatzyType type = RequireVariant(options);
+    Tesk::ScoreValidator::Type = type;
+    if (!options.positional.empty()) {
+        io.out << ScoreLine(type, ParseDice(options.positional)) << '\n';
+        return 0;
+    }
+    ForEachLine(io.in, io.out, [&](const std::string& line) {
+        return ScoreLine(type, ParseDice(SplitWords(line)));
+    });
+    return 0;
+}
+
+namespace {
+
+struct DecideInput {
+    Dice dice{};
+    int32_t rollsLeft = 0;
+    std::vector<std::pair<ScoreCategory, int32_t>> recorded;
+};
+
+DecideInput ParseDecideLine(const std::string& line, YatzyType type) {
+    const Json j = Json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        throw UsageError("not a JSON object");
+    }
+    DecideInput input;
+    const auto dice = j.find("dice");
+    if (dice == j.end() || !dice->is_array() || dice->size() != 5) {
+        throw UsageError("\"dice\" must be an array of five dice");
+    }
+    for (size_t i = 0; i < 5; ++i) {
+        const Json& d = (*dice)[i];
+        if (!d.is_number_integer() || d.get<int64_t>() < 1 || d.get<int64_t>() > 6) {
+            throw UsageError("a die must be an integer 1..6");
+        }
+        input.dice[i] = d.get<int32_t>();
+    }
+    const auto rolls = j.find("rollsLeft");
+    if (rolls != j.end()) {
+        if (!rolls->is_number_integer() || rolls->get<int64_t>() < 0 || rolls->get<int64_t>() > 2) {
+            throw UsageError("\"rollsLeft\" must be 0, 1 or 2");
+        }
+        input.rollsLeft = rolls->get<int32_t>();
+    }
+    const auto recorded = j.find("recorded");
+    if (recorded != j.end()) {
+        if (!recorded->is_object()) {
+            throw UsageError("\"recorded\" must be an object of category to value");
+        }
+        for (const auto& [name, value] : recorded->items()) {
+            const auto c = Tesk::ParseCategory(name);
+            if (!c || !Tesk::BelongsTo(*c, type)) {
+                throw UsageError("'" + name + "' is not a category of " +
+                                 std::string(Tesk::VariantName(type)));
+            }
+            if (!value.is_number_integer() || value.get<int64_t>() < 0 ||
+                value.get<int64_t>() > 1000) {
+                throw UsageError("the value of '" + name + "' must be an integer 0..1000");
+            }
+            input.recorded.emplace_back(*c, value.get<int32_t>());
+        }
+    }
+    return input;
+}
+
+}  // namespace
+
+int RunDecide(std::span<const std::string_view> args, Io io) {
+    const Options options = ParseOptions(args, {"--variant"});
+    if (!options.positional.empty()) {
+        throw UsageError("decide reads its positions from standard input");
+    }
+    const YatzyType type = RequireVariant(options);
+    Tesk::ScoreValidator::Type = type;
+    Tesk::YatzyBot bot(type);
+    BareCup cup;
+    ForEachLine(io.in, io.out, [&](const std::string& line) {
+        const DecideInput input = ParseDecideLine(line, type);
+        Tesk::ScoreSheet sheet(type);
+        for (auto [c, v] : input.recorded) {
+            sheet.RecordScore(c, v);
+        }
+        cup.Set(input.dice, input.rollsLeft);
+        const Tesk::Result& r = bot.Decide(sheet, cup.cup);
+        Json out = Json::object();
+        if (r.Type == Tesk::ResultType::Reroll) {
+            out["Type"] = "Reroll";
+            out["Value"] = r.Value;
+            out["Hold"] = r.KeepInfo->Indexes;
+        } else {
+            out["Type"] = "Pick";
+            out["Category"] = std::string(Tesk::CategoryName(r.Category));
+            out["Value"] = static_cast<int32_t>(r.Value);
+        }
+        return out.dump();
+    });
+    return 0;
+}
+
+namespace {
+
+struct GameOutcome {
+    int32_t total = 0;
+    bool upperBonus = false;
+    bool yatzy = false;
+};
+
+// One solo game: three rolls a turn with the bot's own holds, and the extra-Yatzy bonus.
+GameOutcome PlayGame(YatzyType type, Tesk::YatzyBot& bot, Tesk::DiceRoller& roller,
+                     Tesk::DiceCup& cup) {
+    Tesk::ScoreSheet sheet(type);
+    while (!sheet.IsCompleted()) {
+        for (Tesk::DiceUI& die : cup.Die) {
+            die.State = Tesk::DiceState::Default;
+        }
+        cup.RollCount = 3;
+        while (true) {
+            --cup.RollCount;
+            cup.Roll(roller.RegularRoll());
+            cup.CancelPending();
+            const Tesk::Result& r = bot.Decide(sheet, cup);
+            if (r.Type == Tesk::ResultType::Reroll && cup.RollCount > 0) {
+                for (Tesk::DiceUI& die : cup.Die) {
+                    die.State = Tesk::DiceState::Default;
+                }
+                for (int32_t index : r.KeepInfo->Indexes) {
+                    cup.Die[static_cast<size_t>(index)].State = Tesk::DiceState::Locked;
+                }
+                continue;
+            }
+            Tesk::GrantExtraYatzyBonus(sheet, cup);
+            sheet.RecordScore(r.Category, static_cast<int32_t>(r.Value));
+            break;
+        }
+    }
+    return {sheet.GrandTotal(), sheet.UpperSectionBonus() > 0,
+            sheet.GetRecordedScore(ScoreCategory::Yatzy) == 50};
+}
+
+}  // namespace
+
+int RunSimulate(std::span<const std::string_view> args, Io io) {
+    const Options options = ParseOptions(args, {"--variant", "--games", "--seed"});
+    if (!options.positional.empty()) {
+        throw UsageError("unexpected argument '" + std::string(options.positional[0]) + "'");
+    }
+    const YatzyType type = RequireVariant(options);
+    const auto gamesText = options.Get("--games");
+    if (!gamesText) {
+        throw UsageError("missing --games N");
+    }
+    const auto games = ParseNumber<int64_t>(*gamesText);
+    if (!games || *games < 1 || *games > 100'000'000) {
+        throw UsageError("--games must be a whole number 1..100000000");
+    }
+    uint64_t seed = 1;
+    if (const auto seedText = options.Get("--seed")) {
+        const auto parsed = ParseNumber<uint64_t>(*seedText);
+        if (!parsed) {
+            throw UsageError("--seed must be a non-negative whole number");
+        }
+        seed = *parsed;
+    }
+
+    Tesk::ScoreValidator::Type = type;
+    Tesk::Random random(seed);
+    Tesk::DiceRoller roller(random);
+    Tesk::YatzyBot bot(type);
+    Tesk::NullDiceCupView view;
+    Tesk::DiceCup cup(view);
+
+    double sum = 0;
+    double sumSquares = 0;
+    int32_t low = std::numeric_limits<int32_t>::max();
+    int32_t high = std::numeric_limits<int32_t>::min();
+    int64_t bonuses = 0;
+    int64_t yatzies = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int64_t g = 0; g < *games; ++g) {
+        const GameOutcome o = PlayGame(type, bot, roller, cup);
+        sum += o.total;
+        sumSquares += static_cast<double>(o.total) * o.total;
+        low = std::min(low, o.total);
+        high = std::max(high, o.total);
+        bonuses += o.upperBonus ? 1 : 0;
+        yatzies += o.yatzy ? 1 : 0;
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const auto n = static_cast<double>(*games);
+    const double mean = sum / n;
+
+    Json out = Json::object();
+    out["variant"] = std::string(Tesk::VariantName(type));
+    out["games"] = *games;
+    out["seed"] = seed;
+    out["mean"] = mean;
+    out["stddev"] = std::sqrt(std::max(0.0, sumSquares / n - mean * mean));
+    out["min"] = low;
+    out["max"] = high;
+    out["upperBonusRate"] = static_cast<double>(bonuses) / n;
+    out["yatzyRate"] = static_cast<double>(yatzies) / n;
+    out["gamesPerSecond"] = seconds > 0 ? std::round(n / seconds) : 0.0;
+    io.out << out.dump() << '\n';
+    return 0;
+}
+
+int Run(std::span<const std::string_view> args, Io io, std::ostream& err) {
+    try {
+        if (args.empty()) {
+            throw UsageError("missing command");
+        }
+        const std::string_view command = args[0];
+        const auto rest = args.subspan(1);
+        if (command == "score") {
+            return RunScore(rest, io);
+        }
+        if (command == "decide") {
+            return RunDecide(rest, io);
+        }
+        if (command == "simulate") {
+            return RunSimulate(rest, io);
+        }
+        if (command == "--help" || command == "help") {
+            io.out << kUsage;
+            return 0;
+        }
+        throw UsageError("unknown command '" + std::string(command) + "'");
+    } catch (const UsageError& e) {
+        err << "yatzy-cli: " << e.what() << '\n';
+        if (std::string_view(e.what()).starts_with("missing command") ||
+            std::string_view(e.what()).starts_with("unknown command")) {
+            err << kUsage;
+        }
+        return 2;
+    }
+}
+
+}  // namespace YatzyCli

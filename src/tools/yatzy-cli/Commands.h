@@ -1,0 +1,30 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace YatzyCli {
+
+/// A wrong argument or a malformed input line: reported on one line, exit status 2.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// The streams a command reads and writes, so tests can drive the tool in process.
+struct Io {
+    std::istream& in;
+    std::ostream& out;
+};
+
+int RunScore(std::span<const std::string_view> args, Io io);
+int RunDecide(std::span<const std::string_view> args, Io io);
+int RunSimulate(std::span<const std::string_view> args, Io io);
+
+/// Runs the tool on its arguments (without the program name); returns the exit status.
+int Run(std::span<const std::string_view> args, Io io, std::ostream& err);
+
+}  // namespace YatzyCli

@@ -1,0 +1,65 @@
+# Drives yatzy-cli as a designer would and checks its answers and its refusals.
+# Run with: cmake -DCLI=path/to/yatzy-cli -P cli_smoke.cmake
+
+function(expect_run name expected_status expected_out expected_err)
+    set(cmd ${ARGN})
+    set(input_args)
+    list(FIND cmd INPUT_FILE at)
+    if(at GREATER -1)
+        math(EXPR file_at "${at} + 1")
+        list(GET cmd ${file_at} input)
+        list(REMOVE_AT cmd ${file_at} ${at})
+        set(input_args INPUT_FILE ${input})
+    endif()
+    execute_process(COMMAND ${cmd} ${input_args} RESULT_VARIABLE status OUTPUT_VARIABLE out
+        ERROR_VARIABLE err)
+    if(NOT status EQUAL expected_status)
+        message(FATAL_ERROR "${name}: exit status ${status}, expected ${expected_status}\n${out}${err}")
+    endif()
+    if(NOT out MATCHES "${expected_out}")
+        message(FATAL_ERROR "${name}: output\n${out}\ndoes not match ${expected_out}")
+    endif()
+    if(NOT err MATCHES "${expected_err}")
+        message(FATAL_ERROR "${name}: error output\n${err}\ndoes not match ${expected_err}")
+    endif()
+    set(LAST_OUT "${out}" PARENT_SCOPE)
+endfunction()
+
+set(tmp ${CMAKE_CURRENT_BINARY_DIR}/cli_smoke_input.txt)
+
+expect_run("score yatzy" 0 "^{\"Ones\":0,\"Twos\":0,\"Threes\":0,\"Fours\":0,\"Fives\":10,\"Sixes\":18,\"OnePair\":12,\"TwoPairs\":22,\"ThreeOfAKind\":18,\"FourOfAKind\":0,\"SmallStraight\":0,\"LargeStraight\":0,\"FullHouse\":28,\"Chance\":28,\"Yatzy\":0}\n$" "^$"
+    ${CLI} score --variant yatzy 6 6 6 5 5)
+expect_run("score yahtzee has 13 categories" 0 "\"FullHouse\":25" "^$" ${CLI} score --variant yahtzee 6 6 6 5 5)
+
+file(WRITE ${tmp} "1 2 3 4 5\n\n2 3 4 5 6\n")
+expect_run("score stream" 0 "\"SmallStraight\":15.*\n.*\"LargeStraight\":20" "^$"
+    ${CLI} score --variant yatzy INPUT_FILE ${tmp})
+
+file(WRITE ${tmp} "{\"dice\":[6,6,6,2,1],\"rollsLeft\":0,\"recorded\":{\"Ones\":3,\"Yatzy\":0}}\n{\"dice\":[6,5,4,2,1],\"rollsLeft\":2}\n")
+expect_run("decide" 0 "^{\"Type\":\"Pick\",\"Category\":\"ThreeOfAKind\",\"Value\":18}\n{\"Type\":\"Reroll\",\"Value\":13.825396825396826,\"Hold\":\\[0\\]}\n$" "^$"
+    ${CLI} decide --variant yatzy INPUT_FILE ${tmp})
+
+file(WRITE ${tmp} "{\"dice\":[1,2,3,4,5]}\n{\"dice\":[1,2,3,4,7]}\n")
+expect_run("decide bad line" 2 "^{\"Type\":\"Pick\"" "^yatzy-cli: line 2: a die must be an integer 1..6\n$"
+    ${CLI} decide --variant yatzy INPUT_FILE ${tmp})
+file(WRITE ${tmp} "{\"dice\":[1,2,3,4,5],\"recorded\":{\"OnePair\":4}}\n")
+expect_run("decide pairs on an American sheet" 2 "^$" "line 1: 'OnePair' is not a category of yahtzee"
+    ${CLI} decide --variant yahtzee INPUT_FILE ${tmp})
+file(WRITE ${tmp} "not json\n")
+expect_run("decide malformed" 2 "^$" "^yatzy-cli: line 1: not a JSON object\n$" ${CLI} decide --variant yatzy INPUT_FILE ${tmp})
+
+expect_run("no command" 2 "^$" "missing command" ${CLI})
+expect_run("bad variant" 2 "^$" "^yatzy-cli: unknown variant 'poker'" ${CLI} score --variant poker 1 2 3 4 5)
+expect_run("bad die" 2 "^$" "a die must be 1..6, got '9'" ${CLI} score --variant yatzy 1 2 3 4 9)
+expect_run("four dice" 2 "^$" "expected five dice, got 4" ${CLI} score --variant yatzy 1 2 3 4)
+expect_run("bad games" 2 "^$" "--games must be" ${CLI} simulate --variant yatzy --games -3)
+expect_run("missing value" 2 "^$" "option --seed needs a value" ${CLI} simulate --variant yatzy --games 3 --seed)
+
+expect_run("simulate" 0 "\"games\":200,\"seed\":9,\"mean\":" "^$" ${CLI} simulate --variant yahtzee --games 200 --seed 9)
+string(REGEX REPLACE ",\"gamesPerSecond\".*" "" first "${LAST_OUT}")
+expect_run("simulate again" 0 "\"games\":200" "^$" ${CLI} simulate --variant yahtzee --games 200 --seed 9)
+string(REGEX REPLACE ",\"gamesPerSecond\".*" "" second "${LAST_OUT}")
+if(NOT first STREQUAL second)
+    message(FATAL_ERROR "the same seed gave different games:\n${first}\n${second}")
+endif()
+message(STATUS "yatzy-cli behaves")
