@@ -1,6 +1,6 @@
 # Debian packages the project needs, installed only when missing. Sourced by the other scripts.
 
-YATZY_BUILD_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev)
+YATZY_BUILD_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libglm-dev)
 YATZY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format)
 
 # install_packages PKG...: apt-get installs those not yet installed; silent when all are present.

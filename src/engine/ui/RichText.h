@@ -1,0 +1,40 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace Tesk::UI {
+
+/// One stretch of a rich text with a single look, or one inline sprite.
+struct TextRun {
+    std::string Text;
+    std::optional<Engine::Color> Color;
+    std::optional<float> Size;
+    /// An inline icon: by index into the sprite sheet, or by name.
+    std::optional<int> SpriteIndex;
+    std::string SpriteName;
+    bool Bold = false;
+    bool Italic = false;
+
+    bool IsSprite() const { return SpriteIndex.has_value() || !SpriteName.empty(); }
+    bool operator==(const TextRun&) const = default;
+};
+
+/// Splits a text with inline tags into runs. Understood: <sprite=N>, <sprite name="X">,
+/// <color=name> and <color=#RGB / #RRGGBB / #RRGGBBAA> ... </color>, <size=N> or <size=N%>
+/// ... </size> (percent of `baseSize`), <b>, <i>. Tags nest; anything else that looks like a
+/// tag is kept as text, so a stray '<' shows as written.
+std::vector<TextRun> ParseRichText(std::string_view text, float baseSize = 0.0f);
+
+/// The text with every understood tag removed and each sprite left out: what a reader sees,
+/// minus the icons.
+std::string PlainText(std::string_view text);
+
+/// A colour by name ("yellow") or hex code ("#E7C609"), as the colour tag takes it.
+std::optional<Engine::Color> ParseColor(std::string_view value);
+
+}  // namespace Tesk::UI
