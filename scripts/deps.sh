@@ -1,7 +1,9 @@
 # Debian packages the project needs, installed only when missing. Sourced by the other scripts.
 
 YATZY_BUILD_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libglm-dev)
-YATZY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format)
+YATZY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    mono-mcs              # the independent reader and writer of the save format
+    clang libclang-rt-14-dev)  # libFuzzer
 
 # install_packages PKG...: apt-get installs those not yet installed; silent when all are present.
 install_packages() {

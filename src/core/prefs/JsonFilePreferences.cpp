@@ -49,7 +49,8 @@ void JsonFilePreferences::Save() {
     }
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, value] : _values) {
-        std::visit([&](const auto& v) { json[key] = v; }, value);
+        const std::string& name = key;
+        std::visit([&](const auto& v) { json[name] = v; }, value);
     }
     const std::string text = json.dump(2) + "\n";
     std::error_code ec;

@@ -1,8 +1,11 @@
 #include "Commands.h"
 
+#include "CommandOptions.h"
+
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <optional>
@@ -30,52 +33,8 @@ using Dice = std::array<int32_t, 5>;
 constexpr std::string_view kUsage =
     "usage: yatzy-cli score --variant yatzy|yahtzee [D1 D2 D3 D4 D5]\n"
     "       yatzy-cli decide --variant yatzy|yahtzee   (reads JSON lines)\n"
-    "       yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S]\n";
-
-template <typename T>
-std::optional<T> ParseNumber(std::string_view text) {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// Splits "--name value" options from positional arguments; every option needs a value.
-struct Options {
-    std::vector<std::pair<std::string_view, std::string_view>> named;
-    std::vector<std::string_view> positional;
-
-    std::optional<std::string_view> Get(std::string_view name) const {
-        for (const auto& [n, v] : named) {
-            if (n == name) {
-                return v;
-            }
-        }
-        return std::nullopt;
-    }
-};
-
-Options ParseOptions(std::span<const std::string_view> args,
-                     std::initializer_list<std::string_view> allowed) {
-    Options options;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string_view a = args[i];
-        if (!a.starts_with("--")) {
-            options.positional.push_back(a);
-            continue;
-        }
-        if (std::find(allowed.begin(), allowed.end(), a) == allowed.end()) {
-            throw UsageError("unknown option " + std::string(a));
-        }
-        if (i + 1 >= args.size()) {
-            throw UsageError("option " + std::string(a) + " needs a value");
-        }
-        options.named.emplace_back(a, args[++i]);
-    }
-    return options;
-}
+    "       yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S]\n"
+    "       yatzy-cli save dump|check [--data-dir D]\n";
 
 YatzyType RequireVariant(const Options& options) {
     const auto text = options.Get("--variant");
@@ -376,6 +335,13 @@ int RunSimulate(std::span<const std::string_view> args, Io io) {
     return 0;
 }
 
+std::filesystem::path AssetsDir() {
+    if (const char* dir = std::getenv("YATZY_ASSETS_DIR"); dir != nullptr && *dir != '\0') {
+        return dir;
+    }
+    return YATZY_SOURCE_ASSETS_DIR;
+}
+
 int Run(std::span<const std::string_view> args, Io io, std::ostream& err) {
     try {
         if (args.empty()) {
@@ -391,6 +357,9 @@ int Run(std::span<const std::string_view> args, Io io, std::ostream& err) {
         }
         if (command == "simulate") {
             return RunSimulate(rest, io);
+        }
+        if (command == "save") {
+            return RunSave(rest, io, err);
         }
         if (command == "--help" || command == "help") {
             io.out << kUsage;

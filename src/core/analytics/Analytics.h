@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+namespace Tesk::Analytics {
+
+/// What gold or tickets were earned from or spent on.
+enum class ItemTypes : int32_t {
+    None = 0,
+    Spin = 1,
+    Scratch = 2,
+    SevenUp = 3,
+    Dice = 4,
+    Refresh = 5,
+    HourlyGift = 6,
+    EndGame = 7,
+    RewardedAd = 8,
+    EnterMatch = 9,
+    NoGoldReward = 10,
+};
+
+enum class Currency : int32_t {
+    None = 0,
+    Gold = 1,
+    Spin = 2,
+    Scratch = 3,
+    SevenUp = 4,
+};
+
+/// Source (earned) or sink (spent) of a resource event.
+enum class ResourceFlow : int32_t { Source = 1, Sink = 2 };
+
+std::string_view ItemTypeName(ItemTypes type);
+std::string_view CurrencyName(Currency currency);
+
+/// The "no value" markers of the send operations.
+inline constexpr double kNoDouble = std::numeric_limits<double>::max();
+inline constexpr int32_t kNoInt = std::numeric_limits<int32_t>::max();
+
+/// The analytics calls that game logic makes. The services layer implements it over the two
+/// analytics senders (with their reporting-player gate and queues); tests record the calls.
+class IAnalyticsSink {
+public:
+    virtual ~IAnalyticsSink() = default;
+
+    /// A named event to the primary service with no parameter or one (string, double or int).
+    virtual void SendCustomEvent(std::string_view eventName, std::string_view eventParamName,
+                                 std::string_view paramValueString, double paramValueDouble,
+                                 int32_t paramValueInt) = 0;
+    virtual void SendMoneyEarnEvent(ItemTypes itemType, Currency currency, double value) = 0;
+    virtual void SendMoneySpendEvent(ItemTypes itemBought, Currency currency, double value) = 0;
+    /// A design event to the secondary service; `value` -1 sends none.
+    virtual void SendDesignEvent(std::string_view name, float value) = 0;
+    virtual void SendResourcesEvent(ResourceFlow flow, std::string_view currency, float amount,
+                                    std::string_view itemType, std::string_view id) = 0;
+};
+
+/// The sink that records report to; none registered means events go nowhere.
+class AnalyticsSink {
+public:
+    static void Register(IAnalyticsSink* sink);
+    static void Clear() { Register(nullptr); }
+    /// The registered sink, or one that drops everything.
+    static IAnalyticsSink& Current();
+};
+
+}  // namespace Tesk::Analytics

@@ -1,0 +1,46 @@
+#include "core/save/DiceData.h"
+
+#include <string>
+
+#include "core/analytics/Analytics.h"
+#include "core/save/SaveGame.h"
+
+namespace Tesk::Save {
+
+DiceData::DiceSave* DiceData::GetDice(int32_t id) {
+    for (DiceSave& dice : DiceSaveData) {
+        if (dice.DiceId == id) {
+            return &dice;
+        }
+    }
+    return nullptr;
+}
+
+void DiceData::PurchaseDice(int32_t id, const InfNumber& cost) {
+    DiceSave* dice = GetDice(id);
+    if (dice == nullptr) {
+        return;
+    }
+    dice->IsPurchased = true;
+    auto& analytics = Analytics::AnalyticsSink::Current();
+    analytics.SendCustomEvent("dice_buy", "dice_id", "", Analytics::kNoDouble, id);
+    analytics.SendDesignEvent("DiceBuy:Dice_" + std::to_string(id), -1.0f);
+    Dirty = true;
+    if (!dice->AdDice) {
+        if (SaveGame* store = SaveGame::Instance()) {
+            store->PlayerData().ChangeGold(-cost, Analytics::ItemTypes::Dice);
+        }
+    }
+}
+
+void DiceData::SelectDice(int32_t id) {
+    for (DiceSave& dice : DiceSaveData) {
+        dice.IsUsing = dice.DiceId == id;
+        if (dice.IsUsing) {
+            DiceInUse = id;
+        }
+    }
+    Dirty = true;
+}
+
+}  // namespace Tesk::Save

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/math/InfNumber.h"
+
+namespace Tesk::Save {
+
+/// Which dice skins the player owns and which one is in use.
+class DiceData {
+public:
+    /// One skin of the catalogue.
+    struct DiceSave {
+        int32_t DiceId = 0;
+        bool IsPurchased = false;
+        bool IsUsing = false;
+        /// Unlocked by watching rewarded ads instead of paying gold.
+        bool AdDice = false;
+
+        bool operator==(const DiceSave&) const = default;
+    };
+
+    /// One entry per skin, in ascending id order when the store builds it.
+    std::vector<DiceSave> DiceSaveData;
+    int32_t DiceInUse = 0;
+    bool Dirty = false;
+
+    /// Marks a skin owned and, unless it is an ad skin, takes its price from the player's gold.
+    /// An id not in the list changes nothing.
+    void PurchaseDice(int32_t id, const InfNumber& cost);
+    /// Makes `id` the skin in use (an unknown id leaves none in use and `DiceInUse` as it is).
+    void SelectDice(int32_t id);
+    /// The entry of `id`, or nullptr.
+    DiceSave* GetDice(int32_t id);
+};
+
+}  // namespace Tesk::Save

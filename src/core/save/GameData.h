@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "core/math/InfNumber.h"
+#include "core/save/SaveEnums.h"
+#include "core/score/ScoreCategory.h"
+
+namespace Tesk::Save {
+
+/// The set-up of the next match, written by the play set-up and read by the match.
+class GameData {
+public:
+    InfNumber Bet{10.0};
+    int32_t RoomId = 0;
+    /// Target score of a solo match.
+    int32_t Score = 0;
+    /// 0: the player moves first, 1: the opponent.
+    int32_t StartingPlayer = 0;
+    int32_t OpponentAvatarIndex = 0;
+    bool OpponentMale = false;
+    /// Gold multiplier that belongs to the chosen target score.
+    float Reward = 0;
+    std::optional<std::string> OpponentName;
+    Difficulty Diff = Difficulty::Easy;
+    YatzyType GameYatzyType = YatzyType::Yahtzee;
+    PlayMode PlayModeType = PlayMode::Solo;
+    bool Dirty = false;
+
+    /// The room of the match: the chosen one in `Rooms` mode, else the room of the bet.
+    int32_t GetRoomID() const;
+};
+
+}  // namespace Tesk::Save

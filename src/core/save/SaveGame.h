@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/prefs/Preferences.h"
+#include "core/save/DiceData.h"
+#include "core/save/GameData.h"
+#include "core/save/MinigameData.h"
+#include "core/save/PlayerData.h"
+#include "core/save/SettingsData.h"
+#include "core/save/StatsData.h"
+
+namespace Tesk::Save {
+
+/// One skin of the dice catalogue as the store needs it.
+struct DiceCatalogueEntry {
+    int32_t DiceId = 0;
+    bool IsUnlockableAds = false;
+};
+
+/// What the store needs of the dice catalogue: to put it in ascending id order (everyone who
+/// reads the catalogue afterwards sees that order) and to list it.
+class IDiceCatalogue {
+public:
+    virtual ~IDiceCatalogue() = default;
+    /// Sorts the catalogue by ascending id, in place, and lists it in that order.
+    virtual std::vector<DiceCatalogueEntry> SortById() = 0;
+};
+
+/// The single owner of the six save records for the whole run. It loads them once (a first
+/// start creates them, a damaged or missing file is repaired from defaults), hands them out
+/// by reference, and writes the changed ones when the app goes to the background.
+class SaveGame {
+public:
+    static constexpr std::string_view SettingsDataKey = "hudo9y6";
+    static constexpr std::string_view PlayerDataKey = "jkdyrCs";
+    static constexpr std::string_view GameDataKey = "as324ok";
+    static constexpr std::string_view MiniGameDataKey = "ktroTR5";
+    static constexpr std::string_view DiceDataKey = "yf45VGl";
+    static constexpr std::string_view StatsDataKey = "srved45";
+
+    /// The borrowed preferences and catalogue must outlive the store. Does not load yet.
+    SaveGame(IPreferences& preferences, IDiceCatalogue& diceCatalogue);
+    ~SaveGame();
+    SaveGame(const SaveGame&) = delete;
+    SaveGame& operator=(const SaveGame&) = delete;
+
+    /// The live store; logs an error and returns nullptr when there is none.
+    static SaveGame* Instance();
+    /// Makes `store` the live store (nullptr clears it).
+    static void SetInstance(SaveGame* store);
+
+    /// Fills the six records: first start, files, or repair. Called once at creation.
+    void Load();
+    /// Writes every dirty record, then clears all six flags.
+    void Save();
+    /// Writes the player record at once, dirty or not.
+    void SavePlayer();
+    /// The app went to the background (true) or came back (false).
+    void OnApplicationPause(bool paused);
+
+    Save::SettingsData& SettingsData() { return _settingsData; }
+    Save::PlayerData& PlayerData() { return _playerData; }
+    Save::GameData& GameData() { return _gameData; }
+    Save::MinigameData& MiniGameData() { return _minigameData; }
+    Save::DiceData& DiceData() { return _diceData; }
+    Save::StatsData& StatsData() { return _statsData; }
+    void SetSettingsData(Save::SettingsData record) { _settingsData = std::move(record); }
+    void SetPlayerData(Save::PlayerData record) { _playerData = std::move(record); }
+    void SetGameData(Save::GameData record) { _gameData = std::move(record); }
+    void SetMiniGameData(Save::MinigameData record) { _minigameData = std::move(record); }
+    void SetDiceData(Save::DiceData record) { _diceData = std::move(record); }
+    void SetStatsData(Save::StatsData record) { _statsData = std::move(record); }
+
+private:
+    struct Presence {
+        bool settings = false, player = false, game = false, minigame = false, dice = false,
+             stats = false;
+        bool All() const { return settings && player && game && minigame && dice && stats; }
+    };
+
+    void FirstTime();
+    void FixSaveGame(Presence present);
+    bool AnySaveFileExists() const;
+    Save::DiceData NewDiceData();
+    void ClearDirtyFlags();
+
+    static inline SaveGame* s_instance = nullptr;
+    static inline bool s_isInitialized = false;
+
+    IPreferences& _preferences;
+    IDiceCatalogue& _diceCatalogue;
+    Save::SettingsData _settingsData;
+    Save::PlayerData _playerData;
+    Save::GameData _gameData;
+    Save::MinigameData _minigameData;
+    Save::DiceData _diceData;
+    Save::StatsData _statsData;
+};
+
+}  // namespace Tesk::Save

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "Commands.h"
+
+namespace YatzyCli {
+
+template <typename T>
+std::optional<T> ParseNumber(std::string_view text) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+/// Splits "--name value" options from positional arguments; every option needs a value.
+struct Options {
+    std::vector<std::pair<std::string_view, std::string_view>> named;
+    std::vector<std::string_view> positional;
+
+    std::optional<std::string_view> Get(std::string_view name) const {
+        for (const auto& [n, v] : named) {
+            if (n == name) {
+                return v;
+            }
+        }
+        return std::nullopt;
+    }
+};
+
+inline Options ParseOptions(std::span<const std::string_view> args,
+                            std::initializer_list<std::string_view> allowed) {
+    Options options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string_view a = args[i];
+        if (!a.starts_with("--")) {
+            options.positional.push_back(a);
+            continue;
+        }
+        if (std::find(allowed.begin(), allowed.end(), a) == allowed.end()) {
+            throw UsageError("unknown option " + std::string(a));
+        }
+        if (i + 1 >= args.size()) {
+            throw UsageError("option " + std::string(a) + " needs a value");
+        }
+        options.named.emplace_back(a, args[++i]);
+    }
+    return options;
+}
+
+/// The game's content folder (assets/), for commands that read the configuration tables.
+std::filesystem::path AssetsDir();
+
+}  // namespace YatzyCli

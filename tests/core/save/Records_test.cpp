@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include "core/save/DiceData.h"
+#include "core/save/GameData.h"
+#include "core/save/MinigameData.h"
+#include "core/save/PlayerData.h"
+#include "core/save/SettingsData.h"
+#include "core/save/StatsData.h"
+#include "support/RecordingAnalytics.h"
+
+namespace Tesk::Save {
+namespace {
+
+using Strings = std::vector<std::string>;
+using Testing::RecordingAnalytics;
+
+TEST(RecordsTest, DefaultsOfAFirstRecord) {
+    const PlayerData player;
+    EXPECT_EQ(player.Gold.ToString(), "5K");
+    EXPECT_EQ(player.Level, 1);
+    EXPECT_EQ(player.Experience, 0);
+    EXPECT_EQ(player.MaxExperience, 20);
+    EXPECT_FALSE(player.UserID.has_value());
+    EXPECT_EQ(player.PlayerName, "Name");
+    EXPECT_TRUE(player.HintsEnabled);
+    const MinigameData minigames;
+    EXPECT_EQ(minigames.Spin, 1);
+    EXPECT_EQ(minigames.Scratch, 2);
+    EXPECT_EQ(minigames.SevenUp, 5);
+    const SettingsData settings;
+    EXPECT_TRUE(settings.IsMusicOn && settings.IsSoundsOn && settings.IsNotificationsOn);
+    const GameData game;
+    EXPECT_EQ(game.GameYatzyType, YatzyType::Yahtzee);
+    EXPECT_EQ(game.PlayModeType, PlayMode::Solo);
+    EXPECT_EQ(game.Diff, Difficulty::Easy);
+    EXPECT_EQ(game.Bet.ToString(), "10");
+}
+
+TEST(RecordsTest, LevelCurve) {
+    const std::pair<int32_t, int64_t> table[] = {{1, 20},   {2, 36},   {3, 44},   {4, 50}, {5, 68},
+                                                 {6, 74},   {7, 80},   {8, 85},   {9, 90}, {10, 95},
+                                                 {20, 135}, {50, 213}, {100, 300}};
+    for (auto [level, max] : table) {
+        EXPECT_EQ(PlayerData::MaxExperienceFor(level), max) << "level " << level;
+    }
+}
+
+TEST(RecordsTest, ExperiencePromotesOneLevelPerCall) {
+    RecordingAnalytics analytics;
+    PlayerData player;
+    int expChanged = 0;
+    auto connection = PlayerData::ExpChanged().Connect([&] { ++expChanged; });
+    player.ChangeExp(int64_t{200});
+    EXPECT_EQ(player.Level, 2);
+    EXPECT_EQ(player.Experience, 180);
+    EXPECT_EQ(player.MaxExperience, 36);
+    player.ChangeExp(0);
+    EXPECT_EQ(player.Level, 3);
+    EXPECT_EQ(player.Experience, 144);
+    EXPECT_EQ(expChanged, 2);
+    EXPECT_TRUE(player.Dirty);
+    EXPECT_EQ(analytics.Lines,
+              (Strings{"custom level_up current_level=2", "design LevelUp:Level_2 -1",
+                       "custom level_up current_level=3", "design LevelUp:Level_3 -1"}));
+
+    PlayerData exact;
+    exact.ChangeExp(20);  // reaching the requirement exactly promotes
+    EXPECT_EQ(exact.Level, 2);
+    EXPECT_EQ(exact.Experience, 0);
+}
+
+TEST(RecordsTest, GoldChangesReportIncomeAndSpending) {
+    RecordingAnalytics analytics;
+    PlayerData player;
+    int goldChanged = 0;
+    auto connection = PlayerData::GoldChanged().Connect([&] { ++goldChanged; });
+    player.ChangeGold(InfNumber(0.0), Analytics::ItemTypes::HourlyGift);
+    player.ChangeGold(InfNumber(-1500.0), Analytics::ItemTypes::Dice);
+    EXPECT_EQ(player.Gold.ToString(), "3.5K");
+    EXPECT_EQ(goldChanged, 2);
+    EXPECT_EQ(analytics.Lines, (Strings{"earn HourlyGift Gold 0", "source Gold 0 General Gold",
+                                        "spend Dice Gold 1500", "sink Gold 1500 General Gold"}));
+
+    // Amounts beyond 32 bits still change the balance; the report is clamped.
+    analytics.Lines.clear();
+    player.ChangeGold(InfNumber(12.0, 3.0), Analytics::ItemTypes::EndGame);
+    EXPECT_EQ(player.Gold.ToString(), "3T");
+    EXPECT_EQ(analytics.Lines.front(), "earn EndGame Gold 2147483647");
+}
+
+TEST(RecordsTest, TicketsHaveNoLowerBoundAndSetOnlyRaises) {
+    RecordingAnalytics analytics;
+    MinigameData minigames;
+    minigames.Scratch = 0;
+    int scratches = 0, sevenUps = 0;
+    auto a = MinigameData::ScratchesChanged().Connect([&] { ++scratches; });
+    auto b = MinigameData::SevenUpChanged().Connect([&] { ++sevenUps; });
+    minigames.ChangeScratches(-1);
+    EXPECT_EQ(minigames.Scratch, -1);
+    EXPECT_EQ(analytics.Lines,
+              (Strings{"spend Scratch Scratch 1", "sink Scratch 1 MiniGame MiniGame_Scratch"}));
+    analytics.Lines.clear();
+    minigames.ChangeSpins(2);
+    EXPECT_EQ(analytics.Lines,
+              (Strings{"earn Refresh Spin 2", "source Spin 2 MiniGame MiniGame_Spin"}));
+
+    minigames.SevenUp = 7;
+    minigames.Dirty = false;
+    minigames.SetSevenUp(5);
+    EXPECT_EQ(minigames.SevenUp, 7);
+    EXPECT_FALSE(minigames.Dirty);
+    EXPECT_EQ(sevenUps, 0);
+    minigames.SetScratches(3);
+    EXPECT_EQ(minigames.Scratch, 3);
+    EXPECT_EQ(scratches, 2);
+    EXPECT_EQ(minigames.GetRemaining(MiniGameType::None), 0);
+    EXPECT_EQ(minigames.GetRemaining(MiniGameType::SevenUp), 7);
+}
+
+TEST(RecordsTest, DiceSelectionAndUnknownIds) {
+    RecordingAnalytics analytics;
+    DiceData dice;
+    dice.DiceSaveData = {{1, true, true, false}, {2, false, false, true}, {5, false, false, false}};
+    dice.DiceInUse = 1;
+
+    dice.PurchaseDice(9, InfNumber(100.0));
+    EXPECT_FALSE(dice.Dirty);
+    EXPECT_TRUE(analytics.Lines.empty());
+
+    // An ad die costs no gold (there is no store to take it from either).
+    dice.PurchaseDice(2, InfNumber(3.0));
+    EXPECT_TRUE(dice.GetDice(2)->IsPurchased);
+    EXPECT_EQ(analytics.Lines, (Strings{"custom dice_buy dice_id=2", "design DiceBuy:Dice_2 -1"}));
+
+    dice.SelectDice(5);
+    EXPECT_EQ(dice.DiceInUse, 5);
+    EXPECT_TRUE(dice.GetDice(5)->IsUsing);
+    EXPECT_FALSE(dice.GetDice(1)->IsUsing);
+
+    dice.Dirty = false;
+    dice.SelectDice(42);
+    EXPECT_EQ(dice.DiceInUse, 5);
+    EXPECT_TRUE(dice.Dirty);
+    for (const auto& d : dice.DiceSaveData) {
+        EXPECT_FALSE(d.IsUsing);
+    }
+    EXPECT_EQ(dice.GetDice(42), nullptr);
+}
+
+TEST(RecordsTest, StatisticsByMode) {
+    StatsData stats;
+    stats.OnGameStarted(PlayMode::Rooms);
+    stats.AddStats(PlayMode::Rooms, 1, 240, InfNumber(200.0));
+    stats.AddStats(PlayMode::Multi, 0, 180, InfNumber(0.0));
+    EXPECT_EQ(stats.MultiplayerGameStats.GamesPlayed, 1);
+    EXPECT_EQ(stats.MultiplayerGameStats.GameWin, 1);
+    EXPECT_EQ(stats.MultiplayerGameStats.MaxScore, 240);
+    EXPECT_EQ(stats.MultiplayerGameStats.GoldEarned.ToString(), "200");
+    EXPECT_EQ(stats.SoloGameStats.GamesPlayed, 0);
+
+    stats.SetMaxGold(InfNumber(5000.0));
+    stats.Dirty = false;
+    stats.SetMaxGold(InfNumber(5000.0));
+    EXPECT_FALSE(stats.Dirty);
+    stats.SetMaxGold(InfNumber(7000.0));
+    EXPECT_EQ(stats.MultiplayerGameStats.MaxGold.ToString(), "7K");
+    EXPECT_TRUE(stats.Dirty);
+}
+
+}  // namespace
+}  // namespace Tesk::Save

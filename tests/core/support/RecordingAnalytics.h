@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/analytics/Analytics.h"
+
+namespace Tesk::Testing {
+
+/// Records every analytics call as one readable line and registers itself while alive.
+class RecordingAnalytics : public Analytics::IAnalyticsSink {
+public:
+    RecordingAnalytics() { Analytics::AnalyticsSink::Register(this); }
+    ~RecordingAnalytics() override { Analytics::AnalyticsSink::Clear(); }
+
+    std::vector<std::string> Lines;
+
+    void SendCustomEvent(std::string_view name, std::string_view param, std::string_view s,
+                         double d, int32_t i) override {
+        std::string line = "custom " + std::string(name);
+        if (!param.empty()) {
+            line += " " + std::string(param) + "=";
+            line += !s.empty()                  ? std::string(s)
+                    : d != Analytics::kNoDouble ? std::to_string(d)
+                                                : std::to_string(i);
+        }
+        Lines.push_back(line);
+    }
+    void SendMoneyEarnEvent(Analytics::ItemTypes item, Analytics::Currency c, double v) override {
+        Lines.push_back("earn " + std::string(Analytics::ItemTypeName(item)) + " " +
+                        std::string(Analytics::CurrencyName(c)) + " " + Number(v));
+    }
+    void SendMoneySpendEvent(Analytics::ItemTypes item, Analytics::Currency c, double v) override {
+        Lines.push_back("spend " + std::string(Analytics::ItemTypeName(item)) + " " +
+                        std::string(Analytics::CurrencyName(c)) + " " + Number(v));
+    }
+    void SendDesignEvent(std::string_view name, float value) override {
+        Lines.push_back("design " + std::string(name) + " " + Number(value));
+    }
+    void SendResourcesEvent(Analytics::ResourceFlow flow, std::string_view currency, float amount,
+                            std::string_view itemType, std::string_view id) override {
+        Lines.push_back(std::string(flow == Analytics::ResourceFlow::Source ? "source " : "sink ") +
+                        std::string(currency) + " " + Number(amount) + " " + std::string(itemType) +
+                        " " + std::string(id));
+    }
+
+private:
+    static std::string Number(double v) {
+        std::string s = std::to_string(v);
+        s.erase(s.find_last_not_of('0') + 1);
+        if (s.back() == '.') {
+            s.pop_back();
+        }
+        return s;
+    }
+};
+
+}  // namespace Tesk::Testing
