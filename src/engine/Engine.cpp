@@ -8,6 +8,7 @@ Engine::Engine(EngineOptions options)
     : _random(options.Seed),
       _preferences(options.Preferences ? std::move(options.Preferences)
                                        : std::make_unique<MemoryPreferences>()),
+      _audio(options.Audio ? std::move(options.Audio) : std::make_unique<NullAudio>()),
       _system(std::move(options.System)),
       _coroutines(_clock),
       _tweens(_random),

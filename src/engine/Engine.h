@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/math/Random.h"
+#include "engine/audio/IAudio.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
 #include "engine/schedule/CoroutineRunner.h"
@@ -23,6 +24,8 @@ struct EngineOptions {
     /// The preference store; an in-memory one when none is given.
     std::unique_ptr<IPreferences> Preferences{};
     SystemInfo System{};
+    /// The sound output; audio that plays nothing when none is given.
+    std::unique_ptr<IAudio> Audio{};
     /// Make the engine's log buffer the log's sink.
     bool CaptureLog = true;
     /// Also print captured lines to standard error.
@@ -64,6 +67,7 @@ public:
     IPreferences& GetPreferences() { return *_preferences; }
     SystemInfo& GetSystem() { return _system; }
     LogBuffer& GetLog() { return _log; }
+    IAudio& GetAudio() { return *_audio; }
 
 private:
     friend class World;
@@ -78,6 +82,7 @@ private:
     Input _input;
     Random _random;
     std::unique_ptr<IPreferences> _preferences;
+    std::unique_ptr<IAudio> _audio;
     SystemInfo _system;
     Invoker _invoker;
     CoroutineRunner _coroutines;
