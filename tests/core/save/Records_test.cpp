@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/config/Configs.h"
+
 #include "core/save/DiceData.h"
 #include "core/save/GameData.h"
 #include "core/save/MinigameData.h"
@@ -165,6 +167,26 @@ TEST(RecordsTest, StatisticsByMode) {
     stats.SetMaxGold(InfNumber(7000.0));
     EXPECT_EQ(stats.MultiplayerGameStats.MaxGold.ToString(), "7K");
     EXPECT_TRUE(stats.Dirty);
+}
+
+TEST(RecordsTest, TheRoomOfAMatchFollowsTheModeAndTheBet) {
+    Configuration::ConfigTables tables;
+    tables.RoomTable.Rooms = {{"Kitchen", 0, "rooms/a", 1, 10, 500, 10},
+                              {"Cafe", 1, "rooms/b", 3, 1000, 5000, 100}};
+    Configuration::Configs configs(std::move(tables));
+    Configuration::Configs::Register(configs);
+    GameData game;
+    game.PlayModeType = PlayMode::Multi;
+    game.Bet = InfNumber(5000.0);
+    EXPECT_EQ(game.GetRoomID(), 1);
+    game.Bet = InfNumber(700.0);  // between the rooms' ranges
+    EXPECT_EQ(game.GetRoomID(), -1);
+    game.Bet = InfNumber(12.0, 3.0);  // beyond 32 bits
+    EXPECT_EQ(game.GetRoomID(), -1);
+    game.PlayModeType = PlayMode::Rooms;
+    game.RoomId = 4;
+    EXPECT_EQ(game.GetRoomID(), 4);
+    Configuration::Configs::Clear();
 }
 
 }  // namespace

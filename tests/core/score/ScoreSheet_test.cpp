@@ -20,6 +20,13 @@ struct ScoreCase {
     std::map<C, int32_t> expected;
 };
 
+void PrintTo(const ScoreCase& c, std::ostream* os) {
+    *os << VariantName(c.type);
+    for (int32_t d : c.dice) {
+        *os << ' ' << d;
+    }
+}
+
 class CategoryScoreTest : public ::testing::TestWithParam<ScoreCase> {
 protected:
     void TearDown() override { ScoreValidator::Type = YatzyType::Yatzy; }
