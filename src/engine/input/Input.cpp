@@ -83,6 +83,7 @@ void Input::EndFrame() {
     }
     _mouse.down = false;
     _mouse.up = false;
+    _inputString.clear();
     std::erase_if(_touches, [](const Touch& t) {
         return t.Phase == TouchPhase::Ended || t.Phase == TouchPhase::Canceled;
     });

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -103,6 +104,8 @@ public:
     void FeedMouseButton(bool down, Vec2 position);
     /// Reports a key going down or up.
     void FeedKey(KeyCode key, bool down);
+    /// Reports typed text (UTF-8, as the platform's text input composes it).
+    void FeedText(const std::string& utf8) { _inputString += utf8; }
 
     /// Number of touches this frame, the mouse touch included.
     int32_t TouchCount() const { return static_cast<int32_t>(_touches.size()); }
@@ -123,6 +126,8 @@ public:
     bool GetMouseButton() const { return _mouse.held; }
     bool GetMouseButtonUp() const { return _mouse.up; }
     Vec2 MousePosition() const { return _mousePosition; }
+    /// The text typed during this frame, UTF-8.
+    const std::string& InputString() const { return _inputString; }
 
     /// Ages the state at the end of a frame: "this frame" flags clear, new and moved touches
     /// become stationary, lifted touches go. Called by the engine.
@@ -143,6 +148,7 @@ private:
     KeyState _mouse;
     Vec2 _mousePosition{0.0f};
     std::vector<Touch> _touches;
+    std::string _inputString;
 };
 
 }  // namespace Tesk::Engine

@@ -1,11 +1,12 @@
 #include "engine/Engine.h"
 #include "engine/render/IRenderer.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 
 namespace Tesk::Engine {
 namespace {
 
-void DrawTree(const GameObject& object, IRenderer& renderer) {
+void DrawTree(const GameObject& object, IRenderer& renderer, const std::optional<UI::Rect>& clip) {
     if (!object.ActiveInHierarchy()) {
         return;
     }
@@ -16,7 +17,7 @@ void DrawTree(const GameObject& object, IRenderer& renderer) {
             continue;
         }
         const Color color = graphic->EffectiveColor();
-        if (color.a <= 0.0f) {
+        if (color.a <= 0.0f || !UI::Overlaps(clip, rect->CanvasRect())) {
             continue;
         }
         if (const auto* image = dynamic_cast<const UI::Image*>(graphic)) {
@@ -31,8 +32,15 @@ void DrawTree(const GameObject& object, IRenderer& renderer) {
                               text->Alignment);
         }
     }
+    const std::optional<UI::Rect> inner = UI::NarrowClip(object, clip);
+    if (inner != clip) {
+        renderer.SetClip(inner);
+    }
     for (size_t i = 0; i < object.ChildCount(); ++i) {
-        DrawTree(object.GetChild(i), renderer);
+        DrawTree(object.GetChild(i), renderer, inner);
+    }
+    if (inner != clip) {
+        renderer.SetClip(clip);
     }
 }
 
@@ -42,7 +50,7 @@ void DrawCanvas(World& world, IRenderer& renderer, Vec2 canvasSize) {
     renderer.BeginFrame(canvasSize);
     for (const Scene* scene : {&world.ActiveScene(), &world.KeptScene()}) {
         for (size_t i = 0; i < scene->RootCount(); ++i) {
-            DrawTree(scene->GetRoot(i), renderer);
+            DrawTree(scene->GetRoot(i), renderer, std::nullopt);
         }
     }
     renderer.EndFrame();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ public:
     virtual void DrawText(const UI::Rect& rect, const std::vector<UI::TextRun>& runs,
                           float fontSize, const Color& color, UI::TextAlignment alignment) = 0;
     virtual void DrawMesh(const MeshDraw& mesh) = 0;
+    /// Limits the following draws to `clip` (none: the whole canvas); set by masks.
+    virtual void SetClip(const std::optional<UI::Rect>& /*clip*/) {}
     virtual void EndFrame() = 0;
 };
 
@@ -54,6 +57,7 @@ public:
     int32_t Images = 0;
     int32_t Texts = 0;
     int32_t Meshes = 0;
+    int32_t Clips = 0;
 
     void BeginFrame(Vec2 /*canvasSize*/) override { ++Frames; }
     void DrawRect(const UI::Rect&, const Color&) override { ++Rects; }
@@ -63,11 +67,13 @@ public:
         ++Texts;
     }
     void DrawMesh(const MeshDraw&) override { ++Meshes; }
+    void SetClip(const std::optional<UI::Rect>&) override { ++Clips; }
     void EndFrame() override {}
 };
 
 /// Draws every shown image and text of the loaded scenes in hierarchy order (later siblings
-/// on top). Fully transparent graphics are skipped.
+/// on top). Fully transparent graphics are skipped, and so are graphics wholly outside their
+/// masks.
 void DrawCanvas(World& world, IRenderer& renderer, Vec2 canvasSize = {1080.0f, 1920.0f});
 
 }  // namespace Tesk::Engine

@@ -5,6 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Tesk::UI {
@@ -21,8 +22,9 @@ bool BlockedByGroup(const GameObject& object) {
     return false;
 }
 
-void RaycastTree(const GameObject& object, Engine::Vec2 point, Graphic*& hit) {
-    if (!object.ActiveInHierarchy()) {
+void RaycastTree(const GameObject& object, Engine::Vec2 point, Graphic*& hit,
+                 const std::optional<Rect>& clip) {
+    if (!object.ActiveInHierarchy() || (clip && !clip->Contains(point))) {
         return;
     }
     for (Engine::Component* c : object.Components()) {
@@ -35,9 +37,26 @@ void RaycastTree(const GameObject& object, Engine::Vec2 point, Graphic*& hit) {
             hit = graphic;  // later in drawing order wins
         }
     }
+    const std::optional<Rect> inner = NarrowClip(object, clip);
     for (size_t i = 0; i < object.ChildCount(); ++i) {
-        RaycastTree(object.GetChild(i), point, hit);
+        RaycastTree(object.GetChild(i), point, hit, inner);
     }
+}
+
+// The nearest click handler at or above `object`, unless a button comes first.
+IPointerClickHandler* FindClickHandler(GameObject* object, std::weak_ptr<const void>& life) {
+    for (GameObject* o = object; o != nullptr; o = o->Parent()) {
+        for (Engine::Component* c : o->Components()) {
+            if (auto* handler = dynamic_cast<IPointerClickHandler*>(c)) {
+                life = c->Lifetime();
+                return handler;
+            }
+        }
+        if (o->GetComponent<Button>() != nullptr) {
+            return nullptr;
+        }
+    }
+    return nullptr;
 }
 
 template <typename T>
@@ -53,7 +72,7 @@ Graphic* EventSystem::Raycast(Engine::Vec2 point) const {
     Engine::World& world = GetWorld();
     for (const Engine::Scene* scene : {&world.ActiveScene(), &world.KeptScene()}) {
         for (size_t i = 0; i < scene->RootCount(); ++i) {
-            RaycastTree(scene->GetRoot(i), point, hit);
+            RaycastTree(scene->GetRoot(i), point, hit, std::nullopt);
         }
     }
     return hit;
@@ -67,6 +86,7 @@ void EventSystem::Begin(int32_t id, Engine::Vec2 position) {
         if (press.button != nullptr) {
             press.buttonLife = press.button->Lifetime();
         }
+        press.clickHandler = FindClickHandler(&hit->GetGameObject(), press.clickLife);
         for (GameObject* o = &hit->GetGameObject(); o != nullptr && !press.dragHandler;
              o = o->Parent()) {
             for (Engine::Component* c : o->Components()) {
@@ -105,10 +125,17 @@ void EventSystem::End(Press& press, Engine::Vec2 position) {
         }
         return;
     }
+    Graphic* hit = Raycast(position);
+    if (hit != nullptr && Alive(press.clickLife, press.clickHandler)) {
+        std::weak_ptr<const void> life;
+        if (FindClickHandler(&hit->GetGameObject(), life) == press.clickHandler) {
+            press.clickHandler->OnPointerClick(press.event);
+            return;
+        }
+    }
     if (!Alive(press.buttonLife, press.button)) {
         return;
     }
-    Graphic* hit = Raycast(position);
     if (hit != nullptr && hit->GetGameObject().GetComponentInParent<Button>() == press.button) {
         press.button->Press();
     }

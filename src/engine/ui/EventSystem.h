@@ -28,6 +28,13 @@ public:
     virtual void OnEndDrag(const PointerEvent& event) = 0;
 };
 
+/// Implemented by widgets that react to a tap on them (toggles, text fields, a slider's track).
+class IPointerClickHandler {
+public:
+    virtual ~IPointerClickHandler() = default;
+    virtual void OnPointerClick(const PointerEvent& event) = 0;
+};
+
 /// Turns touches into UI events each frame: a touch that begins over an element presses it,
 /// moving beyond `DragThreshold` turns it into a drag for the nearest drag handler above the
 /// element, and lifting it over the pressed button (without a drag) clicks it. The element
@@ -48,8 +55,10 @@ private:
         PointerEvent event;
         Button* button = nullptr;
         IDragHandler* dragHandler = nullptr;
+        IPointerClickHandler* clickHandler = nullptr;
         std::weak_ptr<const void> buttonLife;
         std::weak_ptr<const void> dragLife;
+        std::weak_ptr<const void> clickLife;
         bool dragging = false;
     };
     void Begin(int32_t id, Engine::Vec2 position);
