@@ -1,0 +1,57 @@
+#include "app/scenes/SceneKit.h"
+
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Tesk::App::SceneKit {
+
+Engine::GameObject& MakeCanvas(Engine::World& world) {
+    Engine::GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<UI::Canvas>();
+    canvas.AddComponent<UI::RectTransform>().Stretch();
+    return canvas;
+}
+
+void MakeEventSystem(Engine::World& world) {
+    world.CreateObject("EventSystem").AddComponent<UI::EventSystem>();
+}
+
+Engine::GameObject& MakeElement(Engine::World& world, Engine::GameObject& parent, std::string name,
+                                Engine::Vec2 offset, Engine::Vec2 size) {
+    Engine::GameObject& element = world.CreateObject(std::move(name), &parent);
+    auto& rect = element.AddComponent<UI::RectTransform>();
+    rect.AnchoredPosition = offset;
+    rect.SizeDelta = size;
+    return element;
+}
+
+Engine::GameObject& MakeStretched(Engine::World& world, Engine::GameObject& parent,
+                                  std::string name) {
+    Engine::GameObject& element = world.CreateObject(std::move(name), &parent);
+    element.AddComponent<UI::RectTransform>().Stretch();
+    return element;
+}
+
+UI::Image& AddImage(Engine::GameObject& element, std::string sprite) {
+    auto& image = element.AddComponent<UI::Image>();
+    image.Sprite = std::move(sprite);
+    return image;
+}
+
+UI::Text& AddText(Engine::GameObject& element, std::string text, float fontSize) {
+    auto& label = element.AddComponent<UI::Text>();
+    label.String = std::move(text);
+    label.FontSize = fontSize;
+    return label;
+}
+
+UI::Button& MakeButton(Engine::World& world, Engine::GameObject& parent, std::string name,
+                       std::string label, Engine::Vec2 offset, Engine::Vec2 size) {
+    Engine::GameObject& element = MakeElement(world, parent, std::move(name), offset, size);
+    AddImage(element, "shell/button");
+    auto& button = element.AddComponent<UI::Button>();
+    AddText(MakeStretched(world, element, "Label"), std::move(label), 64.0f);
+    return button;
+}
+
+}  // namespace Tesk::App::SceneKit

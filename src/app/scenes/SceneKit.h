@@ -1,0 +1,38 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Math.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+
+namespace Tesk::App {
+
+/// Small builders for the shell's screens: each makes one named element laid out from the
+/// centre of its parent.
+namespace SceneKit {
+
+/// The scene's root canvas ("Canvas"), stretched over the reference canvas.
+Engine::GameObject& MakeCanvas(Engine::World& world);
+/// The scene's event system, which turns touches into clicks.
+void MakeEventSystem(Engine::World& world);
+/// An element of `size` whose centre sits `offset` from its parent's centre.
+Engine::GameObject& MakeElement(Engine::World& world, Engine::GameObject& parent, std::string name,
+                                Engine::Vec2 offset, Engine::Vec2 size);
+/// An element stretched over its whole parent.
+Engine::GameObject& MakeStretched(Engine::World& world, Engine::GameObject& parent,
+                                  std::string name);
+/// A picture of `sprite` ("shell/splash_bg" is assets/art/shell/splash_bg.svg).
+UI::Image& AddImage(Engine::GameObject& element, std::string sprite);
+/// A label.
+UI::Text& AddText(Engine::GameObject& element, std::string text, float fontSize);
+/// A button with a picture and a "Label" text child.
+UI::Button& MakeButton(Engine::World& world, Engine::GameObject& parent, std::string name,
+                       std::string label, Engine::Vec2 offset, Engine::Vec2 size);
+
+}  // namespace SceneKit
+}  // namespace Tesk::App

@@ -1,0 +1,98 @@
+#include "app/shell/App.h"
+
+#include <string>
+
+#include "app/scenes/Scenes.h"
+#include "app/shell/AssetLoader.h"
+#include "app/shell/ConfigHolder.h"
+#include "app/shell/SaveGame.h"
+#include "app/shell/SceneInfo.h"
+#include "app/shell/SceneNames.h"
+#include "app/shell/SoundManager.h"
+#include "app/shell/SoundManifest.h"
+#include "core/config/Configs.h"
+#include "core/log/Log.h"
+#include "engine/Engine.h"
+
+namespace Tesk::App {
+namespace {
+
+/// Creates one run-long object; its component keeps it across scene changes.
+template <typename T, typename... Args>
+T& CreateRunLong(Engine::World& world, std::string name, Args&&... args) {
+    return world.CreateObject(std::move(name)).AddComponent<T>(std::forward<Args>(args)...);
+}
+
+SoundManager::ClipCounts ClipCountsIn(const std::filesystem::path& soundsDir) {
+    std::string error;
+    const std::optional<SoundManifest> manifest = SoundManifest::Load(soundsDir, error);
+    if (!manifest) {
+        Log::Warning("The sound manifest could not be read (" + error +
+                     "); the clip lists stay silent");
+        return {};
+    }
+    return SoundManager::ClipCounts::From(*manifest);
+}
+
+/// Where the loader finds each item: "dice/skin_<id>", "rooms/room_<id>", "minigames/<game>"
+/// under the art folder. Read after the store has sorted the dice catalogue.
+AssetLoader::Setup LoaderSetup() {
+    AssetLoader::Setup setup;
+    if (Configuration::Configs::Instance() == nullptr) {
+        return setup;
+    }
+    for (const Configuration::MarketDice& dice : Configuration::Configs::DiceConfig().MarketDices) {
+        if (dice.DiceId < 0) {
+            continue;
+        }
+        const auto id = static_cast<size_t>(dice.DiceId);
+        if (setup.DiceTextures.size() <= id) {
+            setup.DiceTextures.resize(id + 1);
+        }
+        setup.DiceTextures[id].Address = "dice/skin_" + std::to_string(dice.DiceId);
+    }
+    for (const Configuration::Room& room : Configuration::Configs::RoomConfig().Rooms) {
+        setup.RoomBgs.push_back({"rooms/room_" + std::to_string(room.RoomId)});
+    }
+    setup.Scratch.Address = "minigames/scratch";
+    setup.Spin.Address = "minigames/spin";
+    setup.SevenUp.Address = "minigames/seven_up";
+    return setup;
+}
+
+}  // namespace
+
+void Boot(Engine::Engine& engine, const AppOptions& options) {
+    SceneInfo::Reset();
+    Engine::World& world = engine.GetWorld();
+    world.RegisterScene(std::string(kSplashSceneName), BuildSplashScene);
+    world.RegisterScene(std::string(kMenuSceneName), BuildMenuScene);
+    world.RegisterScene(std::string(kGameSceneName), BuildGameScene);
+
+    const std::filesystem::path dataDir =
+        options.DataDir.empty() ? std::filesystem::path(engine.GetSystem().PersistentDataPath)
+                                : options.DataDir;
+
+    // The run-long objects, in start-up order. The tables come first because the store's
+    // load sorts the dice catalogue, and the store has loaded before the splash scene starts.
+    CreateRunLong<ConfigHolder>(world, "Configs", options.AssetsDir / "config");
+    CreateRunLong<SaveGame>(world, "SaveGame", dataDir);
+    CreateRunLong<SoundManager>(world, "SoundManager", ClipCountsIn(options.SoundsDir));
+    // The cloud copy, the two analytics senders, the ads, the notifications, the country
+    // check and the dice textures take their places here, in that order, as they arrive.
+    CreateRunLong<AssetLoader>(world, "AssetLoader",
+                               std::make_unique<FileAssetCatalogue>(options.AssetsDir / "art"),
+                               LoaderSetup());
+
+    world.LoadScene(kSplashSceneName);
+}
+
+void Shutdown(Engine::Engine& engine) {
+    if (auto* saveGame = engine.GetWorld().FindObjectOfType<SaveGame>()) {
+        if (Save::SaveGame* store = saveGame->Store()) {
+            store->Save();
+        }
+    }
+}
+
+}  // namespace Tesk::App

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+
+namespace Tesk::Engine {
+class Engine;
+}
+
+namespace Tesk::App {
+
+/// Where the app finds its content and keeps the player's data.
+struct AppOptions {
+    /// The persistent data folder (save files in its "Data" folder, prefs.json beside it).
+    std::filesystem::path DataDir;
+    /// The content folder: config/, art/, localization tables.
+    std::filesystem::path AssetsDir;
+    /// The generated sounds (WAV files and sounds.json).
+    std::filesystem::path SoundsDir;
+};
+
+/// Starts the game on an engine: registers the three scenes, creates the run-long singletons
+/// in their order (the save store loads the records before the splash scene starts), and
+/// loads the splash scene. The platform loop then steps the engine.
+void Boot(Engine::Engine& engine, const AppOptions& options);
+
+/// The app is closing: saves what changed, as going to the background does.
+void Shutdown(Engine::Engine& engine);
+
+}  // namespace Tesk::App

@@ -1,0 +1,63 @@
+#include "app/shell/SaveGame.h"
+
+#include <system_error>
+
+#include "core/config/Configs.h"
+#include "core/log/Log.h"
+#include "core/save/FileManager.h"
+#include "engine/Engine.h"
+
+namespace Tesk::App {
+
+void SaveGame::Awake() {
+    if (s_instance != nullptr && s_instance != this) {
+        GetGameObject().Destroy();
+        return;
+    }
+    s_instance = this;
+    GetGameObject().DontDestroyOnLoad();
+
+    std::error_code ec;
+    std::filesystem::create_directories(_dataDir, ec);
+    if (ec) {
+        Log::Error("The data folder " + _dataDir.string() +
+                   " could not be created: " + ec.message());
+    }
+    Save::FileManager::SetPersistentDataPath(_dataDir);
+    _preferences = &PreferencesFile(_dataDir / "prefs.json");
+    Configuration::DiceConfig& dice = Configuration::Configs::Instance() != nullptr
+                                          ? Configuration::Configs::DiceConfig()
+                                          : _noDice;
+    _catalogue = std::make_unique<Save::CatalogueOfConfig>(dice);
+    _store = std::make_unique<Save::SaveGame>(*_preferences, *_catalogue);
+    Save::SaveGame::SetInstance(_store.get());
+    _store->Load();
+}
+
+IPreferences& SaveGame::PreferencesFile(const std::filesystem::path& file) {
+    // Two stores on one file would each rewrite it from their own stale copy.
+    auto* engineStore = dynamic_cast<JsonFilePreferences*>(&GetEngine().GetPreferences());
+    std::error_code ec;
+    if (engineStore != nullptr && std::filesystem::weakly_canonical(engineStore->File(), ec) ==
+                                      std::filesystem::weakly_canonical(file, ec)) {
+        return *engineStore;
+    }
+    _ownPreferences = std::make_unique<JsonFilePreferences>(file);
+    return *_ownPreferences;
+}
+
+void SaveGame::OnDestroy() {
+    if (s_instance != this) {
+        return;
+    }
+    s_instance = nullptr;
+    _store.reset();  // stops being the live store
+}
+
+void SaveGame::OnApplicationPause(bool paused) {
+    if (_store != nullptr) {
+        _store->OnApplicationPause(paused);
+    }
+}
+
+}  // namespace Tesk::App

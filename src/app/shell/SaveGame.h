@@ -1,0 +1,51 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "core/config/DiceConfig.h"
+#include "core/prefs/Preferences.h"
+#include "core/save/CatalogueOfConfig.h"
+#include "core/save/SaveGame.h"
+#include "engine/scene/Component.h"
+
+namespace Tesk::App {
+
+/// The save store of the run as a run-long object. When created it points the files at the
+/// data folder, uses the preferences beside them (prefs.json: the engine's store when the
+/// platform has opened that file already, else its own), loads (or creates, or
+/// repairs) the six records and makes the store `Save::SaveGame::Instance()`; it writes the
+/// changed records whenever the app goes to the background. A later copy destroys itself.
+class SaveGame : public Engine::Component {
+public:
+    explicit SaveGame(std::filesystem::path dataDir) : _dataDir(std::move(dataDir)) {}
+
+    /// The run's store object, or none.
+    static SaveGame* Instance() { return s_instance; }
+
+    /// The records' store; present once the object has been created.
+    Save::SaveGame* Store() const { return _store.get(); }
+    /// The preference store kept beside the save files.
+    IPreferences* Preferences() const { return _preferences; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+private:
+    IPreferences& PreferencesFile(const std::filesystem::path& file);
+
+    std::filesystem::path _dataDir;
+    std::unique_ptr<JsonFilePreferences> _ownPreferences;
+    IPreferences* _preferences = nullptr;
+    // Stands in for the catalogue when no tables are registered, so the store still repairs.
+    Configuration::DiceConfig _noDice;
+    std::unique_ptr<Save::CatalogueOfConfig> _catalogue;
+    // Declared last: it borrows the preferences and the catalogue.
+    std::unique_ptr<Save::SaveGame> _store;
+
+    static inline SaveGame* s_instance = nullptr;
+};
+
+}  // namespace Tesk::App

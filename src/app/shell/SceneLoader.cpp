@@ -1,0 +1,104 @@
+#include "app/shell/SceneLoader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/shell/SceneInfo.h"
+#include "core/save/SaveGame.h"
+#include "engine/Engine.h"
+
+namespace Tesk {
+
+void SceneLoader::LoadMenu(Engine::World& world) {
+    SceneInfo::SceneToTransit = std::string(kMenuSceneName);
+    world.LoadScene(kSplashSceneName);
+}
+
+void SceneLoader::LoadGame(Engine::World& world) {
+    SceneInfo::SceneToTransit = std::string(kGameSceneName);
+    world.LoadScene(kSplashSceneName);
+}
+
+void SceneLoader::Start() {
+    Engine::Engine& engine = GetEngine();
+    engine.GetTime().TargetFrameRate = FrameRateFor(engine.GetSystem().SystemMemorySize);
+
+    if (!SceneInfo::FirstTime) {
+        ShowLoadingLook();
+    }
+    // The store has loaded the records before this scene started: it is created at boot.
+    Save::SaveGame* store = Save::SaveGame::Instance();
+    const bool tutorialCompleted = store != nullptr && store->PlayerData().TutorialCompleted;
+    // Later passes of a player past the tutorial are where the cloud copy is requested, once
+    // the cloud controller joins the run-long objects; the start-up pass never requests one.
+
+    _target = ChooseTarget(tutorialCompleted);
+    if (_view.FilledBar != nullptr) {
+        _view.FilledBar->FillAmount = _fill;
+    }
+    StartCoroutine(LoadSceneAsync(_target));
+}
+
+void SceneLoader::ShowLoadingLook() {
+    if (_view.Bg != nullptr) {
+        _view.Bg->Sprite = _view.LoadingSceneBg;
+        _view.Bg->Color = Engine::Color(1.0f);
+    }
+    if (_view.TeskLogo != nullptr) {
+        _view.TeskLogo->SetActive(false);
+    }
+    if (_view.GameLogo != nullptr) {
+        _view.GameLogo->SetActive(true);
+    }
+    if (_view.LoadingText != nullptr) {
+        _view.LoadingText->SetActive(true);
+    }
+}
+
+std::string SceneLoader::ChooseTarget(bool tutorialCompleted) const {
+    if (tutorialCompleted) {
+        return SceneInfo::SceneToTransit == _gameSceneName ? _gameSceneName : _menuSceneName;
+    }
+    // The tutorial runs inside the first match, so a new player goes there whatever was asked.
+    SceneInfo::SceneToTransit = _gameSceneName;
+    return _gameSceneName;
+}
+
+Engine::Task SceneLoader::LoadSceneAsync(std::string sceneName) {
+    std::shared_ptr<Engine::AsyncOperation> load = GetWorld().LoadSceneAsync(sceneName);
+    if (load == nullptr) {
+        co_return;  // the world has logged the unknown scene
+    }
+    load->AllowSceneActivation = false;
+    co_await AnimateLoadingBarAsync(load);
+    while (!load->IsDone()) {
+        if (load->Progress() >= kLoadedProgress && _fill >= 1.0f) {
+            // The start-up pass ends here; every later pass shows the loading look.
+            SceneInfo::FirstTime = false;
+            load->AllowSceneActivation = true;
+        }
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Task SceneLoader::AnimateLoadingBarAsync(std::shared_ptr<Engine::AsyncOperation> load) {
+    while (!load->IsDone() && load->Progress() < kLoadedProgress) {
+        StepFillTowards(load->Progress());
+        co_await Engine::NextFrame{};
+    }
+    while (_fill < 1.0f) {
+        StepFillTowards(1.0f);
+        co_await Engine::NextFrame{};
+    }
+}
+
+void SceneLoader::StepFillTowards(float target) {
+    // Real frame time: a paused time scale must not stall a scene change.
+    const float step = kBarSpeed * GetEngine().GetTime().UnscaledDeltaTime();
+    _fill = std::abs(target - _fill) <= step ? target : _fill + std::copysign(step, target - _fill);
+    if (_view.FilledBar != nullptr) {
+        _view.FilledBar->FillAmount = _fill;
+    }
+}
+
+}  // namespace Tesk

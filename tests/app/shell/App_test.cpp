@@ -1,0 +1,226 @@
+#include "app/shell/App.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/scenes/Scenes.h"
+#include "app/shell/AssetLoader.h"
+#include "app/shell/ConfigHolder.h"
+#include "app/shell/SaveGame.h"
+#include "app/shell/SceneInfo.h"
+#include "app/shell/SceneLoader.h"
+#include "app/shell/SoundManager.h"
+#include "app/support/AppTesting.h"
+#include "core/save/FileManager.h"
+#include "support/TempDir.h"
+
+namespace Tesk::App {
+namespace {
+
+using Engine::Harness;
+using Testing::TempDir;
+
+/// The whole app booted headless on a fresh data folder with the real content.
+class AppBoot : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::optional<Harness> harness;
+
+    void Start(int32_t memoryMb = 4096) {
+        Testing::WriteManifest(dir.Path / "sounds", 3, 4, 4, 3);
+        harness.emplace(Testing::PhoneWith(memoryMb));
+        Boot(harness->GetEngine(),
+             {dir.Path / "data", YATZY_SOURCE_ASSETS_DIR, dir.Path / "sounds"});
+    }
+    Engine::World& World() { return harness->GetWorld(); }
+    std::string Scene() { return World().ActiveScene().Name(); }
+    Save::SaveGame& Store() { return *SaveGame::Instance()->Store(); }
+
+    /// Steps 1/60-s frames until the active scene changes; returns the seconds it took.
+    double UntilSceneChanges(double limit = 30.0) {
+        const std::string from = Scene();
+        const double start = harness->GetEngine().GetTime().UnscaledTime();
+        while (Scene() == from && harness->GetEngine().GetTime().UnscaledTime() - start < limit) {
+            harness->Step();
+        }
+        return harness->GetEngine().GetTime().UnscaledTime() - start;
+    }
+    /// The splash bar's fill, or -1 outside the splash scene.
+    float Fill() {
+        auto* loader = World().FindObjectOfType<SceneLoader>();
+        return loader != nullptr ? loader->FillAmount() : -1.0f;
+    }
+};
+
+TEST_F(AppBoot, CreatesTheRunLongObjectsInOrderWithTheRecordsLoaded) {
+    Start();
+    Engine::Scene& kept = World().KeptScene();
+    ASSERT_EQ(kept.RootCount(), 4u);
+    const char* order[] = {"Configs", "SaveGame", "SoundManager", "AssetLoader"};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(kept.GetRoot(i).Name(), order[i]);
+    }
+    // Loaded before the splash scene starts: a first start has written all six files.
+    ASSERT_NE(Save::SaveGame::Instance(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(dir.Path / "data" / "prefs.json"));
+    EXPECT_FALSE(Store().PlayerData().TutorialCompleted);
+    EXPECT_EQ(Store().DiceData().DiceInUse, 0);
+
+    harness->Step();
+    EXPECT_EQ(Scene(), "0_SplashScreen");
+    EXPECT_EQ(harness->GetEngine().GetTime().TargetFrameRate, 60);
+}
+
+TEST_F(AppBoot, SharesThePreferenceFileThePlatformHasOpened) {
+    Engine::EngineOptions options;
+    options.Preferences = std::make_unique<JsonFilePreferences>(dir.Path / "data" / "prefs.json");
+    harness.emplace(std::move(options));
+    Boot(harness->GetEngine(), {dir.Path / "data", YATZY_SOURCE_ASSETS_DIR, dir.Path / "sounds"});
+    EXPECT_EQ(SaveGame::Instance()->Preferences(), &harness->GetEngine().GetPreferences());
+    EXPECT_EQ(harness->GetEngine().GetPreferences().GetInt("FirstTime"), 1);
+}
+
+TEST_F(AppBoot, FirstStartShowsTheCompanyLookAndGoesIntoTheMatch) {
+    Start();
+    harness->Step();
+    ASSERT_EQ(Scene(), "0_SplashScreen");
+    EXPECT_TRUE(harness->IsVisible("Canvas/TeskLogo"));
+    EXPECT_FALSE(harness->IsVisible("Canvas/GameLogo"));
+    EXPECT_FALSE(harness->IsVisible("Canvas/LoadingText"));
+    EXPECT_EQ(World().Find("Canvas/Background")->GetComponent<UI::Image>()->Sprite,
+              "shell/splash_bg");
+
+    EXPECT_GE(UntilSceneChanges(), 2.0);
+    EXPECT_EQ(Scene(), "2_Game");
+    EXPECT_EQ(SceneInfo::SceneToTransit, "2_Game");
+    EXPECT_FALSE(SceneInfo::FirstTime);
+}
+
+TEST_F(AppBoot, TheBarNeverMovesFasterThanHalfALengthPerSecond) {
+    // However long the load takes, the bar paces the change and the target waits for it.
+    for (int32_t loadFrames : {0, 3, 240}) {
+        SCOPED_TRACE(loadFrames);
+        Start();
+        World().RegisterScene("2_Game", BuildGameScene, loadFrames);
+        harness->Step();
+        float last = Fill();
+        float most = 0.0f;
+        const double start = harness->GetEngine().GetTime().UnscaledTime();
+        for (int frame = 0; frame < 3000 && Scene() == "0_SplashScreen"; ++frame) {
+            harness->Step();
+            if (Scene() == "0_SplashScreen") {
+                most = std::max(most, Fill() - last);
+                last = Fill();
+            }
+        }
+        const double took = harness->GetEngine().GetTime().UnscaledTime() - start;
+        EXPECT_LE(most, 0.5f * Harness::kFrame + 1e-6f);
+        EXPECT_FLOAT_EQ(last, 1.0f);
+        EXPECT_GE(took, std::max(2.0, loadFrames / 60.0));
+        EXPECT_EQ(Scene(), "2_Game");
+        harness.reset();
+    }
+}
+
+TEST_F(AppBoot, AskedFrameRateFollowsTheMemoryOfThePhone) {
+    for (auto [memory, fps] : {std::pair{512, 30}, {2000, 30}, {2001, 60}}) {
+        SCOPED_TRACE(memory);
+        Start(memory);
+        harness->Step();
+        EXPECT_EQ(harness->GetEngine().GetTime().TargetFrameRate, fps);
+        harness.reset();
+    }
+}
+
+TEST_F(AppBoot, LeavingTheMatchFinishesTheTutorialAndReachesTheMenuWithTheLoadingLook) {
+    Start();
+    harness->Step();
+    UntilSceneChanges();
+    ASSERT_EQ(Scene(), "2_Game");
+
+    ASSERT_TRUE(harness->Tap("Canvas/MenuButton"));
+    EXPECT_TRUE(Store().PlayerData().TutorialCompleted);
+    harness->Step();
+    ASSERT_EQ(Scene(), "0_SplashScreen");
+    EXPECT_FALSE(harness->IsVisible("Canvas/TeskLogo"));
+    EXPECT_TRUE(harness->IsVisible("Canvas/GameLogo"));
+    EXPECT_EQ(harness->TextOf("Canvas/LoadingText"), "Loading...");
+    EXPECT_EQ(World().Find("Canvas/Background")->GetComponent<UI::Image>()->Sprite,
+              "shell/loading_bg");
+
+    EXPECT_GE(UntilSceneChanges(), 2.0);
+    ASSERT_EQ(Scene(), "1_Menu");
+    EXPECT_EQ(harness->TextOf("Canvas/Title"), "Yatzy");
+    EXPECT_EQ(harness->TextOf("Canvas/Gold"), " " + Store().PlayerData().Gold.ToString());
+
+    ASSERT_TRUE(harness->Tap("Canvas/PlayButton"));
+    harness->Step();
+    UntilSceneChanges();
+    EXPECT_EQ(Scene(), "2_Game");
+}
+
+TEST_F(AppBoot, APlayerWithoutTheTutorialIsSentToTheMatchWhateverWasAsked) {
+    Start();
+    harness->Step();
+    UntilSceneChanges();
+    ASSERT_EQ(Scene(), "2_Game");
+
+    SceneLoader::LoadMenu(World());
+    harness->Step();
+    ASSERT_EQ(Scene(), "0_SplashScreen");
+    UntilSceneChanges();
+    EXPECT_EQ(Scene(), "2_Game");
+    EXPECT_EQ(SceneInfo::SceneToTransit, "2_Game");
+}
+
+TEST_F(AppBoot, ProgressSurvivesThePauseAndTheClosingOfTheApp) {
+    Start();
+    harness->Step();
+    Store().PlayerData().ChangeGold(InfNumber(1234.0), Analytics::ItemTypes::HourlyGift);
+    harness->GetEngine().SetApplicationPaused(true);
+    auto saved = Save::FileManager::Load<Save::PlayerData>(Save::SaveGame::PlayerDataKey);
+    ASSERT_TRUE(saved.Record.has_value());
+    EXPECT_EQ(saved.Record->Gold, Store().PlayerData().Gold);
+    harness->GetEngine().SetApplicationPaused(false);
+
+    // Closing without a pause first: the finished tutorial is on disk for the next run.
+    Store().PlayerData().TutorialCompleted = true;
+    Store().PlayerData().Dirty = true;
+    Shutdown(harness->GetEngine());
+    harness.reset();
+
+    harness.emplace();
+    Boot(harness->GetEngine(), {dir.Path / "data", YATZY_SOURCE_ASSETS_DIR, dir.Path / "sounds"});
+    EXPECT_TRUE(Store().PlayerData().TutorialCompleted);
+    harness->Step();
+    UntilSceneChanges();
+    EXPECT_EQ(Scene(), "1_Menu");
+}
+
+TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
+    Start();
+    TempDir other;
+    World().RegisterScene("Copies", [&other](Engine::World& w) {
+        w.CreateObject("Configs").AddComponent<ConfigHolder>(other.Path);
+        w.CreateObject("SaveGame").AddComponent<SaveGame>(other.Path);
+        w.CreateObject("SoundManager").AddComponent<SoundManager>(SoundManager::ClipCounts{});
+        w.CreateObject("AssetLoader").AddComponent<AssetLoader>(nullptr, AssetLoader::Setup{});
+    });
+    harness->Step();
+    SaveGame* store = SaveGame::Instance();
+    SoundManager* sound = SoundManager::Instance();
+    harness->LoadScene("Copies");
+
+    EXPECT_EQ(World().ActiveScene().RootCount(), 0u);
+    EXPECT_EQ(World().KeptScene().RootCount(), 4u);
+    EXPECT_EQ(SaveGame::Instance(), store);
+    EXPECT_EQ(SoundManager::Instance(), sound);
+    EXPECT_EQ(Save::FileManager::DataPath(), dir.Path / "data" / "Data");
+    EXPECT_FALSE(std::filesystem::exists(other.Path / "prefs.json"));
+    SoundManager::PlayAudio(SoundManager::Audio::PopUp);
+    EXPECT_EQ(Testing::AudioOf(*harness).Effects.back(), "_popUp");
+}
+
+}  // namespace
+}  // namespace Tesk::App
