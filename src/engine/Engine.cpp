@@ -9,6 +9,8 @@ Engine::Engine(EngineOptions options)
       _preferences(options.Preferences ? std::move(options.Preferences)
                                        : std::make_unique<MemoryPreferences>()),
       _audio(options.Audio ? std::move(options.Audio) : std::make_unique<NullAudio>()),
+      _textResources(options.TextResources ? std::move(options.TextResources)
+                                           : std::make_unique<MemoryTextResources>()),
       _system(std::move(options.System)),
       _coroutines(_clock),
       _tweens(_random),

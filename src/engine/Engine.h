@@ -12,6 +12,7 @@
 #include "engine/services/LogBuffer.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/SystemInfo.h"
+#include "engine/services/TextResources.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenManager.h"
 
@@ -26,6 +27,8 @@ struct EngineOptions {
     SystemInfo System{};
     /// The sound output; audio that plays nothing when none is given.
     std::unique_ptr<IAudio> Audio{};
+    /// Shipped text content; empty when none is given.
+    std::unique_ptr<ITextResources> TextResources{};
     /// Make the engine's log buffer the log's sink.
     bool CaptureLog = true;
     /// Also print captured lines to standard error.
@@ -68,6 +71,7 @@ public:
     SystemInfo& GetSystem() { return _system; }
     LogBuffer& GetLog() { return _log; }
     IAudio& GetAudio() { return *_audio; }
+    const ITextResources& GetTextResources() const { return *_textResources; }
 
 private:
     friend class World;
@@ -83,6 +87,7 @@ private:
     Random _random;
     std::unique_ptr<IPreferences> _preferences;
     std::unique_ptr<IAudio> _audio;
+    std::unique_ptr<ITextResources> _textResources;
     SystemInfo _system;
     Invoker _invoker;
     CoroutineRunner _coroutines;
