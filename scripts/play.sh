@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the game optimised and starts it. Until the window lands this plays the computer
-# opponent through the command-line tool: a sample decision and a simulated season of games.
+# Builds the game optimised and opens its window. Extra arguments go to the game
+# (for example --data-dir DIR, --size 720x1280). Without a display it plays the scripted
+# first-start tour windowless and leaves its screenshots under build/release/tour/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -9,9 +10,15 @@ install_packages "${YATZY_BUILD_PACKAGES[@]}" libbenchmark-dev
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(yatzy_jobs)"
 
-cli=build/release/src/tools/yatzy-cli
-echo "Dice 6-6-6-2-1 with no rolls left, every category open:"
-echo '{"dice":[6,6,6,2,1],"rollsLeft":0}' | "$cli" decide --variant yatzy
-echo "The computer opponent plays 10000 solo games of each variant:"
-"$cli" simulate --variant yatzy --games 10000 --seed 1
-"$cli" simulate --variant yahtzee --games 10000 --seed 1
+game=build/release/src/backend-sdl/yatzy
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+    echo "No display found: playing the first-start tour windowless instead."
+    mkdir -p build/release/tour
+    tour_data=$(mktemp -d)
+    "$game" --headless --script tests/e2e/first_start.txt --data-dir "$tour_data" \
+        --screenshots build/release/tour
+    rm -rf "$tour_data"
+    echo "Screenshots: build/release/tour/"
+    exit 0
+fi
+exec "$game" "$@"

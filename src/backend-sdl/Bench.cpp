@@ -1,0 +1,111 @@
+// `yatzy --bench`: the figures of the front end, measured in the offscreen software renderer.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "backend-sdl/DemoScene.h"
+#include "backend-sdl/Game.h"
+
+namespace Tesk::Sdl {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kSplashScene = "0_SplashScreen";
+
+double Milliseconds(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double FrameMs(Platform& platform, Engine::Engine& engine) {
+    const auto start = Clock::now();
+    platform.Pump(engine.GetInput(), {});
+    engine.Step(1.0f / 60.0f);
+    platform.Draw(engine.GetWorld());
+    platform.Present();
+    return Milliseconds(Clock::now() - start);
+}
+
+void Report(const char* what, std::vector<double> samples) {
+    if (samples.empty()) {
+        std::printf("%-34s not measured\n", what);
+        return;
+    }
+    std::sort(samples.begin(), samples.end());
+    const double mean =
+        std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+    const size_t p95 = std::min(samples.size() - 1, samples.size() * 95 / 100);
+    std::printf("%-34s mean %6.2f ms  p95 %6.2f ms  max %6.2f ms  (%zu frames)\n", what, mean,
+                samples[p95], samples.back(), samples.size());
+}
+
+}  // namespace
+
+int RunBench(const LaunchOptions& options, const GameHooks& /*hooks*/, Platform& platform,
+             Engine::Engine& engine, const std::filesystem::path& /*dataDir*/,
+             Clock::time_point started) {
+    // The boot already ran; the first frame ends start-up.
+    FrameMs(platform, engine);
+    const double startup = Milliseconds(Clock::now() - started);
+    const auto frames = static_cast<size_t>(options.BenchFrames);
+
+    // The splash scene, reloaded whenever it hands over, so every sample is a splash frame.
+    Engine::World& world = engine.GetWorld();
+    std::vector<double> splash;
+    const bool hasSplash = world.HasScene(kSplashScene);
+    while (hasSplash && splash.size() < frames) {
+        if (world.ActiveScene().Name() != kSplashScene) {
+            world.LoadScene(kSplashScene);
+            FrameMs(platform, engine);
+            continue;
+        }
+        splash.push_back(FrameMs(platform, engine));
+    }
+
+    if (!world.HasScene(kStressScene)) {
+        BootStress(engine, platform);
+    } else {
+        world.LoadScene(kStressScene);
+    }
+    for (int i = 0; i < 10; ++i) {
+        FrameMs(platform, engine);  // warm the caches: first frames rasterise every label
+    }
+    auto measure = [&] {
+        std::vector<double> samples;
+        while (samples.size() < frames) {
+            samples.push_back(FrameMs(platform, engine));
+        }
+        return samples;
+    };
+    const std::vector<double> stress = measure();
+    // The same scene without its dice, then without its labels: where the time goes.
+    platform.Renderer().SetOverlay({});
+    const std::vector<double> noDice = measure();
+    for (int i = 0; world.Find("Canvas/Tile" + std::to_string(i)) != nullptr; ++i) {
+        world.Find("Canvas/Tile" + std::to_string(i) + "/Label")->SetActive(false);
+    }
+    for (int i = 0; i < 10; ++i) {
+        FrameMs(platform, engine);
+    }
+    const std::vector<double> tilesOnly = measure();
+
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const Letterbox box = platform.Renderer().Box();
+    std::printf("renderer %s, output %.0fx%.0f\n", platform.RendererName().c_str(),
+                box.Canvas.x * box.Scale, box.Canvas.y * box.Scale);
+    std::printf("%-34s %6.1f ms\n", "start to first presented frame", startup);
+    Report(hasSplash ? "splash scene frame" : "splash scene frame (no app)", splash);
+    Report("stress scene frame", stress);
+    Report("  without the dice", noDice);
+    Report("  without the dice and labels", tilesOnly);
+    std::printf("%-34s %6.1f MB\n", "peak memory (ru_maxrss)",
+                static_cast<double>(usage.ru_maxrss) / 1024.0);
+    return 0;
+}
+
+}  // namespace Tesk::Sdl

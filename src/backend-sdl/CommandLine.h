@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Tesk::Sdl {
+
+/// What the `yatzy` command was asked to do.
+struct LaunchOptions {
+    enum class Mode { Window, Headless, Bench, Help };
+    Mode RunMode = Mode::Window;
+    /// Empty: the platform's persistent data folder.
+    std::optional<std::filesystem::path> DataDir;
+    std::optional<uint64_t> Seed;
+    std::filesystem::path AssetsDir;
+    std::filesystem::path SoundsDir;
+    std::filesystem::path Script;
+    std::filesystem::path ScreenshotsDir{"."};
+    /// Window size in screen points; headless runs default to the full reference canvas.
+    int Width = 540;
+    int Height = 960;
+    /// An SDL render driver to insist on; empty for the default.
+    std::string RenderDriver;
+    /// Runs the built-in stress scene instead of the game.
+    bool Demo = false;
+    /// Frames measured per scene by --bench.
+    int BenchFrames = 300;
+};
+
+/// A parsed command line, or the reason it was refused.
+struct ParsedCommandLine {
+    LaunchOptions Options;
+    std::string Error;
+};
+
+/// Where content is found when neither the command line nor the environment says.
+struct ContentDefaults {
+    std::filesystem::path AssetsDir;
+    std::filesystem::path SoundsDir;
+};
+
+/// Reads the arguments after the program name. `assetsEnv` is $YATZY_ASSETS_DIR (empty when
+/// unset): it overrides the default assets folder, and --assets overrides both.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
+                                   const ContentDefaults& defaults, const std::string& assetsEnv);
+
+/// The usage text printed with --help and after a refused command line.
+const char* Usage();
+
+}  // namespace Tesk::Sdl

@@ -1,0 +1,102 @@
+#include "backend-sdl/MeshDrawer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <numeric>
+
+namespace Tesk::Sdl {
+namespace {
+
+using Engine::Vec3;
+using Engine::Vec4;
+
+struct View {
+    glm::mat4 viewProjection;
+    Vec3 eye;
+};
+
+View MakeView(const MeshCamera& camera, const Letterbox& box) {
+    const float fov = glm::radians(camera.FieldOfView);
+    const float distance = box.Canvas.y * 0.5f / std::tan(fov * 0.5f);
+    const Vec3 centre{box.Canvas * 0.5f, 0.0f};
+    const Vec3 eye = centre + Vec3(0.0f, 0.0f, distance);
+    const glm::mat4 view = glm::lookAt(eye, centre, Vec3(0.0f, 1.0f, 0.0f));
+    const glm::mat4 projection =
+        glm::perspective(fov, box.Canvas.x / box.Canvas.y, distance * 0.05f, distance * 4.0f);
+    return {projection * view, eye};
+}
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+float MeshDepth(const Engine::MeshDraw& mesh, const MeshCamera& camera, const Letterbox& box) {
+    const View v = MakeView(camera, box);
+    const Vec3 origin(mesh.Model[3]);
+    return glm::length(origin - v.eye);
+}
+
+bool ProjectMesh(const Engine::MeshDraw& mesh, const MeshCamera& camera, const Letterbox& box,
+                 std::vector<SDL_Vertex>& out) {
+    const View v = MakeView(camera, box);
+    const Vec3 light = glm::normalize(camera.LightDirection);
+    std::vector<Vec3> world(mesh.Vertices.size());
+    std::vector<SDL_FPoint> screen(mesh.Vertices.size());
+    std::vector<bool> visible(mesh.Vertices.size());
+    for (size_t i = 0; i < mesh.Vertices.size(); ++i) {
+        const Vec4 w = mesh.Model * Vec4(mesh.Vertices[i].Position, 1.0f);
+        world[i] = Vec3(w);
+        const Vec4 clip = v.viewProjection * w;
+        visible[i] = clip.w > 1e-4f;
+        const Engine::Vec2 ndc = visible[i] ? Engine::Vec2(clip) / clip.w : Engine::Vec2(0.0f);
+        const Engine::Vec2 canvas = (ndc * 0.5f + 0.5f) * box.Canvas;
+        const Engine::Vec2 px = box.ToScreen(canvas);
+        screen[i] = {px.x, px.y};
+    }
+    struct Face {
+        size_t first;
+        float depth;
+        float shade;
+    };
+    std::vector<Face> faces;
+    const size_t triangles = mesh.Indices.size() / 3;
+    faces.reserve(triangles);
+    for (size_t t = 0; t < triangles; ++t) {
+        const uint32_t a = mesh.Indices[3 * t];
+        const uint32_t b = mesh.Indices[3 * t + 1];
+        const uint32_t c = mesh.Indices[3 * t + 2];
+        if (a >= world.size() || b >= world.size() || c >= world.size() || !visible[a] ||
+            !visible[b] || !visible[c]) {
+            continue;
+        }
+        const Vec3 n = glm::cross(world[b] - world[a], world[c] - world[a]);
+        const float length = glm::length(n);
+        const Vec3 centre = (world[a] + world[b] + world[c]) / 3.0f;
+        // Counter-clockwise faces are the front; the rest face away from the camera.
+        if (length <= 0.0f || glm::dot(n, v.eye - centre) <= 0.0f) {
+            continue;
+        }
+        const float diffuse = std::max(0.0f, glm::dot(n / length, light));
+        faces.push_back({3 * t, glm::length(v.eye - centre),
+                         camera.Ambient + (1.0f - camera.Ambient) * diffuse});
+    }
+    std::stable_sort(faces.begin(), faces.end(),
+                     [](const Face& x, const Face& y) { return x.depth > y.depth; });
+    out.reserve(out.size() + faces.size() * 3);
+    for (const Face& f : faces) {
+        for (size_t k = 0; k < 3; ++k) {
+            const Engine::MeshVertex& mv = mesh.Vertices[mesh.Indices[f.first + k]];
+            const Engine::Color tint = mv.Tint;
+            out.push_back({screen[mesh.Indices[f.first + k]],
+                           SDL_Color{Byte(tint.r * f.shade), Byte(tint.g * f.shade),
+                                     Byte(tint.b * f.shade), Byte(tint.a)},
+                           SDL_FPoint{mv.Uv.x, mv.Uv.y}});
+        }
+    }
+    return !faces.empty();
+}
+
+}  // namespace Tesk::Sdl

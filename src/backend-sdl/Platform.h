@@ -1,0 +1,75 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "backend-sdl/SdlInput.h"
+#include "backend-sdl/SdlRenderer.h"
+#include "engine/scene/World.h"
+#include "engine/services/SystemInfo.h"
+
+namespace Tesk::Sdl {
+
+/// How to open the game's window.
+struct WindowOptions {
+    int Width = 540;
+    int Height = 960;
+    /// Offscreen video, dummy audio and the software renderer: no display needed.
+    bool Headless = false;
+    /// An SDL render driver to insist on ("software", "opengles2"); empty picks the default:
+    /// software when headless, else the fastest with vsync.
+    std::string RenderDriver;
+    std::filesystem::path AssetsDir;
+};
+
+/// SDL itself for one run: the libraries started, a portrait window, its renderer and the
+/// canvas renderer on top. Destroying it shuts SDL down, so it must outlive everything that
+/// holds SDL objects (the engine and its audio).
+class Platform {
+public:
+    /// Starts SDL and opens the window; none, with `error` set, when that fails.
+    static std::unique_ptr<Platform> Open(const WindowOptions& options, std::string& error);
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+    ~Platform();
+
+    SdlRenderer& Renderer() { return *_canvas; }
+    /// Draws the loaded scenes (without presenting).
+    void Draw(Engine::World& world);
+    /// Shows the drawn frame.
+    void Present() { SDL_RenderPresent(_renderer); }
+    /// Saves the frame last drawn (call before Present) as a PNG.
+    bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
+    /// Feeds every pending event to `input`; `onEvent` hears quit and background changes.
+    void Pump(Engine::Input& input, const std::function<void(AppEvent)>& onEvent);
+    /// Waits for the next event (while minimised), then pumps.
+    void WaitAndPump(Engine::Input& input, const std::function<void(AppEvent)>& onEvent);
+
+    /// Where the canvas sits in window points (what mouse and finger events use).
+    Letterbox WindowBox() const;
+    Engine::Vec2 WindowSize() const;
+    /// Device facts for the engine.
+    Engine::SystemInfo System(const std::filesystem::path& dataDir) const;
+    bool HasVSync() const { return _vsync; }
+    /// Name of the SDL renderer in use ("software", "opengl", ...).
+    std::string RendererName() const;
+    SDL_Window& Window() { return *_window; }
+
+private:
+    Platform() = default;
+    void Handle(const SDL_Event& event, Engine::Input& input,
+                const std::function<void(AppEvent)>& onEvent);
+
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    std::unique_ptr<SdlRenderer> _canvas;
+    InputPump _input;
+    bool _vsync = false;
+    bool _sdl = false;
+};
+
+}  // namespace Tesk::Sdl

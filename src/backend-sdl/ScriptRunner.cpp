@@ -1,0 +1,237 @@
+#include "backend-sdl/ScriptRunner.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "backend-sdl/KeyNames.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Tesk::Sdl {
+namespace {
+
+int FramesIn(float seconds) {
+    return static_cast<int>(std::lround(seconds / ScriptRunner::kFrame));
+}
+
+std::string Quoted(const std::string& s) {
+    return "\"" + s + "\"";
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Platform& platform, Engine::Harness& harness, std::string scriptName,
+                           std::filesystem::path screenshotsDir)
+    : _platform(platform),
+      _harness(harness),
+      _name(std::move(scriptName)),
+      _screenshots(std::move(screenshotsDir)) {}
+
+int ScriptRunner::Run(const ParsedScript& script) {
+    for (const ScriptStep& step : script.Steps) {
+        if (const std::string failure = RunStep(step); !failure.empty()) {
+            std::fprintf(stderr, "%s:%d: %s\n", _name.c_str(), step.Line, failure.c_str());
+            return 1;
+        }
+        if (_quit) {
+            break;
+        }
+    }
+    return 0;
+}
+
+void ScriptRunner::Frame() {
+    Engine::Engine& engine = _harness.GetEngine();
+    _platform.Pump(engine.GetInput(), [&](AppEvent e) {
+        if (e == AppEvent::Quit) {
+            _quit = true;
+        } else {
+            engine.SetApplicationPaused(e == AppEvent::Pause);
+        }
+    });
+    engine.Step(kFrame);
+    _platform.Draw(engine.GetWorld());
+    _platform.Present();
+}
+
+void ScriptRunner::Frames(float seconds) {
+    for (int i = FramesIn(seconds); i > 0 && !_quit; --i) {
+        Frame();
+    }
+}
+
+void ScriptRunner::PushMouse(Uint32 type, Engine::Vec2 canvasPoint) {
+    const Engine::Vec2 at = _platform.WindowBox().ToScreen(canvasPoint);
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = static_cast<Sint32>(std::lround(at.x));
+        e.motion.y = static_cast<Sint32>(std::lround(at.y));
+        e.motion.state = SDL_BUTTON_LMASK;
+    } else {
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(std::lround(at.x));
+        e.button.y = static_cast<Sint32>(std::lround(at.y));
+    }
+    SDL_PushEvent(&e);
+}
+
+std::string ScriptRunner::Tap(Engine::Vec2 point) {
+    PushMouse(SDL_MOUSEBUTTONDOWN, point);
+    Frame();
+    PushMouse(SDL_MOUSEBUTTONUP, point);
+    Frame();
+    return {};
+}
+
+std::string ScriptRunner::Drag(const ScriptStep& step) {
+    const Engine::GameObject* object = _harness.Find(step.Target);
+    const auto* rect = object != nullptr ? object->GetComponent<UI::RectTransform>() : nullptr;
+    if (rect == nullptr || !_harness.IsVisible(step.Target)) {
+        return "nothing visible to drag at " + step.Target;
+    }
+    const Engine::Vec2 from = rect->CanvasRect().Center();
+    PushMouse(SDL_MOUSEBUTTONDOWN, from);
+    Frame();
+    const int n = std::max(1, FramesIn(step.Seconds));
+    for (int i = 1; i <= n; ++i) {
+        PushMouse(SDL_MOUSEMOTION,
+                  from + step.Point * (static_cast<float>(i) / static_cast<float>(n)));
+        Frame();
+    }
+    PushMouse(SDL_MOUSEBUTTONUP, from + step.Point);
+    Frame();
+    return {};
+}
+
+void ScriptRunner::Key(Engine::KeyCode key) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SdlKeyOf(key);
+        SDL_PushEvent(&e);
+        Frame();
+    }
+}
+
+void ScriptRunner::Type(const std::string& text) {
+    // The text goes in as the platform's text input would compose it, one character a frame
+    // (whole UTF-8 sequences), with key presses for the characters that have a key.
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t n = 1;
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) {
+            ++n;
+        }
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        const size_t copy = std::min(n, sizeof(e.text.text) - 1);
+        text.copy(e.text.text, copy, i);
+        SDL_PushEvent(&e);
+        if (const auto key = n == 1 ? KeyForCharacter(text[i]) : std::nullopt) {
+            Key(*key);
+        } else {
+            Frame();
+        }
+        i += n;
+    }
+}
+
+std::string ScriptRunner::Screenshot(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::create_directories(_screenshots, ec);
+    _platform.Draw(_harness.GetWorld());
+    std::string error;
+    if (!_platform.SaveScreenshot(_screenshots / name, error)) {
+        return "screenshot " + (_screenshots / name).string() + " failed: " + error;
+    }
+    return {};
+}
+
+std::string ScriptRunner::WaitUntil(const std::function<bool()>& done, float timeout,
+                                    const std::function<std::string()>& what) {
+    for (int i = FramesIn(timeout); i > 0 && !_quit; --i) {
+        if (done()) {
+            return {};
+        }
+        Frame();
+    }
+    return done() ? std::string() : what();
+}
+
+std::string ScriptRunner::RunStep(const ScriptStep& step) {
+    Engine::World& world = _harness.GetWorld();
+    const std::string& path = step.Target;
+    auto scene = [&world] { return world.ActiveScene().Name(); };
+    switch (step.Kind) {
+        case StepKind::Press:
+            if (_harness.Find(path) == nullptr) {
+                return "no object at " + path;
+            }
+            if (!_harness.Press(path)) {
+                return "the button at " + path + " did not take the press";
+            }
+            Frame();
+            return {};
+        case StepKind::Tap: {
+            const Engine::GameObject* object = _harness.Find(path);
+            const auto* rect =
+                object != nullptr ? object->GetComponent<UI::RectTransform>() : nullptr;
+            if (rect == nullptr || !_harness.IsVisible(path)) {
+                return "nothing visible to tap at " + path;
+            }
+            return Tap(rect->CanvasRect().Center());
+        }
+        case StepKind::TapAt:
+            return Tap(step.Point);
+        case StepKind::Drag:
+            return Drag(step);
+        case StepKind::Key:
+            Key(step.Key);
+            return {};
+        case StepKind::Type:
+            Type(step.Text);
+            return {};
+        case StepKind::Wait:
+            Frames(step.Seconds);
+            return {};
+        case StepKind::Screenshot:
+            return Screenshot(path);
+        case StepKind::ExpectText: {
+            if (_harness.Find(path) == nullptr) {
+                return "no object at " + path;
+            }
+            const std::string text = _harness.TextOf(path);
+            return text.find(step.Text) != std::string::npos
+                       ? std::string()
+                       : "the text at " + path + " is " + Quoted(text) + ", which lacks " +
+                             Quoted(step.Text);
+        }
+        case StepKind::ExpectVisible:
+            return _harness.IsVisible(path)         ? std::string()
+                   : _harness.Find(path) == nullptr ? "no object at " + path
+                                                    : path + " is hidden";
+        case StepKind::ExpectHidden:
+            return !_harness.IsVisible(path) ? std::string() : path + " is visible";
+        case StepKind::ExpectScene:
+            return scene() == path ? std::string()
+                                   : "the scene is " + Quoted(scene()) + ", not " + Quoted(path);
+        case StepKind::WaitUntilScene:
+            return WaitUntil([&] { return scene() == path; }, step.Seconds,
+                             [&] {
+                                 return "the scene is " + Quoted(scene()) + " after waiting for " +
+                                        Quoted(path);
+                             });
+        case StepKind::WaitUntilVisible:
+            return WaitUntil([&] { return _harness.IsVisible(path); }, step.Seconds,
+                             [&] { return path + " did not show in time"; });
+        case StepKind::Quit:
+            _quit = true;
+            return {};
+    }
+    return {};
+}
+
+}  // namespace Tesk::Sdl

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "backend-sdl/Platform.h"
+#include "backend-sdl/Script.h"
+#include "engine/harness/Harness.h"
+
+namespace Tesk::Sdl {
+
+/// Plays a script against the running game in simulated time: every frame lasts exactly
+/// 1/60 s, events are pushed through SDL's queue (so taps and keys take the same road as a
+/// player's), and each frame is drawn and presented as in the window. Queries use the
+/// engine's harness (paths, visibility, texts, button presses).
+class ScriptRunner {
+public:
+    static constexpr float kFrame = Engine::Harness::kFrame;
+
+    ScriptRunner(Platform& platform, Engine::Harness& harness, std::string scriptName,
+                 std::filesystem::path screenshotsDir);
+
+    /// Runs the steps in order; 0 when all passed (or `quit` came), 1 at the first failure,
+    /// which is printed as "NAME:LINE: what failed".
+    int Run(const ParsedScript& script);
+    /// Runs one frame: pending events, one engine step, draw, present.
+    void Frame();
+
+private:
+    /// Runs one step; an empty string when it passed, else what failed.
+    std::string RunStep(const ScriptStep& step);
+    void Frames(float seconds);
+    std::string Tap(Engine::Vec2 canvasPoint);
+    std::string Drag(const ScriptStep& step);
+    void Key(Engine::KeyCode key);
+    void Type(const std::string& text);
+    std::string Screenshot(const std::string& name);
+    std::string WaitUntil(const std::function<bool()>& done, float timeout,
+                          const std::function<std::string()>& what);
+    void PushMouse(Uint32 type, Engine::Vec2 canvasPoint);
+
+    Platform& _platform;
+    Engine::Harness& _harness;
+    std::string _name;
+    std::filesystem::path _screenshots;
+    bool _quit = false;
+};
+
+}  // namespace Tesk::Sdl

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "backend-sdl/Letterbox.h"
+#include "backend-sdl/MeshDrawer.h"
+#include "backend-sdl/SpriteCache.h"
+#include "backend-sdl/TextRenderer.h"
+#include "engine/render/IRenderer.h"
+
+namespace Tesk::Sdl {
+
+/// Draws the canvas into an SDL renderer: the reference canvas is fitted into the output
+/// with black bars (letterbox), y flipped to the screen's downward rows, and drawing is
+/// clipped to the canvas. Consecutive meshes are gathered and drawn far ones first when the
+/// next flat graphic (or the end of the frame) comes. The frame is presented by the caller,
+/// so it can still be read back for a screenshot.
+class SdlRenderer : public Engine::IRenderer {
+public:
+    SdlRenderer(SDL_Renderer& renderer, const std::filesystem::path& assetsDir);
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+    ~SdlRenderer() override;
+
+    void BeginFrame(Engine::Vec2 canvasSize) override;
+    void DrawRect(const UI::Rect& rect, const Engine::Color& color) override;
+    void DrawImage(const UI::Rect& rect, const std::string& sprite, const Engine::Color& color,
+                   float fill) override;
+    void DrawText(const UI::Rect& rect, const std::vector<UI::TextRun>& runs, float fontSize,
+                  const Engine::Color& color, UI::TextAlignment alignment) override;
+    void DrawMesh(const Engine::MeshDraw& mesh) override;
+    void EndFrame() override;
+
+    /// Registers a texture made in code (die faces) under a sprite name; RGBA bytes by row.
+    bool RegisterTexture(const std::string& name, int width, int height,
+                         std::span<const uint8_t> rgba);
+    /// Called at the end of every frame before meshes are flushed: a place to draw what the
+    /// canvas walk does not (the stress scene's dice).
+    void SetOverlay(std::function<void(SdlRenderer&)> overlay) { _overlay = std::move(overlay); }
+
+    /// Where the canvas sits in the output pixels of the current frame.
+    const Letterbox& Box() const { return _box; }
+    SpriteCache& Sprites() { return *_sprites; }
+    TextRenderer& Texts() { return *_texts; }
+    MeshCamera& Camera() { return _camera; }
+    SDL_Renderer& Native() { return *_renderer; }
+
+    /// Colour of the canvas behind everything (the bars are black).
+    Engine::Color Background{0.07f, 0.09f, 0.11f, 1.0f};
+
+private:
+    void FlushMeshes();
+    void SetColor(const Engine::Color& color);
+
+    SDL_Renderer* _renderer;
+    std::unique_ptr<SpriteCache> _sprites;
+    std::unique_ptr<TextRenderer> _texts;
+    MeshCamera _camera;
+    Letterbox _box;
+    std::vector<Engine::MeshDraw> _meshes;
+    std::vector<SDL_Vertex> _vertices;
+    std::function<void(SdlRenderer&)> _overlay;
+};
+
+}  // namespace Tesk::Sdl

@@ -1,0 +1,320 @@
+#include "backend-sdl/SpriteCache.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+#include "core/log/Log.h"
+
+namespace Tesk::Sdl {
+namespace {
+
+constexpr int kMaxRaster = 4096;
+// Frames a raster may go unused before it is dropped.
+constexpr int64_t kKeepFrames = 300;
+
+/// Where attribute `name` sits in a tag: from the space before it to past its closing quote,
+/// and its value's bounds.
+struct AttributeSpan {
+    size_t begin = 0;
+    size_t end = 0;
+    size_t valueBegin = 0;
+    size_t valueEnd = 0;
+};
+
+std::optional<AttributeSpan> FindAttribute(const std::string& tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) {
+            continue;
+        }
+        size_t i = tag.find_first_not_of(" \t\r\n", at + name.size());
+        if (i == std::string::npos || tag[i] != '=') {
+            continue;
+        }
+        i = tag.find_first_not_of(" \t\r\n", i + 1);
+        if (i == std::string::npos || (tag[i] != '"' && tag[i] != '\'')) {
+            continue;
+        }
+        const size_t close = tag.find(tag[i], i + 1);
+        if (close == std::string::npos) {
+            return std::nullopt;
+        }
+        return AttributeSpan{at - 1, close + 1, i + 1, close};
+    }
+    return std::nullopt;
+}
+
+std::string WithoutAttribute(std::string tag, std::string_view name) {
+    while (const auto span = FindAttribute(tag, name)) {
+        tag.erase(span->begin, span->end - span->begin);
+    }
+    return tag;
+}
+
+// The numeric value of attribute `name` in a tag, if present and numeric ("24", "24px").
+std::optional<float> Attribute(const std::string& tag, std::string_view name) {
+    const auto span = FindAttribute(tag, name);
+    if (!span) {
+        return std::nullopt;
+    }
+    const std::string value = tag.substr(span->valueBegin, span->valueEnd - span->valueBegin);
+    char* end = nullptr;
+    const float v = std::strtof(value.c_str(), &end);
+    return end != value.c_str() ? std::optional<float>(v) : std::nullopt;
+}
+
+// Gradient coordinates in bounding-box units given as plain fractions become percentages.
+std::string FixGradients(std::string svg) {
+    for (const char* kind : {"<linearGradient", "<radialGradient"}) {
+        for (size_t at = svg.find(kind); at != std::string::npos; at = svg.find(kind, at + 1)) {
+            const size_t close = svg.find('>', at);
+            if (close == std::string::npos) {
+                break;
+            }
+            std::string tag = svg.substr(at, close - at);
+            if (tag.find("userSpaceOnUse") != std::string::npos) {
+                continue;
+            }
+            for (const char* name : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"}) {
+                const auto span = FindAttribute(tag, name);
+                if (!span) {
+                    continue;
+                }
+                const std::string value =
+                    tag.substr(span->valueBegin, span->valueEnd - span->valueBegin);
+                char* end = nullptr;
+                const float v = std::strtof(value.c_str(), &end);
+                if (value.empty() || *end != '\0') {
+                    continue;  // already a percentage or a length
+                }
+                std::ostringstream percent;
+                percent << v * 100.0f << '%';
+                tag.replace(span->valueBegin, span->valueEnd - span->valueBegin, percent.str());
+            }
+            svg.replace(at, close - at, tag);
+        }
+    }
+    return svg;
+}
+
+}  // namespace
+
+std::string SizedSvg(const std::string& svg, int width, int height) {
+    const size_t open = svg.find("<svg");
+    const size_t close = open == std::string::npos ? open : svg.find('>', open);
+    if (close == std::string::npos) {
+        return {};
+    }
+    std::string tag = svg.substr(open, close - open);
+    const float w = Attribute(tag, "width").value_or(0.0f);
+    const float h = Attribute(tag, "height").value_or(0.0f);
+    std::ostringstream extra;
+    extra << " width=\"" << width << "\" height=\"" << height << "\" preserveAspectRatio=\"none\"";
+    if (tag.find("viewBox") == std::string::npos && w > 0.0f && h > 0.0f) {
+        extra << " viewBox=\"0 0 " << w << ' ' << h << '"';
+    }
+    tag = WithoutAttribute(WithoutAttribute(WithoutAttribute(tag, "width"), "height"),
+                           "preserveAspectRatio");
+    return FixGradients(svg.substr(0, open) + tag + extra.str() + svg.substr(close));
+}
+
+SpriteCache::SpriteCache(SDL_Renderer& renderer, std::filesystem::path artDir)
+    : _renderer(&renderer), _artDir(std::move(artDir)) {}
+
+SpriteCache::~SpriteCache() {
+    for (auto& [name, entry] : _entries) {
+        Release(entry.texture);
+        for (auto& [size, raster] : entry.rasters) {
+            Release(raster.texture);
+        }
+    }
+    if (_placeholder != nullptr) {
+        SDL_DestroyTexture(_placeholder);
+    }
+}
+
+void SpriteCache::Release(SDL_Texture* texture) {
+    if (texture != nullptr && texture != _placeholder) {
+        SDL_DestroyTexture(texture);
+    }
+}
+
+SpriteCache::Sprite SpriteCache::Get(const std::string& name, int width, int height) {
+    Entry& entry = Load(name);
+    if (entry.svg.empty()) {
+        return {entry.texture, entry.width, entry.height, entry.opaque};
+    }
+    const std::pair<int, int> size{std::clamp(width, 1, kMaxRaster),
+                                   std::clamp(height, 1, kMaxRaster)};
+    auto found = entry.rasters.find(size);
+    const bool steady = entry.lastMiss == size && entry.lastMissFrame == _frame - 1;
+    if (found == entry.rasters.end() && (steady || entry.rasters.empty())) {
+        if (SDL_Texture* t = Rasterise(name, entry.svg, size.first, size.second)) {
+            found = entry.rasters.emplace(size, Raster{t, _frame}).first;
+        }
+    }
+    if (found == entry.rasters.end()) {
+        entry.lastMiss = size;
+        entry.lastMissFrame = _frame;
+        // Scale the raster nearest in area meanwhile.
+        const long want = static_cast<long>(size.first) * size.second;
+        long best = -1;
+        for (auto it = entry.rasters.begin(); it != entry.rasters.end(); ++it) {
+            const long d = std::labs(static_cast<long>(it->first.first) * it->first.second - want);
+            if (best < 0 || d < best) {
+                best = d;
+                found = it;
+            }
+        }
+    }
+    if (found == entry.rasters.end()) {
+        return {Placeholder(), 64, 64, true};
+    }
+    found->second.lastUsed = _frame;
+    return {found->second.texture, found->first.first, found->first.second, false};
+}
+
+void SpriteCache::EndFrame() {
+    ++_frame;
+    if (_frame % 60 != 0) {
+        return;
+    }
+    for (auto& [name, entry] : _entries) {
+        for (auto it = entry.rasters.begin(); it != entry.rasters.end();) {
+            if (_frame - it->second.lastUsed > kKeepFrames) {
+                Release(it->second.texture);
+                it = entry.rasters.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+bool SpriteCache::Has(const std::string& name) {
+    const Entry& entry = Load(name);
+    return entry.texture != _placeholder;
+}
+
+SpriteCache::Entry& SpriteCache::Load(const std::string& name) {
+    if (auto it = _entries.find(name); it != _entries.end()) {
+        return it->second;
+    }
+    Entry& entry = _entries[name];
+    const std::filesystem::path file = _artDir / (name + ".svg");
+    std::ifstream in(file, std::ios::binary);
+    if (in) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        // Rasterised once small to learn whether the file is usable at all.
+        if (SDL_Texture* probe = Rasterise(name, text.str(), 16, 16)) {
+            SDL_DestroyTexture(probe);
+            entry.svg = text.str();
+            return entry;
+        }
+    }
+    entry.texture = Placeholder();
+    entry.width = entry.height = 64;
+    Log::Warning("Sprite '" + name + "' has no usable art at " + file.string() +
+                 "; drawing a placeholder");
+    return entry;
+}
+
+SDL_Texture* SpriteCache::Rasterise(const std::string& name, const std::string& svg, int width,
+                                    int height) {
+    const std::string sized = SizedSvg(svg, width, height);
+    SDL_RWops* rw =
+        sized.empty() ? nullptr : SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
+    SDL_Surface* surface = rw != nullptr ? IMG_LoadTyped_RW(rw, 1, "SVG") : nullptr;
+    SDL_Texture* texture =
+        surface != nullptr ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
+    if (surface != nullptr) {
+        SDL_FreeSurface(surface);
+    }
+    if (texture == nullptr) {
+        Log::Warning("Sprite '" + name + "' could not be rasterised: " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+bool SpriteCache::Register(const std::string& name, int width, int height,
+                           std::span<const uint8_t> rgba) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        return false;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(rgba.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        return false;
+    }
+    const bool ok = Register(name, *surface);
+    SDL_FreeSurface(surface);
+    bool opaque = true;
+    for (size_t i = 3; i < rgba.size() && opaque; i += 4) {
+        opaque = rgba[i] == 255;
+    }
+    if (ok) {
+        _entries[name].opaque = opaque;
+    }
+    return ok;
+}
+
+bool SpriteCache::Register(const std::string& name, SDL_Surface& surface) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, &surface);
+    if (texture == nullptr) {
+        return false;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    Entry& entry = _entries[name];
+    Release(entry.texture);
+    for (auto& [size, raster] : entry.rasters) {
+        Release(raster.texture);
+    }
+    entry = Entry{};
+    entry.texture = texture;
+    entry.width = surface.w;
+    entry.height = surface.h;
+    return true;
+}
+
+SDL_Texture* SpriteCache::Placeholder() {
+    if (_placeholder != nullptr) {
+        return _placeholder;
+    }
+    // A magenta checker with a light frame: obviously not art, readable at any size.
+    constexpr int kSize = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (s == nullptr) {
+        return nullptr;
+    }
+    const Uint32 a = SDL_MapRGBA(s->format, 230, 0, 160, 255);
+    const Uint32 b = SDL_MapRGBA(s->format, 60, 0, 50, 255);
+    const Uint32 frame = SDL_MapRGBA(s->format, 255, 255, 255, 255);
+    for (int y = 0; y < kSize; y += 8) {
+        for (int x = 0; x < kSize; x += 8) {
+            const SDL_Rect cell{x, y, 8, 8};
+            SDL_FillRect(s, &cell, ((x + y) / 8) % 2 == 0 ? a : b);
+        }
+    }
+    const SDL_Rect edges[] = {
+        {0, 0, kSize, 2}, {0, kSize - 2, kSize, 2}, {0, 0, 2, kSize}, {kSize - 2, 0, 2, kSize}};
+    SDL_FillRects(s, edges, 4, frame);
+    _placeholder = SDL_CreateTextureFromSurface(_renderer, s);
+    SDL_FreeSurface(s);
+    return _placeholder;
+}
+
+}  // namespace Tesk::Sdl

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <span>
+#include <string>
+#include <unordered_map>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace Tesk::Sdl {
+
+/// The textures of sprites by name. A name is first one registered from code (die faces),
+/// else our SVG art at `<artDir>/<name>.svg`, else a placeholder made here with one warning
+/// per name, so missing art shows plainly and never stops the game.
+///
+/// SVG art is rasterised at the exact pixel size it is drawn, stretched to it as an image
+/// widget stretches its sprite, so static UI is copied unscaled (sharp, and the fast path of
+/// the software renderer). A size seen for one frame only (a scale animation) is drawn by
+/// scaling the nearest raster instead; a size drawn two frames running gets its own. Rasters
+/// unused for a few seconds are dropped.
+class SpriteCache {
+public:
+    struct Sprite {
+        SDL_Texture* Texture = nullptr;
+        int Width = 0;
+        int Height = 0;
+        /// Every pixel fully opaque (known for textures made in code).
+        bool Opaque = false;
+    };
+
+    SpriteCache(SDL_Renderer& renderer, std::filesystem::path artDir);
+    SpriteCache(const SpriteCache&) = delete;
+    SpriteCache& operator=(const SpriteCache&) = delete;
+    ~SpriteCache();
+
+    /// The sprite `name` for drawing `width` x `height` pixels.
+    Sprite Get(const std::string& name, int width, int height);
+    /// Registers (or replaces) a texture made in code from RGBA bytes, row by row.
+    bool Register(const std::string& name, int width, int height, std::span<const uint8_t> rgba);
+    /// Registers a surface's pixels under `name`; the surface stays the caller's.
+    bool Register(const std::string& name, SDL_Surface& surface);
+    /// Whether `name` has art or a registered texture (placeholders do not count).
+    bool Has(const std::string& name);
+    /// Ages the rasters; called once per frame.
+    void EndFrame();
+
+private:
+    struct Raster {
+        SDL_Texture* texture = nullptr;
+        int64_t lastUsed = 0;
+    };
+    struct Entry {
+        /// A texture from code or the placeholder: one size for every use.
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        bool opaque = false;
+        std::string svg;
+        std::map<std::pair<int, int>, Raster> rasters;
+        std::pair<int, int> lastMiss{0, 0};
+        int64_t lastMissFrame = -2;
+    };
+    Entry& Load(const std::string& name);
+    SDL_Texture* Rasterise(const std::string& name, const std::string& svg, int width, int height);
+    SDL_Texture* Placeholder();
+    void Release(SDL_Texture* texture);
+
+    SDL_Renderer* _renderer;
+    std::filesystem::path _artDir;
+    std::unordered_map<std::string, Entry> _entries;
+    SDL_Texture* _placeholder = nullptr;
+    int64_t _frame = 0;
+};
+
+/// The SVG text with its root set to `width` x `height` pixels, its picture stretched to
+/// fill them (the viewBox kept, added from the old width and height when it had none), and
+/// gradients given in bounding-box fractions ("0" to "1") written as percentages, the form
+/// the rasteriser reads correctly. Empty when the text has no <svg> root.
+std::string SizedSvg(const std::string& svg, int width, int height);
+
+}  // namespace Tesk::Sdl

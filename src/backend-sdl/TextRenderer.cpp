@@ -1,0 +1,216 @@
+#include "backend-sdl/TextRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "backend-sdl/SpriteCache.h"
+#include "core/log/Log.h"
+
+namespace Tesk::Sdl {
+namespace {
+
+// Frames a cached text may go unused before it is dropped, and how often to look.
+constexpr int64_t kKeepFrames = 240;
+constexpr int64_t kSweepEvery = 60;
+
+void AppendKey(std::string& key, const void* data, size_t size) {
+    key.append(static_cast<const char*>(data), size);
+}
+
+std::string LayoutKey(const std::vector<UI::TextRun>& runs, float fontSize, float width,
+                      UI::TextAlignment alignment, float scale) {
+    std::string key;
+    const int header[] = {static_cast<int>(std::lround(fontSize * scale * 4.0f)),
+                          static_cast<int>(std::lround(width)), static_cast<int>(alignment)};
+    AppendKey(key, header, sizeof(header));
+    for (const UI::TextRun& r : runs) {
+        const float size = r.Size.value_or(-1.0f);
+        const int flags = (r.Bold ? 1 : 0) | (r.Italic ? 2 : 0) | (r.Color ? 4 : 0);
+        AppendKey(key, &size, sizeof(size));
+        AppendKey(key, &flags, sizeof(flags));
+        if (r.Color) {
+            AppendKey(key, &*r.Color, sizeof(Engine::Color));
+        }
+        const int index = r.SpriteIndex.value_or(-1);
+        AppendKey(key, &index, sizeof(index));
+        key += r.SpriteName;
+        key += '\x1f';
+        key += r.Text;
+        key += '\x1e';
+    }
+    return key;
+}
+
+}  // namespace
+
+TextRenderer::TextRenderer(SDL_Renderer& renderer, SpriteCache& sprites)
+    : _renderer(&renderer), _sprites(&sprites), _faces(FindSystemFonts()) {
+    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+        Log::Error(std::string("Text is off: SDL_ttf did not start: ") + TTF_GetError());
+        _faces = {};
+    }
+    if (!_faces.Regular.empty() && !_faces.CoversTexts) {
+        Log::Warning("The font " + _faces.Regular + " lacks some letters of our texts");
+    }
+}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [key, piece] : _pieces) {
+        SDL_DestroyTexture(piece.texture);
+    }
+    for (auto& [style, font] : _fonts) {
+        TTF_CloseFont(font);
+    }
+}
+
+TTF_Font* TextRenderer::Font(Style style) {
+    if (auto it = _fonts.find(style); it != _fonts.end()) {
+        return it->second;
+    }
+    const bool bold = (style.face & 1) != 0;
+    const bool italic = (style.face & 2) != 0;
+    const std::string& wanted = bold && italic ? _faces.BoldItalic
+                                : bold         ? _faces.Bold
+                                : italic       ? _faces.Italic
+                                               : _faces.Regular;
+    const std::string& file = wanted.empty() ? _faces.Regular : wanted;
+    TTF_Font* font = TTF_OpenFont(file.c_str(), style.pixels);
+    if (font != nullptr) {
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        if (wanted.empty()) {
+            // No such face on this system: let the rasteriser fake it.
+            TTF_SetFontStyle(font, (bold ? TTF_STYLE_BOLD : 0) | (italic ? TTF_STYLE_ITALIC : 0));
+        }
+    } else {
+        Log::Error("Font " + file + " could not be opened: " + TTF_GetError());
+    }
+    _fonts[style] = font;
+    return font;
+}
+
+int TextRenderer::Measure(Style style, const std::string& text) {
+    auto key = std::make_pair(style, text);
+    if (auto it = _widths.find(key); it != _widths.end()) {
+        return it->second;
+    }
+    int w = 0;
+    int h = 0;
+    if (TTF_Font* font = Font(style); font != nullptr) {
+        TTF_SizeUTF8(font, text.c_str(), &w, &h);
+    }
+    if (_widths.size() > 20000) {
+        _widths.clear();
+    }
+    _widths.emplace(std::move(key), w);
+    return w;
+}
+
+std::string TextRenderer::SpriteNameOf(const UI::TextRun& run) const {
+    if (!run.SpriteName.empty()) {
+        return run.SpriteName;
+    }
+    const int index = run.SpriteIndex.value_or(0);
+    if (index >= 0 && static_cast<size_t>(index) < _spriteSheet.size()) {
+        return _spriteSheet[static_cast<size_t>(index)];
+    }
+    return "sprite_" + std::to_string(index);
+}
+
+void TextRenderer::Draw(const PixelRect& box, const std::vector<UI::TextRun>& runs, float fontSize,
+                        const Engine::Color& color, UI::TextAlignment alignment, float scale) {
+    if (!HasFont()) {
+        if (!_reportedMissingFont) {
+            Log::Error("No system font was found: texts are not drawn");
+            _reportedMissingFont = true;
+        }
+        return;
+    }
+    std::string key = LayoutKey(runs, fontSize, box.W, alignment, scale);
+    auto it = _layouts.find(key);
+    if (it == _layouts.end()) {
+        it = _layouts.emplace(std::move(key), MakeLayout(runs, fontSize, box.W, alignment, scale))
+                 .first;
+    }
+    Layout& layout = it->second;
+    layout.lastUsed = _frame;
+    const float top = std::round(box.Y + (box.H - layout.height) * 0.5f);
+    const float left = std::round(box.X);
+    for (const Piece& piece : layout.pieces) {
+        const Engine::Color c =
+            piece.hasColor ? Engine::Color(Engine::Vec3(piece.color), piece.color.a * color.a)
+                           : color;
+        const SDL_FRect dst{left + piece.at.X, top + piece.at.Y, piece.at.W, piece.at.H};
+        const auto alpha = static_cast<Uint8>(std::clamp(c.a, 0.0f, 1.0f) * 255.0f + 0.5f);
+        if (!piece.sprite.empty()) {
+            const int side = static_cast<int>(piece.at.H);
+            const SpriteCache::Sprite s = _sprites->Get(piece.sprite, side, side);
+            SDL_SetTextureColorMod(s.Texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(s.Texture, alpha);
+            const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), side, side};
+            SDL_RenderCopy(_renderer, s.Texture, nullptr, &at);
+            continue;
+        }
+        // The colour is baked into the piece: software blits without colour modulation
+        // take SDL's fast path.
+        auto byte = [](float v) {
+            return static_cast<uint32_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+        };
+        const Rendered* r = Render(piece, byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b));
+        if (r == nullptr) {
+            continue;
+        }
+        SDL_SetTextureAlphaMod(r->texture, alpha);
+        const SDL_FRect exact{dst.x, dst.y, static_cast<float>(r->width),
+                              static_cast<float>(r->height)};
+        SDL_RenderCopyF(_renderer, r->texture, nullptr, &exact);
+    }
+}
+
+const TextRenderer::Rendered* TextRenderer::Render(const Piece& piece, uint32_t rgb) {
+    auto key = std::make_tuple(piece.style, rgb, piece.text);
+    if (auto it = _pieces.find(key); it != _pieces.end()) {
+        it->second.lastUsed = _frame;
+        return &it->second;
+    }
+    TTF_Font* font = Font(piece.style);
+    SDL_Surface* surface = font != nullptr
+                               ? TTF_RenderUTF8_Blended(font, piece.text.c_str(),
+                                                        SDL_Color{static_cast<Uint8>(rgb >> 16),
+                                                                  static_cast<Uint8>(rgb >> 8),
+                                                                  static_cast<Uint8>(rgb), 255})
+                               : nullptr;
+    if (surface == nullptr) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    Rendered rendered{texture, surface->w, surface->h, _frame};
+    SDL_FreeSurface(surface);
+    if (texture == nullptr) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return &_pieces.emplace(std::move(key), rendered).first->second;
+}
+
+void TextRenderer::EndFrame() {
+    ++_frame;
+    if (_frame % kSweepEvery != 0) {
+        return;
+    }
+    std::erase_if(_layouts,
+                  [&](const auto& e) { return _frame - e.second.lastUsed > kKeepFrames; });
+    for (auto it = _pieces.begin(); it != _pieces.end();) {
+        if (_frame - it->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _pieces.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace Tesk::Sdl

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "backend-sdl/Letterbox.h"
+#include "backend-sdl/SystemFonts.h"
+#include "engine/math/Math.h"
+#include "engine/ui/RichText.h"
+#include "engine/ui/Text.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace Tesk::Sdl {
+
+class SpriteCache;
+
+/// Draws rich-text runs with a system font: words wrapped to the box width, lines aligned
+/// left, centre or right, the block centred vertically in the box, run sizes and colours
+/// honoured, bold and italic faces, inline sprites drawn at text height. Font sizes are
+/// canvas units times the screen scale, so text is rasterised at the pixels it covers.
+///
+/// Laid-out texts and rendered line pieces are cached (by text, size, face and colour; a fade
+/// only changes the alpha they are drawn with). Entries unused for a few seconds are dropped,
+/// so changing numbers do not pile up.
+class TextRenderer {
+public:
+    TextRenderer(SDL_Renderer& renderer, SpriteCache& sprites);
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+    ~TextRenderer();
+
+    /// Whether a font was found; without one, texts are skipped (and reported once).
+    bool HasFont() const { return !_faces.Regular.empty(); }
+    const FontFaces& Faces() const { return _faces; }
+    /// The sprite names that `<sprite=N>` indexes into.
+    void SetSpriteSheet(std::vector<std::string> names) { _spriteSheet = std::move(names); }
+
+    /// Draws `runs` into the screen box; `scale` is screen pixels per canvas unit.
+    void Draw(const PixelRect& box, const std::vector<UI::TextRun>& runs, float fontSize,
+              const Engine::Color& color, UI::TextAlignment alignment, float scale);
+    /// Ages the caches; called once per frame.
+    void EndFrame();
+
+    /// Cached entries, for the figures.
+    size_t CachedPieces() const { return _pieces.size(); }
+
+private:
+    /// Larger text is drawn at this size: a bigger texture would not be text any more.
+    static constexpr int kMaxPixels = 512;
+
+    struct Style {
+        int pixels = 0;
+        uint8_t face = 0;  // bit 0 bold, bit 1 italic
+        auto operator<=>(const Style&) const = default;
+    };
+    /// One drawable part of a laid-out text, relative to the box's top-left corner.
+    struct Piece {
+        std::string text;
+        std::string sprite;
+        Style style;
+        bool hasColor = false;
+        Engine::Color color{1.0f};
+        PixelRect at;
+    };
+    struct Layout {
+        std::vector<Piece> pieces;
+        float height = 0.0f;
+        int64_t lastUsed = 0;
+    };
+    struct Rendered {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+        int64_t lastUsed = 0;
+    };
+
+    TTF_Font* Font(Style style);
+    int Measure(Style style, const std::string& text);
+    /// A word, a run of spaces or a line break, measured in its own style.
+    struct Word {
+        Piece piece;
+        bool space = false;
+        bool newline = false;
+        float width = 0.0f;
+    };
+    Layout MakeLayout(const std::vector<UI::TextRun>& runs, float fontSize, float width,
+                      UI::TextAlignment alignment, float scale);
+    std::vector<Word> Words(const std::vector<UI::TextRun>& runs, float fontSize, float scale);
+    static std::vector<std::vector<Word>> BreakLines(std::vector<Word> words, float width);
+    /// Places one line's pieces at height `y` into `layout`; returns the line's height.
+    float PlaceLine(std::vector<Word>& line, float y, float width, UI::TextAlignment alignment,
+                    int emptyLinePixels, Layout& layout);
+    const Rendered* Render(const Piece& piece, uint32_t rgb);
+    std::string SpriteNameOf(const UI::TextRun& run) const;
+
+    SDL_Renderer* _renderer;
+    SpriteCache* _sprites;
+    FontFaces _faces;
+    std::vector<std::string> _spriteSheet{"Gold"};
+    std::map<Style, TTF_Font*> _fonts;
+    std::map<std::pair<Style, std::string>, int> _widths;
+    std::unordered_map<std::string, Layout> _layouts;
+    std::map<std::tuple<Style, uint32_t, std::string>, Rendered> _pieces;
+    int64_t _frame = 0;
+    bool _reportedMissingFont = false;
+};
+
+}  // namespace Tesk::Sdl

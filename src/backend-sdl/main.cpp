@@ -1,0 +1,43 @@
+// The yatzy executable: the game's window, or a scripted windowless run for tests.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "backend-sdl/CommandLine.h"
+#include "backend-sdl/Game.h"
+
+#ifdef YATZY_HAVE_APP
+#include "app/shell/App.h"
+#endif
+
+int main(int argc, char** argv) {
+    const auto started = std::chrono::steady_clock::now();
+    using namespace Tesk::Sdl;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const char* assetsEnv = std::getenv("YATZY_ASSETS_DIR");
+    const ParsedCommandLine parsed = ParseCommandLine(
+        args, {YATZY_SOURCE_ASSETS_DIR, YATZY_BUILD_SOUNDS_DIR}, assetsEnv ? assetsEnv : "");
+    if (!parsed.Error.empty()) {
+        std::fprintf(stderr, "yatzy: %s\n%s", parsed.Error.c_str(), Usage());
+        return 2;
+    }
+    if (parsed.Options.RunMode == LaunchOptions::Mode::Help) {
+        std::fputs(Usage(), stdout);
+        return 0;
+    }
+    GameHooks hooks;
+#ifdef YATZY_HAVE_APP
+    hooks.Boot = [](Tesk::Engine::Engine& engine, Platform&, const LaunchOptions& options,
+                    const std::filesystem::path& dataDir) {
+        Tesk::App::Boot(engine, {dataDir, options.AssetsDir, options.SoundsDir});
+    };
+    hooks.Shutdown = [](Tesk::Engine::Engine& engine) { Tesk::App::Shutdown(engine); };
+#else
+    hooks.Boot = [](Tesk::Engine::Engine& engine, Platform& platform, const LaunchOptions&,
+                    const std::filesystem::path&) { BootStress(engine, platform); };
+    hooks.Shutdown = [](Tesk::Engine::Engine&) {};
+#endif
+    return RunGame(parsed.Options, hooks, started);
+}

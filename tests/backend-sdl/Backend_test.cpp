@@ -1,0 +1,105 @@
+// The SDL-free pieces of the front end: command line, letterbox, keys, SVG sizing, manifest.
+#include <gtest/gtest.h>
+
+#include "backend-sdl/CommandLine.h"
+#include "backend-sdl/KeyNames.h"
+#include "backend-sdl/Letterbox.h"
+#include "backend-sdl/SdlAudio.h"
+#include "backend-sdl/SpriteCache.h"
+
+namespace Tesk::Sdl {
+namespace {
+
+const ContentDefaults kDefaults{"/src/assets", "/build/assets/sounds"};
+
+TEST(SdlCommandLine, HeadlessRunTakesItsOptions) {
+    const ParsedCommandLine p =
+        ParseCommandLine({"--headless", "--script", "s.txt", "--data-dir", "/tmp/d", "--seed", "7",
+                          "--screenshots", "shots"},
+                         kDefaults, "");
+    ASSERT_TRUE(p.Error.empty()) << p.Error;
+    EXPECT_EQ(p.Options.RunMode, LaunchOptions::Mode::Headless);
+    EXPECT_EQ(p.Options.Script, "s.txt");
+    EXPECT_EQ(*p.Options.DataDir, "/tmp/d");
+    EXPECT_EQ(*p.Options.Seed, 7u);
+    EXPECT_EQ(p.Options.ScreenshotsDir, "shots");
+    EXPECT_EQ(p.Options.AssetsDir, "/src/assets");
+    EXPECT_EQ(p.Options.Width, 1080);  // headless frames are the reference canvas
+}
+
+TEST(SdlCommandLine, AssetsComeFromTheFlagThenTheEnvironmentThenTheDefault) {
+    EXPECT_EQ(ParseCommandLine({}, kDefaults, "").Options.AssetsDir, "/src/assets");
+    EXPECT_EQ(ParseCommandLine({}, kDefaults, "/env").Options.AssetsDir, "/env");
+    EXPECT_EQ(ParseCommandLine({"--assets", "/flag"}, kDefaults, "/env").Options.AssetsDir,
+              "/flag");
+    EXPECT_EQ(ParseCommandLine({}, kDefaults, "").Options.Width, 540);
+}
+
+TEST(SdlCommandLine, RefusesWrongArguments) {
+    const std::vector<std::vector<std::string>> bad{
+        {"--bogus"},       {"--seed"},        {"--seed", "-3"},  {"--seed", "x"},   {"--headless"},
+        {"--script", "a"}, {"--size", "100"}, {"--size", "5x5"}, {"--frames", "1"},
+    };
+    for (const auto& args : bad) {
+        EXPECT_FALSE(ParseCommandLine(args, kDefaults, "").Error.empty()) << args[0];
+    }
+}
+
+TEST(SdlLetterbox, FitsTheCanvasWithBarsAndMapsBothWays) {
+    // A wide window: bars left and right; a tall one: bars above and below.
+    const Letterbox wide = Letterbox::Fit({1080, 1920}, 1000, 960);
+    EXPECT_FLOAT_EQ(wide.Scale, 0.5f);
+    EXPECT_EQ(wide.Offset, Vec2(230.0f, 0.0f));
+    const Letterbox tall = Letterbox::Fit({1080, 1920}, 540, 1200);
+    EXPECT_EQ(tall.Offset, Vec2(0.0f, 120.0f));
+    // Canvas y runs up, screen y down: the canvas origin is the bottom-left screen corner.
+    EXPECT_EQ(tall.ToScreen(Vec2(0.0f)), Vec2(0.0f, 1080.0f));
+    EXPECT_EQ(tall.ToCanvas(tall.ToScreen({100.0f, 300.0f})), Vec2(100.0f, 300.0f));
+    const PixelRect r = tall.ToScreen(UI::Rect{{0.0f, 1820.0f}, {200.0f, 100.0f}});
+    EXPECT_FLOAT_EQ(r.Y, 120.0f);  // the top edge of the canvas
+    EXPECT_FLOAT_EQ(r.H, 50.0f);
+    EXPECT_FLOAT_EQ(tall.ToCanvas({10.0f, 50.0f}).y, 2060.0f);  // in the top bar
+}
+
+TEST(SdlKeys, NamesAndCharactersMapToEngineKeys) {
+    using Engine::KeyCode;
+    EXPECT_EQ(KeyFromName("escape"), KeyCode::Escape);
+    EXPECT_EQ(KeyFromName("AC_Back"), KeyCode::Escape);
+    EXPECT_EQ(KeyFromName("F12"), KeyCode::F12);
+    EXPECT_EQ(KeyFromName("Alpha7"), KeyCode::Alpha7);
+    EXPECT_EQ(KeyFromName("q"), KeyCode::Q);
+    EXPECT_EQ(KeyFromName("F13"), std::nullopt);
+    EXPECT_EQ(KeyForCharacter('Z'), KeyCode::Z);
+    EXPECT_EQ(KeyForCharacter('0'), KeyCode::Alpha0);
+    EXPECT_EQ(KeyForCharacter('-'), std::nullopt);
+}
+
+TEST(SdlSprites, SizedSvgStretchesToTheDrawnPixels) {
+    const std::string sized = SizedSvg(
+        "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64px\" "
+        "height=\"32\"><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"/>"
+        "<rect width=\"64\" height=\"32\"/></svg>",
+        200, 50);
+    EXPECT_NE(sized.find("width=\"200\" height=\"50\" preserveAspectRatio=\"none\""),
+              std::string::npos);
+    EXPECT_NE(sized.find("viewBox=\"0 0 64 32\""), std::string::npos);
+    EXPECT_EQ(sized.find("64px"), std::string::npos);
+    EXPECT_NE(sized.find("y2=\"100%\""), std::string::npos);
+    EXPECT_NE(sized.find("<rect width=\"64\""), std::string::npos);  // children untouched
+    EXPECT_TRUE(SizedSvg("<html/>", 10, 10).empty());
+}
+
+TEST(SdlAudioManifest, ListsBecomeNumberedClips) {
+    std::map<std::string, std::string> clips;
+    ASSERT_TRUE(
+        ParseSoundManifest(R"({"_popUp": "pop_up.wav", "_diceClips": ["a.wav", "b.wav"]})", clips));
+    EXPECT_EQ(clips.at("_popUp"), "pop_up.wav");
+    EXPECT_EQ(clips.at("_diceClips/1"), "b.wav");
+    EXPECT_EQ(clips.size(), 3u);
+    for (const char* bad : {"[]", "{\"a\": 3}", "{\"a\": [1]}", "not json"}) {
+        EXPECT_FALSE(ParseSoundManifest(bad, clips)) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace Tesk::Sdl

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <set>
+
+#include "backend-sdl/DemoScene.h"
+#include "backend-sdl/MeshDrawer.h"
+
+namespace Tesk::Sdl {
+namespace {
+
+const Letterbox kBox = Letterbox::Fit({1080, 1920}, 1080, 1920);
+
+TEST(SdlMesh, ShowsOnlyTheFacesTurnedToTheCamera) {
+    Engine::MeshDraw die = MakeDieMesh(100.0f);
+    die.Model = glm::translate(glm::mat4(1.0f), Engine::Vec3(540.0f, 960.0f, 0.0f));
+    std::vector<SDL_Vertex> out;
+    ASSERT_TRUE(ProjectMesh(die, {}, kBox, out));
+    // Head-on at the canvas centre only the front face (two triangles) can be seen.
+    ASSERT_EQ(out.size(), 6u);
+    // The plane z = 0 shows as the canvas: the front face (z = +50) is a bit larger than
+    // 100 pixels and centred on the screen's centre.
+    float minX = 1e9f;
+    float maxX = -1e9f;
+    for (const SDL_Vertex& v : out) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+    }
+    EXPECT_NEAR((minX + maxX) * 0.5f, 540.0f, 0.5f);
+    EXPECT_GT(maxX - minX, 100.0f);
+    EXPECT_LT(maxX - minX, 110.0f);
+}
+
+TEST(SdlMesh, TurnedDieShowsThreeFacesEachShadedByTheLight) {
+    Engine::MeshDraw die = MakeDieMesh(100.0f);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), Engine::Vec3(540.0f, 960.0f, 0.0f));
+    m = glm::rotate(m, glm::radians(35.0f), Engine::Vec3(1.0f, 0.0f, 0.0f));
+    die.Model = glm::rotate(m, glm::radians(40.0f), Engine::Vec3(0.0f, 1.0f, 0.0f));
+    std::vector<SDL_Vertex> out;
+    ASSERT_TRUE(ProjectMesh(die, {}, kBox, out));
+    ASSERT_EQ(out.size(), 18u);
+    // Each face has its own shade, never darker than the ambient share of its tint.
+    std::set<int> shades;
+    for (const SDL_Vertex& v : out) {
+        shades.insert(v.color.r);
+        EXPECT_GE(v.color.r, 255 * 0.45 - 1);
+    }
+    EXPECT_EQ(shades.size(), 3u);
+}
+
+TEST(SdlMesh, MeshBehindTheCameraDrawsNothing) {
+    Engine::MeshDraw die = MakeDieMesh(100.0f);
+    die.Model = glm::translate(glm::mat4(1.0f), Engine::Vec3(540.0f, 960.0f, 100000.0f));
+    std::vector<SDL_Vertex> out;
+    EXPECT_FALSE(ProjectMesh(die, {}, kBox, out));
+    EXPECT_TRUE(out.empty());
+}
+
+}  // namespace
+}  // namespace Tesk::Sdl

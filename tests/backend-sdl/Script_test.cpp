@@ -1,0 +1,79 @@
+#include "backend-sdl/Script.h"
+
+#include <gtest/gtest.h>
+
+namespace Tesk::Sdl {
+namespace {
+
+TEST(SdlScript, ReadsEveryStepWithItsLine) {
+    const ParsedScript s = ParseScript(
+        "# comment\n"
+        "\n"
+        "press Canvas/PlayButton\n"
+        "tap 540 960\n"
+        "tap \"Canvas/Play Button\"\n"
+        "drag Canvas/Slider 300 0 0.5\n"
+        "key Back\n"
+        "type Ayşe Yılmaz\n"
+        "wait 1.5\n"
+        "screenshot menu.png\n"
+        "expect-text Canvas/Gold <sprite=0> 5K\n"
+        "wait-until-scene 1_Menu\n"
+        "  quit  \r\n");
+    ASSERT_TRUE(s.Ok()) << s.Error;
+    ASSERT_EQ(s.Steps.size(), 11u);
+    EXPECT_EQ(s.Steps[0].Kind, StepKind::Press);
+    EXPECT_EQ(s.Steps[0].Line, 3);
+    EXPECT_EQ(s.Steps[0].Target, "Canvas/PlayButton");
+    EXPECT_EQ(s.Steps[1].Kind, StepKind::TapAt);
+    EXPECT_EQ(s.Steps[1].Point, Engine::Vec2(540.0f, 960.0f));
+    EXPECT_EQ(s.Steps[2].Kind, StepKind::Tap);
+    EXPECT_EQ(s.Steps[2].Target, "Canvas/Play Button");
+    EXPECT_EQ(s.Steps[3].Point, Engine::Vec2(300.0f, 0.0f));
+    EXPECT_FLOAT_EQ(s.Steps[3].Seconds, 0.5f);
+    EXPECT_EQ(s.Steps[4].Key, Engine::KeyCode::Escape);
+    EXPECT_EQ(s.Steps[5].Text, "Ayşe Yılmaz");
+    EXPECT_FLOAT_EQ(s.Steps[6].Seconds, 1.5f);
+    EXPECT_EQ(s.Steps[8].Text, "<sprite=0> 5K");
+    EXPECT_FLOAT_EQ(s.Steps[9].Seconds, kDefaultWaitTimeout);
+    EXPECT_EQ(s.Steps[10].Kind, StepKind::Quit);
+    EXPECT_EQ(s.Steps[10].Line, 13);
+}
+
+TEST(SdlScript, QuotedTextKeepsItsSpaces) {
+    const ParsedScript s = ParseScript("expect-text \"Canvas/A B\" \"  two  spaces \"\n");
+    ASSERT_TRUE(s.Ok()) << s.Error;
+    EXPECT_EQ(s.Steps[0].Target, "Canvas/A B");
+    EXPECT_EQ(s.Steps[0].Text, "  two  spaces ");
+}
+
+TEST(SdlScript, RefusesMalformedLinesWithTheirNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"jump Canvas", "unknown step 'jump'"},
+        {"press", "expected: press PATH"},
+        {"press A B", "expected: press PATH"},
+        {"tap 1 x", "Y must be a number"},
+        {"drag Canvas/S 10", "expected: drag"},
+        {"drag Canvas/S 10 0 0", "SECONDS must be positive"},
+        {"wait -1", "must not be negative"},
+        {"wait soon", "SECONDS must be a number"},
+        {"key Hyper", "unknown key 'Hyper'"},
+        {"screenshot ../x.png", "plain file name"},
+        {"press \"Canvas/Open", "unterminated quote"},
+        {"wait-until-scene 1_Menu 0", "TIMEOUT must be positive"},
+        {"quit now", "expected: quit"},
+    };
+    for (const Case& c : cases) {
+        const ParsedScript s = ParseScript(std::string("wait 1\n# fine\n") + c.text + "\nquit\n");
+        EXPECT_FALSE(s.Ok()) << c.text;
+        EXPECT_EQ(s.ErrorLine, 3) << c.text;
+        EXPECT_NE(s.Error.find(c.error), std::string::npos) << c.text << " -> " << s.Error;
+    }
+}
+
+}  // namespace
+}  // namespace Tesk::Sdl

@@ -1,0 +1,19 @@
+# Runs one scripted game against fresh data: cmake -DYATZY=... -DSCRIPT=... -DSHOTS=...
+# -DDATA=... [-DEXPECT_EXIT=N -DEXPECT_ERROR=text] -P RunScript.cmake
+file(REMOVE_RECURSE ${DATA})
+file(MAKE_DIRECTORY ${DATA})
+if(NOT DEFINED EXPECT_EXIT)
+    set(EXPECT_EXIT 0)
+endif()
+execute_process(
+    COMMAND ${YATZY} --headless --script ${SCRIPT} --screenshots ${SHOTS} --data-dir ${DATA}
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE out
+    ERROR_VARIABLE err)
+message("${out}${err}")
+if(NOT result STREQUAL "${EXPECT_EXIT}")
+    message(FATAL_ERROR "yatzy exited with ${result}, expected ${EXPECT_EXIT}")
+endif()
+if(DEFINED EXPECT_ERROR AND NOT err MATCHES "${EXPECT_ERROR}")
+    message(FATAL_ERROR "stderr lacks '${EXPECT_ERROR}'")
+endif()
