@@ -27,6 +27,7 @@ Engine::EngineOptions MakeEngineOptions(const LaunchOptions& options, Platform& 
     e.Preferences = std::make_unique<JsonFilePreferences>(dataDir / "prefs.json");
     e.System = platform.System(dataDir);
     e.Audio = std::make_unique<SdlAudio>(options.SoundsDir);
+    e.TextResources = std::make_unique<Engine::FolderTextResources>(options.AssetsDir);
     e.EchoLog = true;
     return e;
 }
