@@ -61,6 +61,10 @@ std::unique_ptr<Platform> Platform::Open(const WindowOptions& options, std::stri
     }
     SDL_SetRenderDrawBlendMode(p->_renderer, SDL_BLENDMODE_BLEND);
     p->_canvas = std::make_unique<SdlRenderer>(*p->_renderer, options.AssetsDir);
+    // The software renderer's target keeps its pixels between presents; GPU back buffers don't.
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(p->_renderer, &info);
+    p->_canvas->SetPartialRedraw((info.flags & SDL_RENDERER_SOFTWARE) != 0);
     return p;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Tesk::Sdl {
 namespace {
@@ -14,7 +15,112 @@ SDL_FRect ToSdl(const PixelRect& r) {
     return {r.X, r.Y, r.W, r.H};
 }
 
+// The whole pixels a float rectangle may touch.
+SDL_Rect Cover(float x0, float y0, float x1, float y1) {
+    const int left = static_cast<int>(std::floor(x0)) - 1;
+    const int top = static_cast<int>(std::floor(y0)) - 1;
+    return {left, top, static_cast<int>(std::ceil(x1)) + 1 - left,
+            static_cast<int>(std::ceil(y1)) + 1 - top};
+}
+
+bool Overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x);
+    const int y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w);
+    const int y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SameColor(const Engine::Color& a, const Engine::Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
+bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+// Joins overlapping rectangles until none overlap, so no pixel is drawn twice.
+void Merge(std::vector<SDL_Rect>& rects) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                if (Overlaps(rects[i], rects[j])) {
+                    rects[i] = Union(rects[i], rects[j]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+           inner.y + inner.h <= outer.y + outer.h;
+}
+
 }  // namespace
+
+/// One recorded draw call, resolved to what it puts on screen and the pixels it may touch.
+struct SdlRenderer::Command {
+    enum class Kind : uint8_t { Rect, Image, Text, Mesh };
+
+    Kind What = Kind::Rect;
+    SDL_Rect Bounds{};
+    Engine::Color Tint{};
+    SDL_FRect Fill{};
+    SpriteCache::Sprite Picture{};
+    SDL_Rect Source{};
+    SDL_Rect Target{};
+    bool Cropped = false;
+    PixelRect Box{};
+    std::vector<UI::TextRun> Runs;
+    float FontSize = 0.0f;
+    UI::TextAlignment Alignment = UI::TextAlignment::Left;
+    std::vector<SDL_Vertex> Vertices;
+    float Depth = 0.0f;
+    bool Opaque = false;
+    int32_t MeshRun = 0;
+    /// Frames this command has been drawn unchanged.
+    int32_t Age = 0;
+    /// Inline icons are looked up only while the text draws, so the sprite cache settles on
+    /// their raster a few frames after they appear: such texts keep drawing until then.
+    bool Settling() const {
+        return What == Kind::Text && Age < 3 &&
+               std::any_of(Runs.begin(), Runs.end(),
+                           [](const UI::TextRun& run) { return run.IsSprite(); });
+    }
+
+    bool operator==(const Command& o) const {
+        if (What != o.What || !SameRect(Bounds, o.Bounds) || !SameColor(Tint, o.Tint)) {
+            return false;
+        }
+        switch (What) {
+            case Kind::Rect:
+                return true;  // the bounds and the colour say it all
+            case Kind::Image:
+                return Picture.Texture == o.Picture.Texture && Picture.Width == o.Picture.Width &&
+                       Picture.Height == o.Picture.Height && SameRect(Source, o.Source) &&
+                       SameRect(Target, o.Target) && Cropped == o.Cropped;
+            case Kind::Text:
+                return Runs == o.Runs && FontSize == o.FontSize && Alignment == o.Alignment &&
+                       Box.X == o.Box.X && Box.Y == o.Box.Y && Box.W == o.Box.W && Box.H == o.Box.H;
+            case Kind::Mesh:
+                return Picture.Texture == o.Picture.Texture && Depth == o.Depth &&
+                       MeshRun == o.MeshRun && Vertices.size() == o.Vertices.size() &&
+                       std::memcmp(Vertices.data(), o.Vertices.data(),
+                                   Vertices.size() * sizeof(SDL_Vertex)) == 0;
+        }
+        return false;
+    }
+};
 
 SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const std::filesystem::path& assetsDir)
     : _renderer(&renderer),
@@ -28,19 +134,12 @@ void SdlRenderer::BeginFrame(Engine::Vec2 canvasSize) {
     int h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     _box = Letterbox::Fit(canvasSize, w, h);
-    SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(_renderer);
     const PixelRect area = _box.CanvasArea();
     // Whole pixels, so the clip and the background agree at the bars' edges.
-    const SDL_Rect clip{
-        static_cast<int>(std::lround(area.X)), static_cast<int>(std::lround(area.Y)),
-        static_cast<int>(std::lround(area.W)), static_cast<int>(std::lround(area.H))};
-    SDL_RenderSetClipRect(_renderer, &clip);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SetColor(Background);
-    SDL_RenderFillRect(_renderer, &clip);
-    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    _canvasClip = {static_cast<int>(std::lround(area.X)), static_cast<int>(std::lround(area.Y)),
+                   static_cast<int>(std::lround(area.W)), static_cast<int>(std::lround(area.H))};
+    _frame.clear();
+    _meshRun = 0;
 }
 
 void SdlRenderer::SetColor(const Engine::Color& c) {
@@ -48,23 +147,18 @@ void SdlRenderer::SetColor(const Engine::Color& c) {
 }
 
 void SdlRenderer::DrawRect(const UI::Rect& rect, const Engine::Color& color) {
-    FlushMeshes();
-    SetColor(color);
-    const SDL_FRect r = ToSdl(_box.ToScreen(rect));
-    // Blending costs a multiply per pixel in software; an opaque fill needs none.
-    const bool opaque = color.a >= 1.0f;
-    if (opaque) {
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    }
-    SDL_RenderFillRectF(_renderer, &r);
-    if (opaque) {
-        SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-    }
+    Command c;
+    c.What = Command::Kind::Rect;
+    c.Tint = color;
+    c.Fill = ToSdl(_box.ToScreen(rect));
+    c.Bounds = Cover(c.Fill.x, c.Fill.y, c.Fill.x + c.Fill.w, c.Fill.y + c.Fill.h);
+    ++_meshRun;
+    _frame.push_back(std::move(c));
 }
 
 void SdlRenderer::DrawImage(const UI::Rect& rect, const std::string& sprite,
                             const Engine::Color& color, float fill) {
-    FlushMeshes();
+    ++_meshRun;
     const float share = std::clamp(fill, 0.0f, 1.0f);
     if (share <= 0.0f) {
         return;
@@ -78,77 +172,248 @@ void SdlRenderer::DrawImage(const UI::Rect& rect, const std::string& sprite,
     if (w <= 0 || h <= 0) {
         return;
     }
+    // Resolved now, every frame, so the cache sees every use and a change of raster (a sprite
+    // settling at its drawn size) counts as a change of the picture.
     const SpriteCache::Sprite s = _sprites->Get(sprite, w, h);
     if (s.Texture == nullptr) {
         return;
     }
-    SDL_SetTextureColorMod(s.Texture, Byte(color.r), Byte(color.g), Byte(color.b));
-    SDL_SetTextureAlphaMod(s.Texture, Byte(color.a));
+    Command c;
+    c.What = Command::Kind::Image;
+    c.Tint = color;
+    c.Picture = s;
     // A horizontal fill shows the left share of the picture, unstretched.
-    const SDL_Rect src{
-        0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(s.Width) * share))),
-        s.Height};
-    const SDL_Rect dst{
-        x0, y0, std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * share))), h};
-    SDL_RenderCopy(_renderer, s.Texture, share < 1.0f ? &src : nullptr, &dst);
+    c.Cropped = share < 1.0f;
+    c.Source = {0, 0,
+                std::max(1, static_cast<int>(std::lround(static_cast<float>(s.Width) * share))),
+                s.Height};
+    c.Target = {x0, y0, std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * share))),
+                h};
+    c.Bounds = {c.Target.x - 1, c.Target.y - 1, c.Target.w + 2, c.Target.h + 2};
+    _frame.push_back(std::move(c));
 }
 
 void SdlRenderer::DrawText(const UI::Rect& rect, const std::vector<UI::TextRun>& runs,
                            float fontSize, const Engine::Color& color,
                            UI::TextAlignment alignment) {
-    FlushMeshes();
-    _texts->Draw(_box.ToScreen(rect), runs, fontSize, color, alignment, _box.Scale);
+    ++_meshRun;
+    Command c;
+    c.What = Command::Kind::Text;
+    c.Tint = color;
+    c.Box = _box.ToScreen(rect);
+    c.Runs = runs;
+    c.FontSize = fontSize;
+    c.Alignment = alignment;
+    // Lines are centred in the box and a long word may run past it: allow a box's size and a
+    // line's height on every side.
+    const float line = fontSize * _box.Scale * 2.0f;
+    c.Bounds = Cover(c.Box.X - c.Box.W - line, c.Box.Y - c.Box.H - line,
+                     c.Box.X + 2.0f * c.Box.W + line, c.Box.Y + 2.0f * c.Box.H + line);
+    _frame.push_back(std::move(c));
 }
 
 void SdlRenderer::DrawMesh(const Engine::MeshDraw& mesh) {
-    _meshes.push_back(mesh);
-}
-
-void SdlRenderer::FlushMeshes() {
-    if (_meshes.empty()) {
+    Command c;
+    c.What = Command::Kind::Mesh;
+    if (!ProjectMesh(mesh, _camera, _box, c.Vertices) || c.Vertices.empty()) {
         return;
     }
-    std::vector<std::pair<float, size_t>> order;
-    order.reserve(_meshes.size());
-    for (size_t i = 0; i < _meshes.size(); ++i) {
-        order.emplace_back(MeshDepth(_meshes[i], _camera, _box), i);
+    c.Depth = MeshDepth(mesh, _camera, _box);
+    c.MeshRun = _meshRun;
+    if (!mesh.Texture.empty()) {
+        c.Picture = _sprites->Get(mesh.Texture, 512, 512);
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (const auto& [depth, index] : order) {
-        const Engine::MeshDraw& mesh = _meshes[index];
-        _vertices.clear();
-        if (!ProjectMesh(mesh, _camera, _box, _vertices)) {
+    // An opaque die needs no blending, which is most of the cost in software.
+    c.Opaque = c.Picture.Opaque &&
+               std::all_of(mesh.Vertices.begin(), mesh.Vertices.end(),
+                           [](const Engine::MeshVertex& v) { return v.Tint.a >= 1.0f; });
+    float x0 = c.Vertices[0].position.x;
+    float y0 = c.Vertices[0].position.y;
+    float x1 = x0;
+    float y1 = y0;
+    for (const SDL_Vertex& v : c.Vertices) {
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    }
+    c.Bounds = Cover(x0, y0, x1, y1);
+    _frame.push_back(std::move(c));
+}
+
+// A scaled copy samples its source relative to the clipped target, so drawing part of one
+// can differ by a pixel from drawing all of it: a dirty rectangle that cuts a scaled picture
+// grows to hold all of it.
+void SdlRenderer::GrowOverScaledPictures(const std::vector<Command>& frame,
+                                         std::vector<SDL_Rect>& dirty) {
+    bool grown = true;
+    while (grown) {
+        grown = false;
+        for (const Command& c : frame) {
+            const bool scaled =
+                c.What == Command::Kind::Image &&
+                (c.Cropped || c.Target.w != c.Picture.Width || c.Target.h != c.Picture.Height);
+            if (!scaled) {
+                continue;
+            }
+            for (SDL_Rect& r : dirty) {
+                if (Overlaps(r, c.Bounds) && !Contains(r, c.Bounds)) {
+                    r = Union(r, c.Bounds);
+                    grown = true;
+                }
+            }
+        }
+        if (grown) {
+            Merge(dirty);
+        }
+    }
+}
+
+void SdlRenderer::FillBackground(const SDL_Rect& area) {
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SetColor(Background);
+    SDL_RenderFillRect(_renderer, &area);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::ExecuteOne(const Command& c) {
+    switch (c.What) {
+        case Command::Kind::Rect: {
+            SetColor(c.Tint);
+            // Blending costs a multiply per pixel in software; an opaque fill needs none.
+            const bool opaque = c.Tint.a >= 1.0f;
+            if (opaque) {
+                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+            }
+            SDL_RenderFillRectF(_renderer, &c.Fill);
+            if (opaque) {
+                SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+            }
+            break;
+        }
+        case Command::Kind::Image:
+            SDL_SetTextureColorMod(c.Picture.Texture, Byte(c.Tint.r), Byte(c.Tint.g),
+                                   Byte(c.Tint.b));
+            SDL_SetTextureAlphaMod(c.Picture.Texture, Byte(c.Tint.a));
+            SDL_RenderCopy(_renderer, c.Picture.Texture, c.Cropped ? &c.Source : nullptr,
+                           &c.Target);
+            break;
+        case Command::Kind::Text:
+            _texts->Draw(c.Box, c.Runs, c.FontSize, c.Tint, c.Alignment, _box.Scale);
+            break;
+        case Command::Kind::Mesh:
+            if (c.Picture.Texture != nullptr) {
+                SDL_SetTextureColorMod(c.Picture.Texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.Picture.Texture, 255);
+                if (c.Opaque) {
+                    SDL_SetTextureBlendMode(c.Picture.Texture, SDL_BLENDMODE_NONE);
+                }
+            }
+            SDL_RenderGeometry(_renderer, c.Picture.Texture, c.Vertices.data(),
+                               static_cast<int>(c.Vertices.size()), nullptr, 0);
+            if (c.Picture.Texture != nullptr && c.Opaque) {
+                SDL_SetTextureBlendMode(c.Picture.Texture, SDL_BLENDMODE_BLEND);
+            }
+            break;
+    }
+}
+
+void SdlRenderer::FlushMeshes(std::vector<const Command*>& meshes) {
+    std::stable_sort(meshes.begin(), meshes.end(),
+                     [](const Command* a, const Command* b) { return a->Depth > b->Depth; });
+    for (const Command* m : meshes) {
+        ExecuteOne(*m);
+    }
+    meshes.clear();
+}
+
+void SdlRenderer::Execute(const std::vector<const Command*>& commands) {
+    std::vector<const Command*> meshes;
+    for (const Command* c : commands) {
+        if (c->What == Command::Kind::Mesh) {
+            if (!meshes.empty() && meshes.back()->MeshRun != c->MeshRun) {
+                FlushMeshes(meshes);
+            }
+            meshes.push_back(c);
             continue;
         }
-        SpriteCache::Sprite sprite;
-        if (!mesh.Texture.empty()) {
-            sprite = _sprites->Get(mesh.Texture, 512, 512);
-            SDL_SetTextureColorMod(sprite.Texture, 255, 255, 255);
-            SDL_SetTextureAlphaMod(sprite.Texture, 255);
-        }
-        // An opaque die needs no blending, which is most of the cost in software.
-        const bool opaque = sprite.Opaque && std::all_of(mesh.Vertices.begin(), mesh.Vertices.end(),
-                                                         [](const Engine::MeshVertex& v) {
-                                                             return v.Tint.a >= 1.0f;
-                                                         });
-        if (opaque) {
-            SDL_SetTextureBlendMode(sprite.Texture, SDL_BLENDMODE_NONE);
-        }
-        SDL_RenderGeometry(_renderer, sprite.Texture, _vertices.data(),
-                           static_cast<int>(_vertices.size()), nullptr, 0);
-        if (opaque) {
-            SDL_SetTextureBlendMode(sprite.Texture, SDL_BLENDMODE_BLEND);
-        }
+        FlushMeshes(meshes);
+        ExecuteOne(*c);
     }
-    _meshes.clear();
+    FlushMeshes(meshes);
 }
 
 void SdlRenderer::EndFrame() {
     if (_overlay) {
         _overlay(*this);
     }
-    FlushMeshes();
+    const int64_t canvasPixels = static_cast<int64_t>(_canvasClip.w) * _canvasClip.h;
+    bool full = !_partial || _forceFull || _frame.size() != _previous.size() ||
+                !SameRect(_canvasClip, _previousClip) ||
+                !SameColor(Background, _previousBackground);
+    std::vector<SDL_Rect> dirty;
+    if (!full) {
+        for (size_t i = 0; i < _frame.size(); ++i) {
+            if (!(_frame[i] == _previous[i])) {
+                dirty.push_back(_previous[i].Bounds);
+                dirty.push_back(_frame[i].Bounds);
+                continue;
+            }
+            _frame[i].Age = _previous[i].Age + 1;
+            if (_frame[i].Settling()) {
+                dirty.push_back(_frame[i].Bounds);
+            }
+        }
+        Merge(dirty);
+        GrowOverScaledPictures(_frame, dirty);
+        int64_t area = 0;
+        for (const SDL_Rect& r : dirty) {
+            area += static_cast<int64_t>(r.w) * r.h;
+        }
+        // Past half the canvas one full pass is cheaper than many clipped ones.
+        full = area * 2 > canvasPixels || dirty.size() > 32;
+    }
+
+    std::vector<const Command*> all;
+    all.reserve(_frame.size());
+    for (const Command& c : _frame) {
+        all.push_back(&c);
+    }
+    if (full) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+        SDL_RenderSetClipRect(_renderer, &_canvasClip);
+        FillBackground(_canvasClip);
+        Execute(all);
+        _lastDrawnPixels = canvasPixels;
+    } else {
+        _lastDrawnPixels = 0;
+        std::vector<const Command*> touched;
+        for (const SDL_Rect& r : dirty) {
+            SDL_Rect clip{};
+            if (SDL_IntersectRect(&r, &_canvasClip, &clip) == SDL_FALSE) {
+                continue;
+            }
+            SDL_RenderSetClipRect(_renderer, &clip);
+            FillBackground(clip);
+            touched.clear();
+            for (const Command* c : all) {
+                if (Overlaps(c->Bounds, clip)) {
+                    touched.push_back(c);
+                }
+            }
+            Execute(touched);
+            _lastDrawnPixels += static_cast<int64_t>(clip.w) * clip.h;
+        }
+        SDL_RenderSetClipRect(_renderer, &_canvasClip);
+    }
+
+    _previous.swap(_frame);
+    _frame.clear();
+    _previousClip = _canvasClip;
+    _previousBackground = Background;
+    _forceFull = false;
     _texts->EndFrame();
     _sprites->EndFrame();
 }

@@ -22,6 +22,12 @@ namespace Tesk::Sdl {
 /// clipped to the canvas. Consecutive meshes are gathered and drawn far ones first when the
 /// next flat graphic (or the end of the frame) comes. The frame is presented by the caller,
 /// so it can still be read back for a screenshot.
+///
+/// Draw calls are recorded and carried out at the end of the frame. With partial redraw on
+/// (the software renderer, whose target keeps its pixels between presents), only the
+/// rectangles where this frame's commands differ from the last frame's are drawn again, each
+/// from the background up, so the picture is the same as a full redraw's at a fraction of the
+/// cost when little moves.
 class SdlRenderer : public Engine::IRenderer {
 public:
     SdlRenderer(SDL_Renderer& renderer, const std::filesystem::path& assetsDir);
@@ -55,8 +61,22 @@ public:
     /// Colour of the canvas behind everything (the bars are black).
     Engine::Color Background{0.07f, 0.09f, 0.11f, 1.0f};
 
+    /// Redraw only what changed (only correct where the target keeps its pixels).
+    void SetPartialRedraw(bool on) { _partial = on; }
+    /// The next frame is drawn whole (the target was replaced or its pixels are unknown).
+    void InvalidateAll() { _forceFull = true; }
+    /// Output pixels drawn in the last frame (the whole canvas for a full redraw).
+    int64_t LastDrawnPixels() const { return _lastDrawnPixels; }
+
 private:
-    void FlushMeshes();
+    struct Command;
+
+    void Execute(const std::vector<const Command*>& commands);
+    void ExecuteOne(const Command& command);
+    void FlushMeshes(std::vector<const Command*>& meshes);
+    void FillBackground(const SDL_Rect& area);
+    static void GrowOverScaledPictures(const std::vector<Command>& frame,
+                                       std::vector<SDL_Rect>& dirty);
     void SetColor(const Engine::Color& color);
 
     SDL_Renderer* _renderer;
@@ -64,8 +84,16 @@ private:
     std::unique_ptr<TextRenderer> _texts;
     MeshCamera _camera;
     Letterbox _box;
-    std::vector<Engine::MeshDraw> _meshes;
-    std::vector<SDL_Vertex> _vertices;
+    SDL_Rect _canvasClip{};
+    std::vector<Command> _frame;
+    std::vector<Command> _previous;
+    /// Bumped by every flat command: meshes are depth-sorted only within one run.
+    int32_t _meshRun = 0;
+    bool _partial = false;
+    bool _forceFull = true;
+    SDL_Rect _previousClip{};
+    Engine::Color _previousBackground{};
+    int64_t _lastDrawnPixels = 0;
     std::function<void(SdlRenderer&)> _overlay;
 };
 
