@@ -85,6 +85,7 @@ struct SdlRenderer::Command {
     float FontSize = 0.0f;
     UI::TextAlignment Alignment = UI::TextAlignment::Left;
     std::vector<SDL_Vertex> Vertices;
+    std::string TextureName;
     float Depth = 0.0f;
     bool Opaque = false;
     int32_t MeshRun = 0;
@@ -125,7 +126,11 @@ struct SdlRenderer::Command {
 SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const std::filesystem::path& assetsDir)
     : _renderer(&renderer),
       _sprites(std::make_unique<SpriteCache>(renderer, assetsDir / "art")),
-      _texts(std::make_unique<TextRenderer>(renderer, *_sprites)) {}
+      _texts(std::make_unique<TextRenderer>(renderer, *_sprites)) {
+    SDL_RendererInfo info{};
+    _software =
+        SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -204,11 +209,14 @@ void SdlRenderer::DrawText(const UI::Rect& rect, const std::vector<UI::TextRun>&
     c.Runs = runs;
     c.FontSize = fontSize;
     c.Alignment = alignment;
-    // Lines are centred in the box and a long word may run past it: allow a box's size and a
-    // line's height on every side.
-    const float line = fontSize * _box.Scale * 2.0f;
-    c.Bounds = Cover(c.Box.X - c.Box.W - line, c.Box.Y - c.Box.H - line,
-                     c.Box.X + 2.0f * c.Box.W + line, c.Box.Y + 2.0f * c.Box.H + line);
+    // The laid-out lines, which may run past the box (a long word, more lines than fit).
+    const std::optional<PixelRect> drawn =
+        _texts->Bounds(c.Box, runs, fontSize, alignment, _box.Scale);
+    if (!drawn) {
+        return;
+    }
+    c.Bounds = Cover(drawn->X - 2.0f, drawn->Y - 2.0f, drawn->X + drawn->W + 2.0f,
+                     drawn->Y + drawn->H + 2.0f);
     _frame.push_back(std::move(c));
 }
 
@@ -222,6 +230,7 @@ void SdlRenderer::DrawMesh(const Engine::MeshDraw& mesh) {
     c.MeshRun = _meshRun;
     if (!mesh.Texture.empty()) {
         c.Picture = _sprites->Get(mesh.Texture, 512, 512);
+        c.TextureName = mesh.Texture;
     }
     // An opaque die needs no blending, which is most of the cost in software.
     c.Opaque = c.Picture.Opaque &&
@@ -302,6 +311,9 @@ void SdlRenderer::ExecuteOne(const Command& c) {
             _texts->Draw(c.Box, c.Runs, c.FontSize, c.Tint, c.Alignment, _box.Scale);
             break;
         case Command::Kind::Mesh:
+            if (RasterMesh(c)) {
+                break;
+            }
             if (c.Picture.Texture != nullptr) {
                 SDL_SetTextureColorMod(c.Picture.Texture, 255, 255, 255);
                 SDL_SetTextureAlphaMod(c.Picture.Texture, 255);
@@ -316,6 +328,33 @@ void SdlRenderer::ExecuteOne(const Command& c) {
             }
             break;
     }
+}
+
+bool SdlRenderer::RasterMesh(const Command& c) {
+    if (!_software || !c.Opaque) {
+        return false;
+    }
+    const auto image = _rasterImages.find(c.TextureName);
+    if (image == _rasterImages.end()) {
+        return false;
+    }
+    SDL_Surface* surface = _targetSurface;
+    if (surface == nullptr) {
+        if (SDL_Window* window = SDL_RenderGetWindow(_renderer)) {
+            surface = SDL_GetWindowSurface(window);
+        }
+    }
+    if (surface == nullptr) {
+        return false;
+    }
+    // What SDL has queued lands first; what comes later is queued after these pixels.
+    SDL_RenderFlush(_renderer);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(_renderer, &clip);
+    if (clip.w <= 0 || clip.h <= 0) {
+        clip = _canvasClip;
+    }
+    return RasterOpaqueTriangles(*surface, clip, c.Vertices, image->second);
 }
 
 void SdlRenderer::FlushMeshes(std::vector<const Command*>& meshes) {
@@ -420,7 +459,11 @@ void SdlRenderer::EndFrame() {
 
 bool SdlRenderer::RegisterTexture(const std::string& name, int width, int height,
                                   std::span<const uint8_t> rgba) {
-    return _sprites->Register(name, width, height, rgba);
+    if (!_sprites->Register(name, width, height, rgba)) {
+        return false;
+    }
+    _rasterImages[name] = RasterImage{width, height, {rgba.begin(), rgba.end()}};
+    return true;
 }
 
 }  // namespace Tesk::Sdl

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "backend-sdl/Letterbox.h"
 #include "backend-sdl/MeshDrawer.h"
+#include "backend-sdl/SoftwareRaster.h"
 #include "backend-sdl/SpriteCache.h"
 #include "backend-sdl/TextRenderer.h"
 #include "engine/render/IRenderer.h"
@@ -61,8 +63,11 @@ public:
     /// Colour of the canvas behind everything (the bars are black).
     Engine::Color Background{0.07f, 0.09f, 0.11f, 1.0f};
 
-    /// Redraw only what changed (only correct where the target keeps its pixels).
+    /// Redraw only what changed: for the software renderer only, whose target keeps its pixels.
+    /// (With the software renderer opaque meshes are always drawn by hand into the target.)
     void SetPartialRedraw(bool on) { _partial = on; }
+    /// The surface a software renderer draws into, when it is not a window's.
+    void SetTargetSurface(SDL_Surface* surface) { _targetSurface = surface; }
     /// The next frame is drawn whole (the target was replaced or its pixels are unknown).
     void InvalidateAll() { _forceFull = true; }
     /// Output pixels drawn in the last frame (the whole canvas for a full redraw).
@@ -75,6 +80,7 @@ private:
     void ExecuteOne(const Command& command);
     void FlushMeshes(std::vector<const Command*>& meshes);
     void FillBackground(const SDL_Rect& area);
+    bool RasterMesh(const Command& mesh);
     static void GrowOverScaledPictures(const std::vector<Command>& frame,
                                        std::vector<SDL_Rect>& dirty);
     void SetColor(const Engine::Color& color);
@@ -90,11 +96,15 @@ private:
     /// Bumped by every flat command: meshes are depth-sorted only within one run.
     int32_t _meshRun = 0;
     bool _partial = false;
+    bool _software = false;
     bool _forceFull = true;
     SDL_Rect _previousClip{};
     Engine::Color _previousBackground{};
     int64_t _lastDrawnPixels = 0;
     std::function<void(SdlRenderer&)> _overlay;
+    SDL_Surface* _targetSurface = nullptr;
+    /// Textures made in code, kept in memory too, for meshes drawn by hand.
+    std::map<std::string, RasterImage, std::less<>> _rasterImages;
 };
 
 }  // namespace Tesk::Sdl

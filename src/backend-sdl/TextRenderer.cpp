@@ -120,6 +120,44 @@ std::string TextRenderer::SpriteNameOf(const UI::TextRun& run) const {
     return "sprite_" + std::to_string(index);
 }
 
+TextRenderer::Layout& TextRenderer::LayoutOf(const PixelRect& box,
+                                             const std::vector<UI::TextRun>& runs, float fontSize,
+                                             UI::TextAlignment alignment, float scale) {
+    std::string key = LayoutKey(runs, fontSize, box.W, alignment, scale);
+    auto it = _layouts.find(key);
+    if (it == _layouts.end()) {
+        it = _layouts.emplace(std::move(key), MakeLayout(runs, fontSize, box.W, alignment, scale))
+                 .first;
+    }
+    it->second.lastUsed = _frame;
+    return it->second;
+}
+
+std::optional<PixelRect> TextRenderer::Bounds(const PixelRect& box,
+                                              const std::vector<UI::TextRun>& runs, float fontSize,
+                                              UI::TextAlignment alignment, float scale) {
+    if (!HasFont()) {
+        return std::nullopt;
+    }
+    const Layout& layout = LayoutOf(box, runs, fontSize, alignment, scale);
+    if (layout.pieces.empty()) {
+        return std::nullopt;
+    }
+    const float top = std::round(box.Y + (box.H - layout.height) * 0.5f);
+    const float left = std::round(box.X);
+    float x0 = left + layout.pieces[0].at.X;
+    float y0 = top + layout.pieces[0].at.Y;
+    float x1 = x0;
+    float y1 = y0;
+    for (const Piece& piece : layout.pieces) {
+        x0 = std::min(x0, left + piece.at.X);
+        y0 = std::min(y0, top + piece.at.Y);
+        x1 = std::max(x1, left + piece.at.X + piece.at.W);
+        y1 = std::max(y1, top + piece.at.Y + piece.at.H);
+    }
+    return PixelRect{x0, y0, x1 - x0, y1 - y0};
+}
+
 void TextRenderer::Draw(const PixelRect& box, const std::vector<UI::TextRun>& runs, float fontSize,
                         const Engine::Color& color, UI::TextAlignment alignment, float scale) {
     if (!HasFont()) {
@@ -129,14 +167,7 @@ void TextRenderer::Draw(const PixelRect& box, const std::vector<UI::TextRun>& ru
         }
         return;
     }
-    std::string key = LayoutKey(runs, fontSize, box.W, alignment, scale);
-    auto it = _layouts.find(key);
-    if (it == _layouts.end()) {
-        it = _layouts.emplace(std::move(key), MakeLayout(runs, fontSize, box.W, alignment, scale))
-                 .first;
-    }
-    Layout& layout = it->second;
-    layout.lastUsed = _frame;
+    const Layout& layout = LayoutOf(box, runs, fontSize, alignment, scale);
     const float top = std::round(box.Y + (box.H - layout.height) * 0.5f);
     const float left = std::round(box.X);
     for (const Piece& piece : layout.pieces) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -45,6 +46,9 @@ public:
     /// Draws `runs` into the screen box; `scale` is screen pixels per canvas unit.
     void Draw(const PixelRect& box, const std::vector<UI::TextRun>& runs, float fontSize,
               const Engine::Color& color, UI::TextAlignment alignment, float scale);
+    /// The screen area `Draw` would cover with the same arguments; none when it draws nothing.
+    std::optional<PixelRect> Bounds(const PixelRect& box, const std::vector<UI::TextRun>& runs,
+                                    float fontSize, UI::TextAlignment alignment, float scale);
     /// Ages the caches; called once per frame.
     void EndFrame();
 
@@ -90,6 +94,8 @@ private:
         bool newline = false;
         float width = 0.0f;
     };
+    Layout& LayoutOf(const PixelRect& box, const std::vector<UI::TextRun>& runs, float fontSize,
+                     UI::TextAlignment alignment, float scale);
     Layout MakeLayout(const std::vector<UI::TextRun>& runs, float fontSize, float width,
                       UI::TextAlignment alignment, float scale);
     std::vector<Word> Words(const std::vector<UI::TextRun>& runs, float fontSize, float scale);

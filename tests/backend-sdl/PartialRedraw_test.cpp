@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "backend-sdl/SdlRenderer.h"
@@ -17,6 +18,7 @@ struct Target {
     SdlRenderer Canvas{*Native, "/nonexistent"};
 
     Target() {
+        Canvas.SetTargetSurface(Surface);
         std::vector<uint8_t> checker(16 * 16 * 4);
         for (size_t i = 0; i < 16 * 16; ++i) {
             const bool dark = ((i % 16) / 4 + (i / 16) / 4) % 2 == 0;
@@ -74,6 +76,13 @@ void DrawFrame(SdlRenderer& r, int t) {
     r.DrawRect(At(560.0f, 1500.0f, 200.0f, 200.0f),
                {1.0f, 1.0f, 1.0f, static_cast<float>(t % 10) / 10.0f});
     r.DrawMesh(Quad(300.0f, 1200.0f, 120.0f, static_cast<float>(t) * 0.3f));
+    std::vector<UI::TextRun> label(1);
+    label[0].Text = "Frame " + std::to_string(t);
+    r.DrawText(At(40.0f, 1800.0f, 600.0f, 80.0f), label, 48.0f, {1, 1, 1, 1},
+               UI::TextAlignment::Left);
+    label[0].Text = "Tuğçe, Aydın and a word far too long for its box";
+    r.DrawText(At(300.0f, 1250.0f, 200.0f, 60.0f), label, 40.0f, {1, 0.9f, 0.2f, 1},
+               UI::TextAlignment::Center);
     r.EndFrame();
 }
 

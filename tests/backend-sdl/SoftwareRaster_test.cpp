@@ -1,0 +1,63 @@
+#include "backend-sdl/SoftwareRaster.h"
+
+#include <gtest/gtest.h>
+
+namespace Tesk::Sdl {
+namespace {
+
+struct Surface {
+    SDL_Surface* S = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGB888);
+    ~Surface() { SDL_FreeSurface(S); }
+    uint32_t At(int x, int y) const {
+        return static_cast<const uint32_t*>(S->pixels)[y * (S->pitch / 4) + x] & 0xFFFFFFu;
+    }
+};
+
+// A 2x2 picture: red, green / blue, white.
+RasterImage Quadrants() {
+    return {2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255}};
+}
+
+SDL_Vertex V(float x, float y, float u, float v, SDL_Color c = {255, 255, 255, 255}) {
+    return {{x, y}, c, {u, v}};
+}
+
+TEST(SdlSoftwareRaster, FillsExactlyTheCoveredPixelsWithTheirTexels) {
+    Surface target;
+    SDL_FillRect(target.S, nullptr, 0);
+    const SDL_Vertex quad[] = {V(0, 0, 0, 0), V(8, 0, 1, 0), V(8, 8, 1, 1),
+                               V(0, 0, 0, 0), V(8, 8, 1, 1), V(0, 8, 0, 1)};
+    ASSERT_TRUE(RasterOpaqueTriangles(*target.S, {0, 0, 8, 8}, quad, Quadrants()));
+    EXPECT_EQ(target.At(1, 1), 0xFF0000u);
+    EXPECT_EQ(target.At(6, 1), 0x00FF00u);
+    EXPECT_EQ(target.At(1, 6), 0x0000FFu);
+    EXPECT_EQ(target.At(6, 6), 0xFFFFFFu);
+    EXPECT_EQ(target.At(7, 0), 0x00FF00u);  // the shared diagonal leaves no gap
+
+    // The clip holds: only its pixels change.
+    SDL_FillRect(target.S, nullptr, 0);
+    ASSERT_TRUE(RasterOpaqueTriangles(*target.S, {2, 2, 2, 2}, quad, Quadrants()));
+    EXPECT_EQ(target.At(2, 2), 0xFF0000u);
+    EXPECT_EQ(target.At(1, 1), 0u);
+    EXPECT_EQ(target.At(4, 4), 0u);
+}
+
+TEST(SdlSoftwareRaster, TintsAndRefusesWhatItCannotDraw) {
+    Surface target;
+    SDL_FillRect(target.S, nullptr, 0);
+    const SDL_Color half{128, 128, 128, 255};
+    const SDL_Vertex tinted[] = {V(0, 0, 0.75f, 0.75f, half), V(8, 0, 0.75f, 0.75f, half),
+                                 V(0, 8, 0.75f, 0.75f, half)};
+    ASSERT_TRUE(RasterOpaqueTriangles(*target.S, {0, 0, 8, 8}, tinted, Quadrants()));
+    EXPECT_EQ(target.At(1, 1), 0x808080u);
+
+    const SDL_Vertex shaded[] = {V(0, 0, 0, 0, half), V(8, 0, 1, 0), V(0, 8, 0, 1)};
+    EXPECT_FALSE(RasterOpaqueTriangles(*target.S, {0, 0, 8, 8}, shaded, Quadrants()));
+    const SDL_Color seeThrough{255, 255, 255, 100};
+    const SDL_Vertex faint[] = {V(0, 0, 0, 0, seeThrough), V(8, 0, 1, 0, seeThrough),
+                                V(0, 8, 0, 1, seeThrough)};
+    EXPECT_FALSE(RasterOpaqueTriangles(*target.S, {0, 0, 8, 8}, faint, Quadrants()));
+}
+
+}  // namespace
+}  // namespace Tesk::Sdl
