@@ -6,22 +6,25 @@
 namespace Tesk::UI {
 
 void ClickEvent::AddListener(std::function<void()> listener) {
-    _listeners.push_back({std::move(listener), {}, false, nullptr});
+    _listeners.push_back(
+        {std::make_shared<std::function<void()>>(std::move(listener)), {}, false, nullptr});
 }
 
 void ClickEvent::AddListener(const Engine::Component& owner, std::function<void()> listener) {
-    _listeners.push_back({std::move(listener), owner.Lifetime(), true, &owner});
+    _listeners.push_back({std::make_shared<std::function<void()>>(std::move(listener)),
+                          owner.Lifetime(), true, &owner});
 }
 
 void ClickEvent::Invoke() {
-    // A listener may replace the listeners (a popup re-wiring its buttons): call a copy.
+    // A listener may replace the listeners (a popup re-wiring its buttons): call a copy. The
+    // copy shares the callables, so a listener's own state lives on between clicks.
     std::vector<Listener> listeners = _listeners;
     for (const Listener& l : listeners) {
         if (l.owned && (l.owner.expired() || l.ownerComponent->IsDestroyed())) {
             continue;
         }
-        if (l.call) {
-            l.call();
+        if (l.call && *l.call) {
+            (*l.call)();
         }
     }
     std::erase_if(_listeners, [](const Listener& l) { return l.owned && l.owner.expired(); });

@@ -22,7 +22,7 @@ public:
 
 private:
     struct Listener {
-        std::function<void()> call;
+        std::shared_ptr<std::function<void()>> call;
         std::weak_ptr<const void> owner;
         bool owned;
         const Engine::Component* ownerComponent;

@@ -114,6 +114,17 @@ TEST_F(EngineWidgets, PressesRespectInteractabilityAndListenersCanBeReplaced) {
     EXPECT_EQ(second, 1);
 }
 
+// Regression: listeners were called through copies, so a listener's own state was lost.
+TEST_F(EngineWidgets, AListenerKeepsItsOwnStateBetweenClicks) {
+    auto* button = play->GetComponent<Button>();
+    button->OnClick.RemoveAllListeners();
+    int seen = 0;
+    button->OnClick.AddListener([&seen, count = 0]() mutable { seen = ++count; });
+    harness.Press("Canvas/PlayButton");
+    harness.Press("Canvas/PlayButton");
+    EXPECT_EQ(seen, 2);
+}
+
 TEST_F(EngineWidgets, ListenerOfADestroyedOwnerIsSkipped) {
     GameObject& screen = harness.GetWorld().CreateObject("Screen");
     auto& owner = screen.AddComponent<DragLog>();
