@@ -13,56 +13,12 @@
 #include <vector>
 
 #include "core/math/Random.h"
+#include "core/util/Utf8.h"
 
 namespace {
 
 using Tesk::BotConfig;
 using Names = std::span<const std::string_view>;
-
-// Strict UTF-8: no stray continuation bytes, no overlong forms, no surrogates, nothing past
-// U+10FFFF.
-bool IsValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        uint32_t code = 0;
-        uint32_t minimum = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            code = lead & 0x1Fu;
-            minimum = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            code = lead & 0x0Fu;
-            minimum = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            code = lead & 0x07u;
-            minimum = 0x10000;
-        } else {
-            return false;
-        }
-        if (i + length > text.size()) {
-            return false;
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            return false;
-        }
-        i += length;
-    }
-    return true;
-}
 
 std::set<std::string_view> Repeated(Names names) {
     std::map<std::string_view, int> counts;
@@ -114,7 +70,7 @@ TEST(BotConfig, EveryNameIsNonEmptyUtf8WithoutPadding) {
     for (const Names names : {BotConfig::MaleNames(), BotConfig::FemaleNames()}) {
         for (std::string_view name : names) {
             EXPECT_FALSE(name.empty());
-            EXPECT_TRUE(IsValidUtf8(name)) << name;
+            EXPECT_TRUE(Tesk::IsUtf8(name)) << name;
             EXPECT_EQ(name.find(' '), std::string_view::npos) << name;
         }
     }

@@ -63,8 +63,4 @@ constexpr std::string_view kEnumValue = "value__";
 /// The longest run of nulls that the short null-run record holds.
 constexpr std::size_t kShortNullRun = 255;
 
-/// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
-/// U+10FFFF), the only text the format's strings may carry.
-bool IsUtf8(std::string_view text);
-
 }  // namespace Tesk::Save::Nrbf::Wire

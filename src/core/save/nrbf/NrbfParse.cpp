@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/save/nrbf/NrbfRecords.h"
+#include "core/util/Utf8.h"
 
 namespace Tesk::Save::Nrbf::Records {
 
@@ -139,7 +140,7 @@ bool Parser::ReadString(std::string& text) {
         return false;
     }
     text.assign(reinterpret_cast<const char*>(start), length);
-    return Wire::IsUtf8(text) || Fail("string is not valid UTF-8");
+    return Tesk::IsUtf8(text) || Fail("string is not valid UTF-8");
 }
 
 bool Parser::ReadPrimitiveType(PrimitiveType& type) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/save/nrbf/NrbfFormat.h"
+#include "core/util/Utf8.h"
 
 namespace Tesk::Save::Nrbf {
 
@@ -164,7 +165,7 @@ private:
     void PutInt32(std::int32_t value) { PutLittleEndian(static_cast<std::uint32_t>(value)); }
 
     void PutString(std::string_view text) {
-        if (!Wire::IsUtf8(text)) {
+        if (!Tesk::IsUtf8(text)) {
             Fail("string is not valid UTF-8");
         }
         if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {

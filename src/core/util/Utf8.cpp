@@ -1,6 +1,9 @@
-#include "core/save/nrbf/NrbfFormat.h"
+#include "core/util/Utf8.h"
 
-namespace Tesk::Save::Nrbf::Wire {
+#include <cstddef>
+#include <cstdint>
+
+namespace Tesk {
 
 bool IsUtf8(std::string_view text) {
     std::size_t i = 0;
@@ -42,4 +45,4 @@ bool IsUtf8(std::string_view text) {
     return true;
 }
 
-}  // namespace Tesk::Save::Nrbf::Wire
+}  // namespace Tesk
