@@ -83,7 +83,9 @@ int RunBench(const LaunchOptions& options, const GameHooks& /*hooks*/, Platform&
     };
     const std::vector<double> stress = measure();
     // The same scene without its dice, then without its labels: where the time goes.
-    platform.Renderer().SetOverlay({});
+    if (Engine::GameObject* dice = world.Find("Canvas/Dice")) {
+        dice->SetActive(false);
+    }
     const std::vector<double> noDice = measure();
     for (int i = 0; world.Find("Canvas/Tile" + std::to_string(i)) != nullptr; ++i) {
         world.Find("Canvas/Tile" + std::to_string(i) + "/Label")->SetActive(false);

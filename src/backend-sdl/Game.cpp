@@ -29,6 +29,7 @@ Engine::EngineOptions MakeEngineOptions(const LaunchOptions& options, Platform& 
     e.Audio = std::make_unique<SdlAudio>(options.SoundsDir);
     e.TextResources = std::make_unique<Engine::FolderTextResources>(options.AssetsDir);
     e.EchoLog = true;
+    e.Renderer = &platform.Renderer();
     return e;
 }
 
@@ -60,8 +61,8 @@ int RunScript(const LaunchOptions& options, const GameHooks& hooks, Platform& pl
 }  // namespace
 
 void BootStress(Engine::Engine& engine, Platform& platform) {
+    (void)platform;
     RegisterStressScene(engine.GetWorld());
-    InstallStressDrawing(platform.Renderer(), engine.GetWorld());
     engine.GetWorld().LoadScene(kStressScene);
 }
 

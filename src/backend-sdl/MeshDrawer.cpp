@@ -42,12 +42,16 @@ float MeshDepth(const Engine::MeshDraw& mesh, const MeshCamera& camera, const Le
 bool ProjectMesh(const Engine::MeshDraw& mesh, const MeshCamera& camera, const Letterbox& box,
                  std::vector<SDL_Vertex>& out) {
     const View v = MakeView(camera, box);
+    if (!mesh.Shape) {
+        return false;
+    }
+    const Engine::Mesh& shape = *mesh.Shape;
     const Vec3 light = glm::normalize(camera.LightDirection);
-    std::vector<Vec3> world(mesh.Vertices.size());
-    std::vector<SDL_FPoint> screen(mesh.Vertices.size());
-    std::vector<bool> visible(mesh.Vertices.size());
-    for (size_t i = 0; i < mesh.Vertices.size(); ++i) {
-        const Vec4 w = mesh.Model * Vec4(mesh.Vertices[i].Position, 1.0f);
+    std::vector<Vec3> world(shape.Vertices.size());
+    std::vector<SDL_FPoint> screen(shape.Vertices.size());
+    std::vector<bool> visible(shape.Vertices.size());
+    for (size_t i = 0; i < shape.Vertices.size(); ++i) {
+        const Vec4 w = mesh.Model * Vec4(shape.Vertices[i].Position, 1.0f);
         world[i] = Vec3(w);
         const Vec4 clip = v.viewProjection * w;
         visible[i] = clip.w > 1e-4f;
@@ -62,12 +66,12 @@ bool ProjectMesh(const Engine::MeshDraw& mesh, const MeshCamera& camera, const L
         float shade;
     };
     std::vector<Face> faces;
-    const size_t triangles = mesh.Indices.size() / 3;
+    const size_t triangles = shape.Indices.size() / 3;
     faces.reserve(triangles);
     for (size_t t = 0; t < triangles; ++t) {
-        const uint32_t a = mesh.Indices[3 * t];
-        const uint32_t b = mesh.Indices[3 * t + 1];
-        const uint32_t c = mesh.Indices[3 * t + 2];
+        const uint32_t a = shape.Indices[3 * t];
+        const uint32_t b = shape.Indices[3 * t + 1];
+        const uint32_t c = shape.Indices[3 * t + 2];
         if (a >= world.size() || b >= world.size() || c >= world.size() || !visible[a] ||
             !visible[b] || !visible[c]) {
             continue;
@@ -88,9 +92,9 @@ bool ProjectMesh(const Engine::MeshDraw& mesh, const MeshCamera& camera, const L
     out.reserve(out.size() + faces.size() * 3);
     for (const Face& f : faces) {
         for (size_t k = 0; k < 3; ++k) {
-            const Engine::MeshVertex& mv = mesh.Vertices[mesh.Indices[f.first + k]];
-            const Engine::Color tint = mv.Tint;
-            out.push_back({screen[mesh.Indices[f.first + k]],
+            const Engine::MeshVertex& mv = shape.Vertices[shape.Indices[f.first + k]];
+            const Engine::Color tint = mv.Tint * mesh.Tint;
+            out.push_back({screen[shape.Indices[f.first + k]],
                            SDL_Color{Byte(tint.r * f.shade), Byte(tint.g * f.shade),
                                      Byte(tint.b * f.shade), Byte(tint.a)},
                            SDL_FPoint{mv.Uv.x, mv.Uv.y}});

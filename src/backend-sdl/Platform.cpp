@@ -1,5 +1,7 @@
 #include "backend-sdl/Platform.h"
 
+#include "engine/Engine.h"
+
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
@@ -86,6 +88,10 @@ Platform::~Platform() {
 }
 
 void Platform::Draw(Engine::World& world) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    world.GetEngine().SetCanvasSize(Engine::Engine::CanvasSizeFor(w, h));
     Engine::DrawCanvas(world, *_canvas);
 }
 
@@ -130,7 +136,9 @@ void Platform::WaitAndPump(Engine::Input& input, const std::function<void(AppEve
 
 Letterbox Platform::WindowBox() const {
     const Engine::Vec2 size = WindowSize();
-    return Letterbox::Fit({1080.0f, 1920.0f}, static_cast<int>(size.x), static_cast<int>(size.y));
+    const auto w = static_cast<int>(size.x);
+    const auto h = static_cast<int>(size.y);
+    return Letterbox::Fit(Engine::Engine::CanvasSizeFor(w, h), w, h);
 }
 
 Engine::Vec2 Platform::WindowSize() const {

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <array>
 #include <cstring>
+#include <utility>
+
+#include "core/log/Log.h"
+#include "engine/render/DrawContext.h"
 
 namespace Tesk::Sdl {
 namespace {
@@ -70,13 +75,17 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 
 /// One recorded draw call, resolved to what it puts on screen and the pixels it may touch.
 struct SdlRenderer::Command {
-    enum class Kind : uint8_t { Rect, Image, Text, Mesh };
+    enum class Kind : uint8_t { Rect, Image, Text, Mesh, Geometry };
 
     Kind What = Kind::Rect;
     SDL_Rect Bounds{};
+    /// The pixels it may draw in (its mask's, else the canvas).
+    SDL_Rect Clip{};
     Engine::Color Tint{};
     SDL_FRect Fill{};
     SpriteCache::Sprite Picture{};
+    /// Bumped by every update of a texture made in code.
+    uint32_t Version = 0;
     SDL_Rect Source{};
     SDL_Rect Target{};
     bool Cropped = false;
@@ -84,8 +93,10 @@ struct SdlRenderer::Command {
     std::vector<UI::TextRun> Runs;
     float FontSize = 0.0f;
     UI::TextAlignment Alignment = UI::TextAlignment::Left;
+    TextTurn Turn{};
     std::vector<SDL_Vertex> Vertices;
     std::string TextureName;
+    Engine::TextureId Handle = 0;
     float Depth = 0.0f;
     bool Opaque = false;
     int32_t MeshRun = 0;
@@ -99,8 +110,15 @@ struct SdlRenderer::Command {
                            [](const UI::TextRun& run) { return run.IsSprite(); });
     }
 
+    bool SameVertices(const Command& o) const {
+        return Vertices.size() == o.Vertices.size() &&
+               std::memcmp(Vertices.data(), o.Vertices.data(),
+                           Vertices.size() * sizeof(SDL_Vertex)) == 0;
+    }
+
     bool operator==(const Command& o) const {
-        if (What != o.What || !SameRect(Bounds, o.Bounds) || !SameColor(Tint, o.Tint)) {
+        if (What != o.What || !SameRect(Bounds, o.Bounds) || !SameRect(Clip, o.Clip) ||
+            !SameColor(Tint, o.Tint) || Version != o.Version) {
             return false;
         }
         switch (What) {
@@ -112,12 +130,14 @@ struct SdlRenderer::Command {
                        SameRect(Target, o.Target) && Cropped == o.Cropped;
             case Kind::Text:
                 return Runs == o.Runs && FontSize == o.FontSize && Alignment == o.Alignment &&
-                       Box.X == o.Box.X && Box.Y == o.Box.Y && Box.W == o.Box.W && Box.H == o.Box.H;
+                       Box.X == o.Box.X && Box.Y == o.Box.Y && Box.W == o.Box.W &&
+                       Box.H == o.Box.H && Turn.Degrees == o.Turn.Degrees &&
+                       Turn.Centre.x == o.Turn.Centre.x && Turn.Centre.y == o.Turn.Centre.y;
             case Kind::Mesh:
                 return Picture.Texture == o.Picture.Texture && Depth == o.Depth &&
-                       MeshRun == o.MeshRun && Vertices.size() == o.Vertices.size() &&
-                       std::memcmp(Vertices.data(), o.Vertices.data(),
-                                   Vertices.size() * sizeof(SDL_Vertex)) == 0;
+                       MeshRun == o.MeshRun && SameVertices(o);
+            case Kind::Geometry:
+                return Picture.Texture == o.Picture.Texture && SameVertices(o);
         }
         return false;
     }
@@ -132,7 +152,11 @@ SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const std::filesystem::path& as
         SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-SdlRenderer::~SdlRenderer() = default;
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, handle] : _handles) {
+        SDL_DestroyTexture(handle.Texture);
+    }
+}
 
 void SdlRenderer::BeginFrame(Engine::Vec2 canvasSize) {
     int w = 0;
@@ -147,112 +171,313 @@ void SdlRenderer::BeginFrame(Engine::Vec2 canvasSize) {
     _meshRun = 0;
 }
 
+void SdlRenderer::Render(const Engine::DrawList& list, Engine::Vec2 canvasSize) {
+    BeginFrame(canvasSize);
+    _camera = list.Camera;
+    for (const Engine::DrawList::Item& item : list.Items()) {
+        SDL_Rect clip = _canvasClip;
+        if (const std::optional<UI::Rect> canvasClip = list.ClipOf(item)) {
+            const PixelRect r = _box.ToScreen(*canvasClip);
+            const SDL_Rect px{static_cast<int>(std::lround(r.X)), static_cast<int>(std::lround(r.Y)),
+                              static_cast<int>(std::lround(r.X + r.W)) -
+                                  static_cast<int>(std::lround(r.X)),
+                              static_cast<int>(std::lround(r.Y + r.H)) -
+                                  static_cast<int>(std::lround(r.Y))};
+            if (SDL_IntersectRect(&px, &_canvasClip, &clip) == SDL_FALSE) {
+                continue;
+            }
+        }
+        switch (item.What) {
+            case Engine::DrawList::Kind::Quad:
+                AddQuad(list.QuadAt(item), clip);
+                break;
+            case Engine::DrawList::Kind::Text:
+                AddText(list.TextAt(item), clip);
+                break;
+            case Engine::DrawList::Kind::Mesh:
+                AddMesh(list.MeshAt(item), clip);
+                break;
+            case Engine::DrawList::Kind::PushClip:
+            case Engine::DrawList::Kind::PopClip:
+                break;
+        }
+    }
+    EndFrame();
+}
+
 void SdlRenderer::SetColor(const Engine::Color& c) {
     SDL_SetRenderDrawColor(_renderer, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
 }
 
-void SdlRenderer::DrawRect(const UI::Rect& rect, const Engine::Color& color) {
-    Command c;
-    c.What = Command::Kind::Rect;
-    c.Tint = color;
-    c.Fill = ToSdl(_box.ToScreen(rect));
-    c.Bounds = Cover(c.Fill.x, c.Fill.y, c.Fill.x + c.Fill.w, c.Fill.y + c.Fill.h);
-    ++_meshRun;
+void SdlRenderer::Keep(Command&& c) {
+    SDL_Rect cut{};
+    // Kept even when clipped away wholly, so a list scrolling in its mask keeps the frame's
+    // commands in step with the last frame's (and only the rows that moved are drawn again).
+    if (SDL_IntersectRect(&c.Bounds, &c.Clip, &cut) == SDL_FALSE) {
+        cut = {0, 0, 0, 0};
+    }
+    c.Bounds = cut;
     _frame.push_back(std::move(c));
 }
 
-void SdlRenderer::DrawImage(const UI::Rect& rect, const std::string& sprite,
-                            const Engine::Color& color, float fill) {
-    ++_meshRun;
-    const float share = std::clamp(fill, 0.0f, 1.0f);
-    if (share <= 0.0f) {
-        return;
+SpriteCache::Sprite SdlRenderer::PictureOf(const std::string& sprite, Engine::TextureId handle,
+                                           int w, int h, uint32_t& version) {
+    version = 0;
+    if (handle != 0) {
+        const auto it = _handles.find(handle);
+        if (it == _handles.end()) {
+            return {};
+        }
+        version = it->second.Version;
+        return {it->second.Texture, it->second.Pixels.Width, it->second.Pixels.Height,
+                it->second.Opaque};
     }
-    // Whole pixels: a raster of exactly this size is then copied unscaled.
-    const PixelRect r = _box.ToScreen(rect);
-    const int x0 = static_cast<int>(std::lround(r.X));
-    const int y0 = static_cast<int>(std::lround(r.Y));
-    const int w = static_cast<int>(std::lround(r.X + r.W)) - x0;
-    const int h = static_cast<int>(std::lround(r.Y + r.H)) - y0;
-    if (w <= 0 || h <= 0) {
-        return;
+    if (sprite.empty()) {
+        return {};
     }
     // Resolved now, every frame, so the cache sees every use and a change of raster (a sprite
     // settling at its drawn size) counts as a change of the picture.
-    const SpriteCache::Sprite s = _sprites->Get(sprite, w, h);
-    if (s.Texture == nullptr) {
-        return;
-    }
-    Command c;
-    c.What = Command::Kind::Image;
-    c.Tint = color;
-    c.Picture = s;
-    // A horizontal fill shows the left share of the picture, unstretched.
-    c.Cropped = share < 1.0f;
-    c.Source = {0, 0,
-                std::max(1, static_cast<int>(std::lround(static_cast<float>(s.Width) * share))),
-                s.Height};
-    c.Target = {x0, y0, std::max(1, static_cast<int>(std::lround(static_cast<float>(w) * share))),
-                h};
-    c.Bounds = {c.Target.x - 1, c.Target.y - 1, c.Target.w + 2, c.Target.h + 2};
-    _frame.push_back(std::move(c));
+    return _sprites->Get(sprite, std::max(1, w), std::max(1, h));
 }
 
-void SdlRenderer::DrawText(const UI::Rect& rect, const std::vector<UI::TextRun>& runs,
-                           float fontSize, const Engine::Color& color,
-                           UI::TextAlignment alignment) {
-    ++_meshRun;
-    Command c;
-    c.What = Command::Kind::Text;
-    c.Tint = color;
-    c.Box = _box.ToScreen(rect);
-    c.Runs = runs;
-    c.FontSize = fontSize;
-    c.Alignment = alignment;
-    // The laid-out lines, which may run past the box (a long word, more lines than fit).
-    const std::optional<PixelRect> drawn =
-        _texts->Bounds(c.Box, runs, fontSize, alignment, _box.Scale);
-    if (!drawn) {
-        return;
-    }
-    c.Bounds = Cover(drawn->X - 2.0f, drawn->Y - 2.0f, drawn->X + drawn->W + 2.0f,
-                     drawn->Y + drawn->H + 2.0f);
-    _frame.push_back(std::move(c));
+namespace {
+
+SDL_Rect WholePixels(const PixelRect& r) {
+    const int x0 = static_cast<int>(std::lround(r.X));
+    const int y0 = static_cast<int>(std::lround(r.Y));
+    return {x0, y0, static_cast<int>(std::lround(r.X + r.W)) - x0,
+            static_cast<int>(std::lround(r.Y + r.H)) - y0};
 }
 
-void SdlRenderer::DrawMesh(const Engine::MeshDraw& mesh) {
-    Command c;
-    c.What = Command::Kind::Mesh;
-    if (!ProjectMesh(mesh, _camera, _box, c.Vertices) || c.Vertices.empty()) {
-        return;
-    }
-    c.Depth = MeshDepth(mesh, _camera, _box);
-    c.MeshRun = _meshRun;
-    if (!mesh.Texture.empty()) {
-        c.Picture = _sprites->Get(mesh.Texture, 512, 512);
-        c.TextureName = mesh.Texture;
-    }
-    // An opaque die needs no blending, which is most of the cost in software.
-    c.Opaque = c.Picture.Opaque &&
-               std::all_of(mesh.Vertices.begin(), mesh.Vertices.end(),
-                           [](const Engine::MeshVertex& v) { return v.Tint.a >= 1.0f; });
-    float x0 = c.Vertices[0].position.x;
-    float y0 = c.Vertices[0].position.y;
+SDL_Rect CoverOf(const std::vector<SDL_Vertex>& vertices) {
+    float x0 = vertices[0].position.x;
+    float y0 = vertices[0].position.y;
     float x1 = x0;
     float y1 = y0;
-    for (const SDL_Vertex& v : c.Vertices) {
+    for (const SDL_Vertex& v : vertices) {
         x0 = std::min(x0, v.position.x);
         y0 = std::min(y0, v.position.y);
         x1 = std::max(x1, v.position.x);
         y1 = std::max(y1, v.position.y);
     }
+    return Cover(x0, y0, x1, y1);
+}
+
+}  // namespace
+
+void SdlRenderer::AddQuad(const Engine::QuadDraw& q, const SDL_Rect& clip) {
+    ++_meshRun;
+    const Engine::Affine2& m = q.Transform;
+    const bool textured = !q.Sprite.empty() || q.TextureHandle != 0;
+    const bool sliced = q.Border != Engine::Vec4(0.0f);
+    Engine::Vec2 picture = q.Local.Size;
+    if (sliced && textured) {
+        if (q.TextureHandle != 0) {
+            if (const auto it = _handles.find(q.TextureHandle); it != _handles.end()) {
+                picture = {static_cast<float>(it->second.Pixels.Width),
+                           static_cast<float>(it->second.Pixels.Height)};
+            }
+        } else {
+            picture = SpriteSize(q.Sprite).value_or(q.Local.Size);
+        }
+    }
+    const std::vector<Engine::ImagePiece> pieces = Engine::ExpandQuad(q, picture);
+    if (pieces.empty()) {
+        return;
+    }
+    const bool straight = m.IsAxisAligned() && m.X.x > 0.0f && m.Y.y > 0.0f;
+    if (!straight || !pieces.front().Polygon.empty()) {
+        AddQuadGeometry(q, pieces, clip);
+        return;
+    }
+    auto screenOf = [&](const UI::Rect& local) {
+        return _box.ToScreen(Engine::BoundsOf(m, local));
+    };
+    if (!textured) {
+        for (const Engine::ImagePiece& piece : pieces) {
+            Command c;
+            c.What = Command::Kind::Rect;
+            c.Tint = q.Tint;
+            c.Clip = clip;
+            c.Fill = ToSdl(screenOf(piece.Local));
+            c.Bounds = Cover(c.Fill.x, c.Fill.y, c.Fill.x + c.Fill.w, c.Fill.y + c.Fill.h);
+            Keep(std::move(c));
+        }
+        return;
+    }
+    // Whole pixels: a raster of exactly this size is then copied unscaled.
+    const SDL_Rect whole = WholePixels(screenOf(q.Local));
+    if (whole.w <= 0 || whole.h <= 0) {
+        return;
+    }
+    // A frame's corners keep their size: its picture is rastered at one unit per canvas unit.
+    const int rw = sliced ? static_cast<int>(std::lround(picture.x * m.X.x * _box.Scale)) : whole.w;
+    const int rh = sliced ? static_cast<int>(std::lround(picture.y * m.Y.y * _box.Scale)) : whole.h;
+    uint32_t version = 0;
+    const SpriteCache::Sprite s = PictureOf(q.Sprite, q.TextureHandle, rw, rh, version);
+    if (s.Texture == nullptr) {
+        return;
+    }
+    for (const Engine::ImagePiece& piece : pieces) {
+        Command c;
+        c.What = Command::Kind::Image;
+        c.Tint = q.Tint;
+        c.Clip = clip;
+        c.Picture = s;
+        c.Version = version;
+        c.Target = WholePixels(screenOf(piece.Local));
+        if (c.Target.w <= 0 || c.Target.h <= 0) {
+            continue;
+        }
+        const UI::Rect& uv = piece.Uv;
+        const auto at = [](float f, int size) {
+            return static_cast<int>(std::lround(f * static_cast<float>(size)));
+        };
+        c.Cropped = uv != UI::Rect{{0.0f, 0.0f}, {1.0f, 1.0f}};
+        c.Source = {at(uv.Position.x, s.Width), at(uv.Position.y, s.Height),
+                    std::max(1, at(uv.Position.x + uv.Size.x, s.Width) - at(uv.Position.x, s.Width)),
+                    std::max(1, at(uv.Position.y + uv.Size.y, s.Height) -
+                                    at(uv.Position.y, s.Height))};
+        c.Bounds = {c.Target.x - 1, c.Target.y - 1, c.Target.w + 2, c.Target.h + 2};
+        Keep(std::move(c));
+    }
+}
+
+void SdlRenderer::AddQuadGeometry(const Engine::QuadDraw& q,
+                                  const std::vector<Engine::ImagePiece>& pieces,
+                                  const SDL_Rect& clip) {
+    const Engine::Affine2& m = q.Transform;
+    Command c;
+    c.What = Command::Kind::Geometry;
+    c.Tint = q.Tint;
+    c.Clip = clip;
+    if (!q.Sprite.empty() || q.TextureHandle != 0) {
+        const int w = static_cast<int>(
+            std::lround(glm::length(m.X) * q.Local.Size.x * _box.Scale));
+        const int h = static_cast<int>(
+            std::lround(glm::length(m.Y) * q.Local.Size.y * _box.Scale));
+        c.Picture = PictureOf(q.Sprite, q.TextureHandle, w, h, c.Version);
+        if (c.Picture.Texture == nullptr) {
+            return;
+        }
+    }
+    const SDL_Color tint{Byte(q.Tint.r), Byte(q.Tint.g), Byte(q.Tint.b), Byte(q.Tint.a)};
+    auto vertex = [&](Engine::Vec2 local, Engine::Vec2 uv) {
+        const Engine::Vec2 px = _box.ToScreen(m.Apply(local));
+        c.Vertices.push_back({{px.x, px.y}, tint, {uv.x, uv.y}});
+    };
+    for (const Engine::ImagePiece& piece : pieces) {
+        if (!piece.Polygon.empty()) {
+            for (size_t i = 1; i + 1 < piece.Polygon.size(); ++i) {
+                vertex(piece.Polygon[0], piece.PolygonUv[0]);
+                vertex(piece.Polygon[i], piece.PolygonUv[i]);
+                vertex(piece.Polygon[i + 1], piece.PolygonUv[i + 1]);
+            }
+            continue;
+        }
+        const UI::Rect& r = piece.Local;
+        const UI::Rect& uv = piece.Uv;
+        const Engine::Vec2 u{uv.Position.x, uv.Position.x + uv.Size.x};
+        const Engine::Vec2 v{uv.Position.y + uv.Size.y, uv.Position.y};  // bottom, top rows
+        const std::array<Engine::Vec2, 4> corners{
+            r.Min(), Engine::Vec2(r.Max().x, r.Min().y), r.Max(), Engine::Vec2(r.Min().x, r.Max().y)};
+        const std::array<Engine::Vec2, 4> uvs{Engine::Vec2(u.x, v.x), Engine::Vec2(u.y, v.x),
+                                              Engine::Vec2(u.y, v.y), Engine::Vec2(u.x, v.y)};
+        for (const size_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
+            vertex(corners[i], uvs[i]);
+        }
+    }
+    if (c.Vertices.empty()) {
+        return;
+    }
+    c.Bounds = CoverOf(c.Vertices);
+    Keep(std::move(c));
+}
+
+void SdlRenderer::AddText(const Engine::TextDraw& t, const SDL_Rect& clip) {
+    ++_meshRun;
+    if (t.Runs == nullptr) {
+        return;
+    }
+    const Engine::Affine2& m = t.Transform;
+    Command c;
+    c.What = Command::Kind::Text;
+    c.Tint = t.Tint;
+    c.Clip = clip;
+    c.Runs = *t.Runs;
+    c.Alignment = t.Alignment;
+    const bool straight = m.IsAxisAligned() && m.X.x > 0.0f && m.Y.y > 0.0f;
+    // Text scales with its element (a popup growing in), at the height's scale.
+    const float sx = straight ? m.X.x : glm::length(m.X);
+    const float sy = straight ? m.Y.y : glm::length(m.Y);
+    c.FontSize = t.FontSize * sy;
+    const Engine::Vec2 size = t.Local.Size * Engine::Vec2(sx, sy);
+    const Engine::Vec2 centre = m.Apply(t.Local.Center());
+    c.Box = _box.ToScreen(UI::Rect{centre - size * 0.5f, size});
+    if (!straight) {
+        const Engine::Vec2 pivot = _box.ToScreen(centre);
+        // Screen rows run down, so a turn to the left on the canvas is a negative angle here.
+        c.Turn = {-glm::degrees(std::atan2(m.X.y, m.X.x)), {pivot.x, pivot.y}};
+    }
+    // The laid-out lines, which may run past the box (a long word, more lines than fit).
+    const std::optional<PixelRect> drawn =
+        _texts->Bounds(c.Box, c.Runs, c.FontSize, c.Alignment, _box.Scale);
+    if (!drawn) {
+        return;
+    }
+    float x0 = drawn->X - 2.0f;
+    float y0 = drawn->Y - 2.0f;
+    float x1 = drawn->X + drawn->W + 2.0f;
+    float y1 = drawn->Y + drawn->H + 2.0f;
+    if (c.Turn.Degrees != 0.0f) {
+        const float a = glm::radians(c.Turn.Degrees);
+        const float cs = std::cos(a);
+        const float sn = std::sin(a);
+        const SDL_FPoint p = c.Turn.Centre;
+        float lx = 1e30f;
+        float ly = 1e30f;
+        float hx = -1e30f;
+        float hy = -1e30f;
+        for (const auto& [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) {
+            const float rx = p.x + (x - p.x) * cs - (y - p.y) * sn;
+            const float ry = p.y + (x - p.x) * sn + (y - p.y) * cs;
+            lx = std::min(lx, rx);
+            ly = std::min(ly, ry);
+            hx = std::max(hx, rx);
+            hy = std::max(hy, ry);
+        }
+        x0 = lx;
+        y0 = ly;
+        x1 = hx;
+        y1 = hy;
+    }
     c.Bounds = Cover(x0, y0, x1, y1);
-    _frame.push_back(std::move(c));
+    Keep(std::move(c));
+}
+
+void SdlRenderer::AddMesh(const Engine::MeshDraw& mesh, const SDL_Rect& clip) {
+    Command c;
+    c.What = Command::Kind::Mesh;
+    c.Clip = clip;
+    if (!ProjectMesh(mesh, _camera, _box, c.Vertices) || c.Vertices.empty()) {
+        return;
+    }
+    c.Depth = MeshDepth(mesh, _camera, _box);
+    c.MeshRun = _meshRun;
+    c.TextureName = mesh.Texture;
+    c.Handle = mesh.TextureHandle;
+    c.Picture = PictureOf(mesh.Texture, mesh.TextureHandle, 512, 512, c.Version);
+    // An opaque die needs no blending, which is most of the cost in software.
+    c.Opaque = c.Picture.Opaque && mesh.Tint.a >= 1.0f &&
+               std::all_of(mesh.Shape->Vertices.begin(), mesh.Shape->Vertices.end(),
+                           [](const Engine::MeshVertex& v) { return v.Tint.a >= 1.0f; });
+    c.Bounds = CoverOf(c.Vertices);
+    Keep(std::move(c));
 }
 
 // A scaled copy samples its source relative to the clipped target, so drawing part of one
 // can differ by a pixel from drawing all of it: a dirty rectangle that cuts a scaled picture
-// grows to hold all of it.
+// grows to hold all of it. Triangles are sampled the same way.
 void SdlRenderer::GrowOverScaledPictures(const std::vector<Command>& frame,
                                          std::vector<SDL_Rect>& dirty) {
     bool grown = true;
@@ -260,8 +485,10 @@ void SdlRenderer::GrowOverScaledPictures(const std::vector<Command>& frame,
         grown = false;
         for (const Command& c : frame) {
             const bool scaled =
-                c.What == Command::Kind::Image &&
-                (c.Cropped || c.Target.w != c.Picture.Width || c.Target.h != c.Picture.Height);
+                (c.What == Command::Kind::Image &&
+                 (c.Cropped || c.Target.w != c.Picture.Width || c.Target.h != c.Picture.Height)) ||
+                c.What == Command::Kind::Geometry ||
+                (c.What == Command::Kind::Text && c.Turn.Degrees != 0.0f);
             if (!scaled) {
                 continue;
             }
@@ -279,13 +506,23 @@ void SdlRenderer::GrowOverScaledPictures(const std::vector<Command>& frame,
 }
 
 void SdlRenderer::FillBackground(const SDL_Rect& area) {
+    SDL_RenderSetClipRect(_renderer, &area);
+    _currentClip = area;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
     SetColor(Background);
     SDL_RenderFillRect(_renderer, &area);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::ExecuteOne(const Command& c) {
+void SdlRenderer::ExecuteOne(const Command& c, const SDL_Rect& region) {
+    SDL_Rect want{};
+    if (c.Bounds.w <= 0 || SDL_IntersectRect(&region, &c.Clip, &want) == SDL_FALSE) {
+        return;
+    }
+    if (!SameRect(want, _currentClip)) {
+        SDL_RenderSetClipRect(_renderer, &want);
+        _currentClip = want;
+    }
     switch (c.What) {
         case Command::Kind::Rect: {
             SetColor(c.Tint);
@@ -308,7 +545,16 @@ void SdlRenderer::ExecuteOne(const Command& c) {
                            &c.Target);
             break;
         case Command::Kind::Text:
-            _texts->Draw(c.Box, c.Runs, c.FontSize, c.Tint, c.Alignment, _box.Scale);
+            _texts->Draw(c.Box, c.Runs, c.FontSize, c.Tint, c.Alignment, _box.Scale,
+                         c.Turn.Degrees != 0.0f ? &c.Turn : nullptr);
+            break;
+        case Command::Kind::Geometry:
+            if (c.Picture.Texture != nullptr) {
+                SDL_SetTextureColorMod(c.Picture.Texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(c.Picture.Texture, 255);
+            }
+            SDL_RenderGeometry(_renderer, c.Picture.Texture, c.Vertices.data(),
+                               static_cast<int>(c.Vertices.size()), nullptr, 0);
             break;
         case Command::Kind::Mesh:
             if (RasterMesh(c)) {
@@ -334,8 +580,14 @@ bool SdlRenderer::RasterMesh(const Command& c) {
     if (!_software || !c.Opaque) {
         return false;
     }
-    const auto image = _rasterImages.find(c.TextureName);
-    if (image == _rasterImages.end()) {
+    const RasterImage* image = nullptr;
+    if (c.Handle != 0) {
+        const auto it = _handles.find(c.Handle);
+        image = it != _handles.end() ? &it->second.Pixels : nullptr;
+    } else if (const auto it = _rasterImages.find(c.TextureName); it != _rasterImages.end()) {
+        image = &it->second;
+    }
+    if (image == nullptr) {
         return false;
     }
     SDL_Surface* surface = _targetSurface;
@@ -349,43 +601,35 @@ bool SdlRenderer::RasterMesh(const Command& c) {
     }
     // What SDL has queued lands first; what comes later is queued after these pixels.
     SDL_RenderFlush(_renderer);
-    SDL_Rect clip{};
-    SDL_RenderGetClipRect(_renderer, &clip);
-    if (clip.w <= 0 || clip.h <= 0) {
-        clip = _canvasClip;
-    }
-    return RasterOpaqueTriangles(*surface, clip, c.Vertices, image->second);
+    return RasterOpaqueTriangles(*surface, _currentClip, c.Vertices, *image);
 }
 
-void SdlRenderer::FlushMeshes(std::vector<const Command*>& meshes) {
+void SdlRenderer::FlushMeshes(std::vector<const Command*>& meshes, const SDL_Rect& region) {
     std::stable_sort(meshes.begin(), meshes.end(),
                      [](const Command* a, const Command* b) { return a->Depth > b->Depth; });
     for (const Command* m : meshes) {
-        ExecuteOne(*m);
+        ExecuteOne(*m, region);
     }
     meshes.clear();
 }
 
-void SdlRenderer::Execute(const std::vector<const Command*>& commands) {
+void SdlRenderer::Execute(const std::vector<const Command*>& commands, const SDL_Rect& region) {
     std::vector<const Command*> meshes;
     for (const Command* c : commands) {
         if (c->What == Command::Kind::Mesh) {
             if (!meshes.empty() && meshes.back()->MeshRun != c->MeshRun) {
-                FlushMeshes(meshes);
+                FlushMeshes(meshes, region);
             }
             meshes.push_back(c);
             continue;
         }
-        FlushMeshes(meshes);
-        ExecuteOne(*c);
+        FlushMeshes(meshes, region);
+        ExecuteOne(*c, region);
     }
-    FlushMeshes(meshes);
+    FlushMeshes(meshes, region);
 }
 
 void SdlRenderer::EndFrame() {
-    if (_overlay) {
-        _overlay(*this);
-    }
     const int64_t canvasPixels = static_cast<int64_t>(_canvasClip.w) * _canvasClip.h;
     bool full = !_partial || _forceFull || _frame.size() != _previous.size() ||
                 !SameRect(_canvasClip, _previousClip) ||
@@ -422,9 +666,8 @@ void SdlRenderer::EndFrame() {
         SDL_RenderSetClipRect(_renderer, nullptr);
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderClear(_renderer);
-        SDL_RenderSetClipRect(_renderer, &_canvasClip);
         FillBackground(_canvasClip);
-        Execute(all);
+        Execute(all, _canvasClip);
         _lastDrawnPixels = canvasPixels;
     } else {
         _lastDrawnPixels = 0;
@@ -434,7 +677,6 @@ void SdlRenderer::EndFrame() {
             if (SDL_IntersectRect(&r, &_canvasClip, &clip) == SDL_FALSE) {
                 continue;
             }
-            SDL_RenderSetClipRect(_renderer, &clip);
             FillBackground(clip);
             touched.clear();
             for (const Command* c : all) {
@@ -442,11 +684,12 @@ void SdlRenderer::EndFrame() {
                     touched.push_back(c);
                 }
             }
-            Execute(touched);
+            Execute(touched, clip);
             _lastDrawnPixels += static_cast<int64_t>(clip.w) * clip.h;
         }
-        SDL_RenderSetClipRect(_renderer, &_canvasClip);
     }
+    SDL_RenderSetClipRect(_renderer, &_canvasClip);
+    _currentClip = _canvasClip;
 
     _previous.swap(_frame);
     _frame.clear();
@@ -464,6 +707,95 @@ bool SdlRenderer::RegisterTexture(const std::string& name, int width, int height
     }
     _rasterImages[name] = RasterImage{width, height, {rgba.begin(), rgba.end()}};
     return true;
+}
+
+namespace {
+
+bool AllOpaque(std::span<const uint8_t> rgba) {
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Engine::TextureId SdlRenderer::CreateTexture(int32_t width, int32_t height,
+                                             std::span<const uint8_t> rgba) {
+    const size_t bytes = static_cast<size_t>(std::max(width, 0)) *
+                         static_cast<size_t>(std::max(height, 0)) * 4;
+    if (width <= 0 || height <= 0 || (!rgba.empty() && rgba.size() != bytes)) {
+        return 0;
+    }
+    // RGBA bytes in memory order, whatever the machine's byte order.
+    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr) {
+        Log::Warning(std::string("A texture could not be made: ") + SDL_GetError());
+        return 0;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    Handle handle;
+    handle.Texture = texture;
+    handle.Pixels = {width, height, std::vector<uint8_t>(bytes, 0)};
+    std::copy(rgba.begin(), rgba.end(), handle.Pixels.Rgba.begin());
+    handle.Opaque = !rgba.empty() && AllOpaque(rgba);
+    SDL_UpdateTexture(texture, nullptr, handle.Pixels.Rgba.data(), width * 4);
+    const Engine::TextureId id = _nextHandle++;
+    _handles.emplace(id, std::move(handle));
+    return id;
+}
+
+bool SdlRenderer::UpdateTexture(Engine::TextureId texture, const Engine::PixelRegion& region,
+                                std::span<const uint8_t> rgba) {
+    const auto it = _handles.find(texture);
+    if (it == _handles.end() ||
+        !Engine::RegionFits(region, it->second.Pixels.Width, it->second.Pixels.Height,
+                            rgba.size())) {
+        return false;
+    }
+    Handle& h = it->second;
+    const SDL_Rect rect{region.X, region.Y, region.Width, region.Height};
+    if (SDL_UpdateTexture(h.Texture, &rect, rgba.data(), region.Width * 4) != 0) {
+        return false;
+    }
+    const size_t row = static_cast<size_t>(region.Width) * 4;
+    for (int32_t y = 0; y < region.Height; ++y) {
+        const size_t at = (static_cast<size_t>(region.Y + y) * static_cast<size_t>(h.Pixels.Width) +
+                           static_cast<size_t>(region.X)) *
+                          4;
+        std::memcpy(h.Pixels.Rgba.data() + at, rgba.data() + static_cast<size_t>(y) * row, row);
+    }
+    h.Opaque = h.Opaque ? AllOpaque(rgba) : AllOpaque(h.Pixels.Rgba);
+    ++h.Version;
+    return true;
+}
+
+void SdlRenderer::ReleaseTexture(Engine::TextureId texture) {
+    const auto it = _handles.find(texture);
+    if (it == _handles.end()) {
+        return;
+    }
+    SDL_DestroyTexture(it->second.Texture);
+    _handles.erase(it);
+}
+
+Engine::Vec2 SdlRenderer::MeasureText(const std::vector<UI::TextRun>& runs, float fontSize,
+                                      float wrapWidth) const {
+    if (!_texts->HasFont()) {
+        return Engine::ApproximateTextSize(runs, fontSize, wrapWidth);
+    }
+    return _texts->Measure(runs, fontSize, wrapWidth, _box.Scale > 0.0f ? _box.Scale : 1.0f);
+}
+
+std::optional<Engine::Vec2> SdlRenderer::SpriteSize(const std::string& sprite) const {
+    const auto size = _sprites->NativeSize(sprite);
+    if (!size) {
+        return std::nullopt;
+    }
+    return Engine::Vec2(size->first, size->second);
 }
 
 }  // namespace Tesk::Sdl

@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <filesystem>
-#include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <span>
 #include <string>
@@ -37,27 +37,24 @@ public:
     SdlRenderer& operator=(const SdlRenderer&) = delete;
     ~SdlRenderer() override;
 
-    void BeginFrame(Engine::Vec2 canvasSize) override;
-    void DrawRect(const UI::Rect& rect, const Engine::Color& color) override;
-    void DrawImage(const UI::Rect& rect, const std::string& sprite, const Engine::Color& color,
-                   float fill) override;
-    void DrawText(const UI::Rect& rect, const std::vector<UI::TextRun>& runs, float fontSize,
-                  const Engine::Color& color, UI::TextAlignment alignment) override;
-    void DrawMesh(const Engine::MeshDraw& mesh) override;
-    void EndFrame() override;
+    void Render(const Engine::DrawList& list, Engine::Vec2 canvasSize) override;
+    Engine::TextureId CreateTexture(int32_t width, int32_t height,
+                                    std::span<const uint8_t> rgba) override;
+    bool UpdateTexture(Engine::TextureId texture, const Engine::PixelRegion& region,
+                       std::span<const uint8_t> rgba) override;
+    void ReleaseTexture(Engine::TextureId texture) override;
+    Engine::Vec2 MeasureText(const std::vector<UI::TextRun>& runs, float fontSize,
+                             float wrapWidth) const override;
+    std::optional<Engine::Vec2> SpriteSize(const std::string& sprite) const override;
 
-    /// Registers a texture made in code (die faces) under a sprite name; RGBA bytes by row.
+    /// Registers a texture made in code under a sprite name; RGBA bytes by row.
     bool RegisterTexture(const std::string& name, int width, int height,
                          std::span<const uint8_t> rgba);
-    /// Called at the end of every frame before meshes are flushed: a place to draw what the
-    /// canvas walk does not (the stress scene's dice).
-    void SetOverlay(std::function<void(SdlRenderer&)> overlay) { _overlay = std::move(overlay); }
 
     /// Where the canvas sits in the output pixels of the current frame.
     const Letterbox& Box() const { return _box; }
     SpriteCache& Sprites() { return *_sprites; }
     TextRenderer& Texts() { return *_texts; }
-    MeshCamera& Camera() { return _camera; }
     SDL_Renderer& Native() { return *_renderer; }
 
     /// Colour of the canvas behind everything (the bars are black).
@@ -75,10 +72,28 @@ public:
 
 private:
     struct Command;
+    struct Handle {
+        SDL_Texture* Texture = nullptr;
+        RasterImage Pixels;
+        bool Opaque = false;
+        uint32_t Version = 0;
+    };
 
-    void Execute(const std::vector<const Command*>& commands);
-    void ExecuteOne(const Command& command);
-    void FlushMeshes(std::vector<const Command*>& meshes);
+    void BeginFrame(Engine::Vec2 canvasSize);
+    void EndFrame();
+    void AddQuad(const Engine::QuadDraw& quad, const SDL_Rect& clip);
+    void AddQuadGeometry(const Engine::QuadDraw& quad, const std::vector<Engine::ImagePiece>& pieces,
+                         const SDL_Rect& clip);
+    void AddText(const Engine::TextDraw& text, const SDL_Rect& clip);
+    void AddMesh(const Engine::MeshDraw& mesh, const SDL_Rect& clip);
+    /// Keeps a command whose bounds are known, cut to its clip; false when nothing shows.
+    void Keep(Command&& command);
+    /// The picture of a handle or a sprite drawn `w` x `h` pixels, and its version.
+    SpriteCache::Sprite PictureOf(const std::string& sprite, Engine::TextureId handle, int w, int h,
+                                  uint32_t& version);
+    void Execute(const std::vector<const Command*>& commands, const SDL_Rect& region);
+    void ExecuteOne(const Command& command, const SDL_Rect& region);
+    void FlushMeshes(std::vector<const Command*>& meshes, const SDL_Rect& region);
     void FillBackground(const SDL_Rect& area);
     bool RasterMesh(const Command& mesh);
     static void GrowOverScaledPictures(const std::vector<Command>& frame,
@@ -88,9 +103,10 @@ private:
     SDL_Renderer* _renderer;
     std::unique_ptr<SpriteCache> _sprites;
     std::unique_ptr<TextRenderer> _texts;
-    MeshCamera _camera;
+    Engine::Camera3d _camera;
     Letterbox _box;
     SDL_Rect _canvasClip{};
+    SDL_Rect _currentClip{};
     std::vector<Command> _frame;
     std::vector<Command> _previous;
     /// Bumped by every flat command: meshes are depth-sorted only within one run.
@@ -101,10 +117,11 @@ private:
     SDL_Rect _previousClip{};
     Engine::Color _previousBackground{};
     int64_t _lastDrawnPixels = 0;
-    std::function<void(SdlRenderer&)> _overlay;
     SDL_Surface* _targetSurface = nullptr;
     /// Textures made in code, kept in memory too, for meshes drawn by hand.
     std::map<std::string, RasterImage, std::less<>> _rasterImages;
+    std::map<Engine::TextureId, Handle> _handles;
+    Engine::TextureId _nextHandle = 1;
 };
 
 }  // namespace Tesk::Sdl

@@ -199,6 +199,55 @@ void SpriteCache::EndFrame() {
     }
 }
 
+std::optional<std::pair<float, float>> SvgSize(const std::string& svg) {
+    const size_t open = svg.find("<svg");
+    const size_t close = open == std::string::npos ? open : svg.find('>', open);
+    if (close == std::string::npos) {
+        return std::nullopt;
+    }
+    const std::string tag = svg.substr(open, close - open);
+    if (const auto box = FindAttribute(tag, "viewBox")) {
+        std::istringstream in(tag.substr(box->valueBegin, box->valueEnd - box->valueBegin));
+        float x = 0.0f;
+        float y = 0.0f;
+        float w = 0.0f;
+        float h = 0.0f;
+        char sep = 0;
+        // Numbers apart by spaces or commas.
+        auto number = [&](float& v) {
+            in >> v;
+            if (in.peek() == ',') {
+                in >> sep;
+            }
+            return static_cast<bool>(in);
+        };
+        if (number(x) && number(y) && number(w) && number(h) && w > 0.0f && h > 0.0f) {
+            return std::pair{w, h};
+        }
+    }
+    const auto width = FindAttribute(tag, "width");
+    const auto height = FindAttribute(tag, "height");
+    if (width && height) {
+        const float w = std::strtof(tag.c_str() + width->valueBegin, nullptr);
+        const float h = std::strtof(tag.c_str() + height->valueBegin, nullptr);
+        if (w > 0.0f && h > 0.0f) {
+            return std::pair{w, h};
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<float, float>> SpriteCache::NativeSize(const std::string& name) {
+    const Entry& entry = Load(name);
+    if (entry.texture == _placeholder) {
+        return std::nullopt;
+    }
+    if (entry.texture != nullptr) {
+        return std::pair{static_cast<float>(entry.width), static_cast<float>(entry.height)};
+    }
+    return SvgSize(entry.svg);
+}
+
 bool SpriteCache::Has(const std::string& name) {
     const Entry& entry = Load(name);
     return entry.texture != _placeholder;

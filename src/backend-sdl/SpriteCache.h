@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -45,6 +46,8 @@ public:
     bool Register(const std::string& name, SDL_Surface& surface);
     /// Whether `name` has art or a registered texture (placeholders do not count).
     bool Has(const std::string& name);
+    /// A sprite's own size (a texture's pixels, an SVG's view box), if it has art.
+    std::optional<std::pair<float, float>> NativeSize(const std::string& name);
     /// Ages the rasters; called once per frame.
     void EndFrame();
 
@@ -81,5 +84,8 @@ private:
 /// gradients given in bounding-box fractions ("0" to "1") written as percentages, the form
 /// the rasteriser reads correctly. Empty when the text has no <svg> root.
 std::string SizedSvg(const std::string& svg, int width, int height);
+
+/// The size an SVG's root gives itself: its view box, else its width and height.
+std::optional<std::pair<float, float>> SvgSize(const std::string& svg);
 
 }  // namespace Tesk::Sdl

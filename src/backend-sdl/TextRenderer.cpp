@@ -158,8 +158,23 @@ std::optional<PixelRect> TextRenderer::Bounds(const PixelRect& box,
     return PixelRect{x0, y0, x1 - x0, y1 - y0};
 }
 
+Engine::Vec2 TextRenderer::Measure(const std::vector<UI::TextRun>& runs, float fontSize,
+                                   float wrapWidth, float scale) {
+    if (!HasFont() || scale <= 0.0f) {
+        return {0.0f, 0.0f};
+    }
+    const float width = wrapWidth > 0.0f ? wrapWidth * scale : 1e7f;
+    const Layout layout = MakeLayout(runs, fontSize, width, UI::TextAlignment::Left, scale);
+    float right = 0.0f;
+    for (const Piece& piece : layout.pieces) {
+        right = std::max(right, piece.at.X + piece.at.W);
+    }
+    return {right / scale, layout.height / scale};
+}
+
 void TextRenderer::Draw(const PixelRect& box, const std::vector<UI::TextRun>& runs, float fontSize,
-                        const Engine::Color& color, UI::TextAlignment alignment, float scale) {
+                        const Engine::Color& color, UI::TextAlignment alignment, float scale,
+                        const TextTurn* turn) {
     if (!HasFont()) {
         if (!_reportedMissingFont) {
             Log::Error("No system font was found: texts are not drawn");
@@ -182,7 +197,14 @@ void TextRenderer::Draw(const PixelRect& box, const std::vector<UI::TextRun>& ru
             SDL_SetTextureColorMod(s.Texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(s.Texture, alpha);
             const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), side, side};
-            SDL_RenderCopy(_renderer, s.Texture, nullptr, &at);
+            if (turn != nullptr) {
+                const SDL_Point centre{static_cast<int>(turn->Centre.x) - at.x,
+                                       static_cast<int>(turn->Centre.y) - at.y};
+                SDL_RenderCopyEx(_renderer, s.Texture, nullptr, &at, turn->Degrees, &centre,
+                                 SDL_FLIP_NONE);
+            } else {
+                SDL_RenderCopy(_renderer, s.Texture, nullptr, &at);
+            }
             continue;
         }
         // The colour is baked into the piece: software blits without colour modulation
@@ -197,7 +219,13 @@ void TextRenderer::Draw(const PixelRect& box, const std::vector<UI::TextRun>& ru
         SDL_SetTextureAlphaMod(r->texture, alpha);
         const SDL_FRect exact{dst.x, dst.y, static_cast<float>(r->width),
                               static_cast<float>(r->height)};
-        SDL_RenderCopyF(_renderer, r->texture, nullptr, &exact);
+        if (turn != nullptr) {
+            const SDL_FPoint centre{turn->Centre.x - exact.x, turn->Centre.y - exact.y};
+            SDL_RenderCopyExF(_renderer, r->texture, nullptr, &exact, turn->Degrees, &centre,
+                              SDL_FLIP_NONE);
+        } else {
+            SDL_RenderCopyF(_renderer, r->texture, nullptr, &exact);
+        }
     }
 }
 

@@ -14,13 +14,19 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Text.h"
 
-struct SDL_Renderer;
-struct SDL_Texture;
+#include <SDL.h>
+
 typedef struct _TTF_Font TTF_Font;
 
 namespace Tesk::Sdl {
 
 class SpriteCache;
+
+/// A text drawn turned: clockwise degrees on screen about a screen point.
+struct TextTurn {
+    float Degrees = 0.0f;
+    SDL_FPoint Centre{0.0f, 0.0f};
+};
 
 /// Draws rich-text runs with a system font: words wrapped to the box width, lines aligned
 /// left, centre or right, the block centred vertically in the box, run sizes and colours
@@ -45,7 +51,11 @@ public:
 
     /// Draws `runs` into the screen box; `scale` is screen pixels per canvas unit.
     void Draw(const PixelRect& box, const std::vector<UI::TextRun>& runs, float fontSize,
-              const Engine::Color& color, UI::TextAlignment alignment, float scale);
+              const Engine::Color& color, UI::TextAlignment alignment, float scale,
+              const TextTurn* turn = nullptr);
+    /// The canvas size a text takes wrapped at `wrapWidth` canvas units (0: no wrapping).
+    Engine::Vec2 Measure(const std::vector<UI::TextRun>& runs, float fontSize, float wrapWidth,
+                         float scale);
     /// The screen area `Draw` would cover with the same arguments; none when it draws nothing.
     std::optional<PixelRect> Bounds(const PixelRect& box, const std::vector<UI::TextRun>& runs,
                                     float fontSize, UI::TextAlignment alignment, float scale);

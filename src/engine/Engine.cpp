@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tesk::Engine {
@@ -18,6 +19,21 @@ Engine::Engine(EngineOptions options)
     if (options.CaptureLog) {
         _log.Install(options.EchoLog);
     }
+    if (options.Renderer != nullptr) {
+        _renderer = options.Renderer;
+    }
+}
+
+Vec2 Engine::CanvasSizeFor(int32_t width, int32_t height) {
+    constexpr float kWidth = 1080.0f;
+    constexpr float kShortest = 1920.0f;
+    // Taller phones than 21:9 are rare; past that the canvas keeps its shape and bars show.
+    constexpr float kTallest = kWidth * 21.0f / 9.0f;
+    if (width <= 0 || height <= 0) {
+        return {kWidth, kShortest};
+    }
+    const float tall = kWidth * static_cast<float>(height) / static_cast<float>(width);
+    return {kWidth, std::clamp(tall, kShortest, kTallest)};
 }
 
 Engine::~Engine() {

@@ -6,6 +6,7 @@
 #include "core/math/Random.h"
 #include "engine/audio/IAudio.h"
 #include "engine/input/Input.h"
+#include "engine/render/IRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/schedule/CoroutineRunner.h"
 #include "engine/schedule/Invoker.h"
@@ -33,6 +34,9 @@ struct EngineOptions {
     bool CaptureLog = true;
     /// Also print captured lines to standard error.
     bool EchoLog = false;
+    /// The renderer textures are made in and texts measured by (borrowed: it must outlive
+    /// the engine); a `NullRenderer` of the engine's own when none is given.
+    IRenderer* Renderer = nullptr;
 };
 
 /// The headless engine: owns the clock, the input state, the world of scenes and objects,
@@ -72,6 +76,18 @@ public:
     LogBuffer& GetLog() { return _log; }
     IAudio& GetAudio() { return *_audio; }
     const ITextResources& GetTextResources() const { return *_textResources; }
+    /// Where textures are made and texts measured: the window's renderer, or a null one.
+    IRenderer& GetRenderer() { return *_renderer; }
+    const IRenderer& GetRenderer() const { return *_renderer; }
+
+    /// The canvas in canvas units: 1080 wide and as tall as the screen's shape makes it.
+    Vec2 CanvasSize() const { return _canvasSize; }
+    void SetCanvasSize(Vec2 size) { _canvasSize = size; }
+    /// The canvas for a screen of `width` x `height` pixels: the reference width, and a height
+    /// that follows taller screens up to 9:21 (wider or taller ones get bars).
+    static Vec2 CanvasSizeFor(int32_t width, int32_t height);
+    /// The list the frame is drawn from, kept so its storage is reused frame to frame.
+    DrawList& FrameDrawList() { return _drawList; }
 
 private:
     friend class World;
@@ -92,6 +108,10 @@ private:
     Invoker _invoker;
     CoroutineRunner _coroutines;
     TweenManager _tweens;
+    NullRenderer _nullRenderer;
+    IRenderer* _renderer = &_nullRenderer;
+    Vec2 _canvasSize{1080.0f, 1920.0f};
+    DrawList _drawList;
     std::unique_ptr<World> _world;
     bool _paused = false;
 };

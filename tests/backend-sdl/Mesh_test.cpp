@@ -3,8 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <set>
 
-#include "backend-sdl/DemoScene.h"
 #include "backend-sdl/MeshDrawer.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace Tesk::Sdl {
 namespace {
@@ -12,7 +12,8 @@ namespace {
 const Letterbox kBox = Letterbox::Fit({1080, 1920}, 1080, 1920);
 
 TEST(SdlMesh, ShowsOnlyTheFacesTurnedToTheCamera) {
-    Engine::MeshDraw die = MakeDieMesh(100.0f);
+    Engine::MeshDraw die;
+    die.Shape = Engine::MakeDieMesh(100.0f, 0.0f);
     die.Model = glm::translate(glm::mat4(1.0f), Engine::Vec3(540.0f, 960.0f, 0.0f));
     std::vector<SDL_Vertex> out;
     ASSERT_TRUE(ProjectMesh(die, {}, kBox, out));
@@ -32,7 +33,8 @@ TEST(SdlMesh, ShowsOnlyTheFacesTurnedToTheCamera) {
 }
 
 TEST(SdlMesh, TurnedDieShowsThreeFacesEachShadedByTheLight) {
-    Engine::MeshDraw die = MakeDieMesh(100.0f);
+    Engine::MeshDraw die;
+    die.Shape = Engine::MakeDieMesh(100.0f, 0.0f);
     glm::mat4 m = glm::translate(glm::mat4(1.0f), Engine::Vec3(540.0f, 960.0f, 0.0f));
     m = glm::rotate(m, glm::radians(35.0f), Engine::Vec3(1.0f, 0.0f, 0.0f));
     die.Model = glm::rotate(m, glm::radians(40.0f), Engine::Vec3(0.0f, 1.0f, 0.0f));
@@ -48,8 +50,24 @@ TEST(SdlMesh, TurnedDieShowsThreeFacesEachShadedByTheLight) {
     EXPECT_EQ(shades.size(), 3u);
 }
 
+TEST(SdlMesh, RoundedDieShowsItsBevelsAsFacetsOfTheirOwnShade) {
+    Engine::MeshDraw die;
+    die.Shape = Engine::MakeDieMesh(100.0f, 12.0f);
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), Engine::Vec3(540.0f, 960.0f, 0.0f));
+    die.Model = glm::rotate(m, glm::radians(30.0f), Engine::Vec3(1.0f, 1.0f, 0.0f));
+    std::vector<SDL_Vertex> out;
+    ASSERT_TRUE(ProjectMesh(die, {}, kBox, out));
+    std::set<int> shades;
+    for (const SDL_Vertex& v : out) {
+        shades.insert(v.color.r);
+    }
+    // Three flat faces plus the facets of the rounded edges between them.
+    EXPECT_GT(shades.size(), 6u);
+}
+
 TEST(SdlMesh, MeshBehindTheCameraDrawsNothing) {
-    Engine::MeshDraw die = MakeDieMesh(100.0f);
+    Engine::MeshDraw die;
+    die.Shape = Engine::MakeDieMesh(100.0f, 0.0f);
     die.Model = glm::translate(glm::mat4(1.0f), Engine::Vec3(540.0f, 960.0f, 100000.0f));
     std::vector<SDL_Vertex> out;
     EXPECT_FALSE(ProjectMesh(die, {}, kBox, out));

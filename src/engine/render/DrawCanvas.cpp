@@ -1,59 +1,183 @@
+#include <algorithm>
+#include <cstring>
+
 #include "engine/Engine.h"
+#include "engine/render/DrawContext.h"
 #include "engine/render/IRenderer.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/RectMask.h"
+#include "engine/ui/CanvasWalk.h"
 
 namespace Tesk::Engine {
 namespace {
 
-void DrawTree(const GameObject& object, IRenderer& renderer, const std::optional<UI::Rect>& clip) {
-    if (!object.ActiveInHierarchy()) {
-        return;
-    }
-    const auto* rect = object.GetComponent<UI::RectTransform>();
-    for (Component* c : object.Components()) {
-        const auto* graphic = dynamic_cast<const UI::Graphic*>(c);
-        if (graphic == nullptr || rect == nullptr || !graphic->IsActiveAndEnabled()) {
-            continue;
+class ListBuilder : public UI::CanvasVisitor {
+public:
+    explicit ListBuilder(DrawList& list) : _list(list) { ForDrawing = true; }
+
+    void BeginLayer(int32_t order) override { _list.BeginLayer(order); }
+    void EndLayer() override { _list.EndLayer(); }
+    void Element(const GameObject& object, const UI::ElementState& state,
+                 std::span<Component* const> drawables) override {
+        if (drawables.empty()) {
+            return;
         }
-        const Color color = graphic->EffectiveColor();
-        if (color.a <= 0.0f || !UI::Overlaps(clip, rect->CanvasRect())) {
-            continue;
-        }
-        if (const auto* image = dynamic_cast<const UI::Image*>(graphic)) {
-            if (image->Sprite.empty()) {
-                renderer.DrawRect(rect->CanvasRect(), color);
-            } else {
-                renderer.DrawImage(rect->CanvasRect(), image->Sprite, color,
-                                   image->Filled ? image->FillAmount : 1.0f);
-            }
-        } else if (const auto* text = dynamic_cast<const UI::Text*>(graphic)) {
-            renderer.DrawText(rect->CanvasRect(), text->Runs(), text->FontSize, color,
-                              text->Alignment);
+        const DrawContext context{state.Local, state.Model, Affine2::FromMatrix(state.Model),
+                                  state.Alpha};
+        _list.SetSource(&object);
+        for (const Component* c : drawables) {
+            c->Draw(_list, context);
         }
     }
-    const std::optional<UI::Rect> inner = UI::NarrowClip(object, clip);
-    if (inner != clip) {
-        renderer.SetClip(inner);
-    }
-    for (size_t i = 0; i < object.ChildCount(); ++i) {
-        DrawTree(object.GetChild(i), renderer, inner);
-    }
-    if (inner != clip) {
-        renderer.SetClip(clip);
-    }
+    void PushClip(const UI::Rect& rect) override { _list.PushClip(rect); }
+    void PopClip() override { _list.PopClip(); }
+
+private:
+    DrawList& _list;
+};
+
+size_t CodePoints(const std::string& s) {
+    return static_cast<size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 }  // namespace
 
-void DrawCanvas(World& world, IRenderer& renderer, Vec2 canvasSize) {
-    renderer.BeginFrame(canvasSize);
-    for (const Scene* scene : {&world.ActiveScene(), &world.KeptScene()}) {
-        for (size_t i = 0; i < scene->RootCount(); ++i) {
-            DrawTree(scene->GetRoot(i), renderer, std::nullopt);
+void BuildDrawList(World& world, DrawList& list) {
+    list.Clear();
+    ListBuilder builder(list);
+    UI::WalkCanvas(world, builder);
+    list.Finish();
+}
+
+void DrawCanvas(World& world, IRenderer& renderer) {
+    Engine& engine = world.GetEngine();
+    DrawList& list = engine.FrameDrawList();
+    BuildDrawList(world, list);
+    renderer.Render(list, engine.CanvasSize());
+}
+
+Vec2 ApproximateTextSize(const std::vector<UI::TextRun>& runs, float fontSize, float wrapWidth) {
+    const float advance = fontSize * 0.5f;
+    const float lineHeight = fontSize * 1.25f;
+    float widest = 0.0f;
+    float line = 0.0f;
+    int32_t lines = 1;
+    auto breakLine = [&] {
+        widest = std::max(widest, line);
+        line = 0.0f;
+        ++lines;
+    };
+    for (const UI::TextRun& run : runs) {
+        if (run.IsSprite()) {
+            line += fontSize;
+            continue;
+        }
+        size_t start = 0;
+        while (start <= run.Text.size()) {
+            const size_t end = run.Text.find_first_of(" \n", start);
+            const std::string word =
+                run.Text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            const float width = advance * static_cast<float>(CodePoints(word));
+            if (wrapWidth > 0.0f && line > 0.0f && line + width > wrapWidth) {
+                breakLine();
+            }
+            line += width;
+            if (end == std::string::npos) {
+                break;
+            }
+            if (run.Text[end] == '\n') {
+                breakLine();
+            } else {
+                line += advance;
+            }
+            start = end + 1;
         }
     }
-    renderer.EndFrame();
+    widest = std::max(widest, line);
+    return {widest, lineHeight * static_cast<float>(lines)};
+}
+
+Vec2 IRenderer::MeasureText(const std::vector<UI::TextRun>& runs, float fontSize,
+                            float wrapWidth) const {
+    return ApproximateTextSize(runs, fontSize, wrapWidth);
+}
+
+std::optional<Vec2> IRenderer::SpriteSize(const std::string& /*sprite*/) const {
+    return std::nullopt;
+}
+
+bool RegionFits(const PixelRegion& region, int32_t width, int32_t height, size_t bytes) {
+    return region.X >= 0 && region.Y >= 0 && region.Width > 0 && region.Height > 0 &&
+           region.X + region.Width <= width && region.Y + region.Height <= height &&
+           bytes == static_cast<size_t>(region.Width) * static_cast<size_t>(region.Height) * 4;
+}
+
+void NullRenderer::Render(const DrawList& list, Vec2 /*canvasSize*/) {
+    ++Frames;
+    for (const DrawList::Item& item : list.Items()) {
+        switch (item.What) {
+            case DrawList::Kind::Quad: {
+                const QuadDraw& q = list.QuadAt(item);
+                ++(q.Sprite.empty() && q.TextureHandle == 0 ? Rects : Images);
+                break;
+            }
+            case DrawList::Kind::Text:
+                ++Texts;
+                break;
+            case DrawList::Kind::Mesh:
+                ++Meshes;
+                break;
+            case DrawList::Kind::PushClip:
+            case DrawList::Kind::PopClip:
+                ++Clips;
+                break;
+        }
+    }
+    Last = list;
+}
+
+TextureId NullRenderer::CreateTexture(int32_t width, int32_t height,
+                                      std::span<const uint8_t> rgba) {
+    if (width <= 0 || height <= 0) {
+        return 0;
+    }
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (!rgba.empty() && rgba.size() != bytes) {
+        return 0;
+    }
+    TextureData data{width, height, std::vector<uint8_t>(bytes, 0), 0};
+    std::copy(rgba.begin(), rgba.end(), data.Rgba.begin());
+    const TextureId id = _next++;
+    _textures.emplace(id, std::move(data));
+    return id;
+}
+
+bool NullRenderer::UpdateTexture(TextureId texture, const PixelRegion& region,
+                                 std::span<const uint8_t> rgba) {
+    const auto it = _textures.find(texture);
+    if (it == _textures.end() ||
+        !RegionFits(region, it->second.Width, it->second.Height, rgba.size())) {
+        return false;
+    }
+    TextureData& t = it->second;
+    const size_t row = static_cast<size_t>(region.Width) * 4;
+    for (int32_t y = 0; y < region.Height; ++y) {
+        const size_t at =
+            (static_cast<size_t>(region.Y + y) * static_cast<size_t>(t.Width) +
+             static_cast<size_t>(region.X)) *
+            4;
+        std::memcpy(t.Rgba.data() + at, rgba.data() + static_cast<size_t>(y) * row, row);
+    }
+    ++t.Updates;
+    return true;
+}
+
+void NullRenderer::ReleaseTexture(TextureId texture) {
+    _textures.erase(texture);
+}
+
+const NullRenderer::TextureData* NullRenderer::Texture(TextureId texture) const {
+    const auto it = _textures.find(texture);
+    return it != _textures.end() ? &it->second : nullptr;
 }
 
 }  // namespace Tesk::Engine

@@ -1,55 +1,62 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
-#include <glm/mat4x4.hpp>
-
 #include "engine/math/Math.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/RichText.h"
-#include "engine/ui/Text.h"
 
 namespace Tesk::Engine {
 
-/// One vertex of a mesh: position, texture coordinate and tint.
-struct MeshVertex {
-    Vec3 Position{0.0f};
-    Vec2 Uv{0.0f};
-    Color Tint{1.0f};
+class World;
+
+/// A rectangle of a texture's pixels, rows from the top.
+struct PixelRegion {
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
 };
 
-/// A textured triangle mesh (a die body) with the matrix that places it.
-struct MeshDraw {
-    std::vector<MeshVertex> Vertices;
-    std::vector<uint32_t> Indices;
-    std::string Texture;
-    glm::mat4 Model{1.0f};
-};
-
-/// What drawing needs of the platform. The SDL backend draws to a window; the null
-/// renderer records nothing but counts, for tests. Coordinates are canvas units (origin
-/// bottom left, y up); the backend scales them to the screen. Drawing only reads state.
+/// What drawing needs of the platform: play a frame's draw list, keep textures painted in
+/// code, and answer the sizes layout needs (texts, pictures). The SDL backend draws to a
+/// window; the null renderer keeps the last list and the textures' pixels, for tests.
+/// Coordinates are canvas units (origin bottom left, y up); the backend scales them.
 class IRenderer {
 public:
     virtual ~IRenderer() = default;
 
-    virtual void BeginFrame(Vec2 canvasSize) = 0;
-    virtual void DrawRect(const UI::Rect& rect, const Color& color) = 0;
-    /// A sprite; `fill` below 1 shows only that share of it (horizontal fill).
-    virtual void DrawImage(const UI::Rect& rect, const std::string& sprite, const Color& color,
-                           float fill) = 0;
-    virtual void DrawText(const UI::Rect& rect, const std::vector<UI::TextRun>& runs,
-                          float fontSize, const Color& color, UI::TextAlignment alignment) = 0;
-    virtual void DrawMesh(const MeshDraw& mesh) = 0;
-    /// Limits the following draws to `clip` (none: the whole canvas); set by masks.
-    virtual void SetClip(const std::optional<UI::Rect>& /*clip*/) {}
-    virtual void EndFrame() = 0;
+    /// Draws one frame: `list` on a canvas of `canvasSize`.
+    virtual void Render(const DrawList& list, Vec2 canvasSize) = 0;
+
+    /// A texture of `width` x `height` RGBA pixels (rows from the top; empty: transparent).
+    /// 0 when it cannot be made.
+    virtual TextureId CreateTexture(int32_t width, int32_t height,
+                                    std::span<const uint8_t> rgba) = 0;
+    /// Replaces `region` of a texture with `rgba` (the region's pixels, rows from the top).
+    /// False for an unknown texture or a region outside it.
+    virtual bool UpdateTexture(TextureId texture, const PixelRegion& region,
+                               std::span<const uint8_t> rgba) = 0;
+    virtual void ReleaseTexture(TextureId texture) = 0;
+
+    /// The size a text takes, wrapped at `wrapWidth` (0: no wrapping), in canvas units.
+    virtual Vec2 MeasureText(const std::vector<UI::TextRun>& runs, float fontSize,
+                             float wrapWidth) const;
+    /// A picture's own size in its units (an SVG's view box), if the sprite exists.
+    virtual std::optional<Vec2> SpriteSize(const std::string& sprite) const;
 };
 
-/// A renderer that draws nothing and counts each kind of call.
+/// A text's size by rule of thumb (half an em per character, lines of 1.25 em, wrapped at
+/// spaces): what headless layouts use when no font is at hand.
+Vec2 ApproximateTextSize(const std::vector<UI::TextRun>& runs, float fontSize, float wrapWidth);
+
+/// A renderer that draws nothing: it keeps the last draw list and counts each kind of item,
+/// and holds textures in memory so tests can read what was painted.
 class NullRenderer : public IRenderer {
 public:
     int32_t Frames = 0;
@@ -58,22 +65,38 @@ public:
     int32_t Texts = 0;
     int32_t Meshes = 0;
     int32_t Clips = 0;
+    DrawList Last;
 
-    void BeginFrame(Vec2 /*canvasSize*/) override { ++Frames; }
-    void DrawRect(const UI::Rect&, const Color&) override { ++Rects; }
-    void DrawImage(const UI::Rect&, const std::string&, const Color&, float) override { ++Images; }
-    void DrawText(const UI::Rect&, const std::vector<UI::TextRun>&, float, const Color&,
-                  UI::TextAlignment) override {
-        ++Texts;
-    }
-    void DrawMesh(const MeshDraw&) override { ++Meshes; }
-    void SetClip(const std::optional<UI::Rect>&) override { ++Clips; }
-    void EndFrame() override {}
+    void Render(const DrawList& list, Vec2 canvasSize) override;
+    TextureId CreateTexture(int32_t width, int32_t height, std::span<const uint8_t> rgba) override;
+    bool UpdateTexture(TextureId texture, const PixelRegion& region,
+                       std::span<const uint8_t> rgba) override;
+    void ReleaseTexture(TextureId texture) override;
+
+    struct TextureData {
+        int32_t Width = 0;
+        int32_t Height = 0;
+        std::vector<uint8_t> Rgba;
+        int32_t Updates = 0;
+    };
+    /// A live texture's pixels, or none.
+    const TextureData* Texture(TextureId texture) const;
+    size_t LiveTextures() const { return _textures.size(); }
+
+private:
+    std::map<TextureId, TextureData> _textures;
+    TextureId _next = 1;
 };
 
-/// Draws every shown image and text of the loaded scenes in hierarchy order (later siblings
-/// on top). Fully transparent graphics are skipped, and so are graphics wholly outside their
-/// masks.
-void DrawCanvas(World& world, IRenderer& renderer, Vec2 canvasSize = {1080.0f, 1920.0f});
+/// Whether `region` lies inside a texture of `width` x `height` and `bytes` are its pixels.
+bool RegionFits(const PixelRegion& region, int32_t width, int32_t height, size_t bytes);
+
+/// Collects the shown graphics of the loaded scenes into `list`, layer by layer (canvases
+/// by sorting order, then hierarchy order: later siblings on top). Fully transparent graphics
+/// and those wholly outside their masks are left out.
+void BuildDrawList(World& world, DrawList& list);
+
+/// Builds the frame's list and has `renderer` draw it at the engine's canvas size.
+void DrawCanvas(World& world, IRenderer& renderer);
 
 }  // namespace Tesk::Engine

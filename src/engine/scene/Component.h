@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cassert>
+#include <cstdint>
 #include <memory>
 #include <type_traits>
 
@@ -15,6 +16,28 @@ class GameObject;
 class Transform;
 class TweenManager;
 class World;
+class DrawList;
+struct DrawContext;
+
+/// What a component is to the canvas walk that draws and hit-tests the UI. Asked once per
+/// component per walk, so the walk needs no type look-ups.
+enum class CanvasRole : uint8_t {
+    None,
+    /// Lays its object out (`UI::RectTransform`).
+    Layout,
+    /// Fades or gates its subtree (`UI::CanvasGroup`).
+    Group,
+    /// Clips its subtree (`UI::RectMask`).
+    Mask,
+    /// A root of drawing with a sorting order (`UI::Canvas`).
+    Canvas,
+    /// A UI graphic: drawn, and a raycast target when it says so (`UI::Graphic`).
+    Graphic,
+    /// Draws into the list but takes no touches (meshes, custom drawing).
+    Drawable,
+    /// Shrinks its subtree's drawing while held (`UI::Button`).
+    Pressable,
+};
 
 /// A behaviour attached to a scene object. The object owns it; the world calls its
 /// lifecycle hooks in this order:
@@ -92,6 +115,13 @@ public:
     /// Expires when the component is freed: lets a callback holder (a button's listeners)
     /// skip a subscriber that is gone without being told.
     std::weak_ptr<const void> Lifetime() const { return _life; }
+
+    /// Its part in drawing and hit tests; components that draw return `Drawable` (or are
+    /// graphics) and implement `Draw`.
+    virtual CanvasRole GetCanvasRole() const { return CanvasRole::None; }
+    /// Adds what it shows to the frame's list; `context` says where its element is. Drawing
+    /// only reads state.
+    virtual void Draw(DrawList& /*list*/, const DrawContext& /*context*/) const {}
 
 protected:
     virtual void Awake() {}

@@ -117,6 +117,15 @@ public:
     }
     /// Every component of this object, in the order they were added.
     std::vector<Component*> Components() const;
+    /// Calls `f(Component&)` for each live component, in the order added, without a copy.
+    template <typename F>
+    void ForEachComponent(F&& f) const {
+        for (const auto& c : _components) {
+            if (!c->_destroyed) {
+                f(*c);
+            }
+        }
+    }
 
     /// Destroys this object and its subtree after the current frame's updates. From now on
     /// none of their components is called, and their delayed calls, coroutines and tweens end.

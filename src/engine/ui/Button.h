@@ -37,11 +37,23 @@ class Button : public Engine::Component {
 public:
     bool Interactable = true;
     ClickEvent OnClick;
+    /// How much it shrinks (as drawn, not as hit) while a finger holds it.
+    float PressedScale = 0.95f;
+
+    Engine::CanvasRole GetCanvasRole() const override { return Engine::CanvasRole::Pressable; }
+
+    /// Whether a finger that went down on it is still down over it (and it takes presses).
+    bool IsHeld() const { return _held > 0 && IsPressable(); }
+    /// Kept by the event system: a finger went down on it (+1) or left it (-1).
+    void SetHeld(bool held) { _held = held ? _held + 1 : (_held > 0 ? _held - 1 : 0); }
 
     /// Whether a press would be taken now.
     bool IsPressable() const;
     /// Presses the button; false when the press was not taken.
     bool Press();
+
+private:
+    int32_t _held = 0;
 };
 
 }  // namespace Tesk::UI

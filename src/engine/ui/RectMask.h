@@ -10,7 +10,10 @@ namespace Tesk::UI {
 /// Clips everything below its element to the element's rectangle (a scroll view's viewport):
 /// children are drawn only inside it, wholly hidden ones are not drawn at all, and touches
 /// outside it do not reach them. Masks nest by intersection.
-class RectMask : public Engine::Component {};
+class RectMask : public Engine::Component {
+public:
+    Engine::CanvasRole GetCanvasRole() const override { return Engine::CanvasRole::Mask; }
+};
 
 /// The part two rectangles share (empty, with zero size, when they do not meet).
 Rect Intersect(const Rect& a, const Rect& b);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,8 @@
 #include "engine/math/Math.h"
 
 namespace Tesk::UI {
+
+enum class TextAlignment : uint8_t { Left, Center, Right };
 
 /// One stretch of a rich text with a single look, or one inline sprite.
 struct TextRun {
