@@ -16,7 +16,9 @@ Affine2 Affine2::FromMatrix(const glm::mat4& m) {
 
 std::optional<Affine2> Affine2::Inverse() const {
     const float det = Determinant();
-    if (std::abs(det) < 1e-12f) {
+    // Areas shrunk a millionfold are nothing on screen (a quarter turn about y leaves a
+    // cosine of about 1e-8 in float).
+    if (std::abs(det) < 1e-6f) {
         return std::nullopt;
     }
     const Vec2 ix{Y.y / det, -X.y / det};
