@@ -43,13 +43,34 @@ void Report(const char* what, std::vector<double> samples) {
                 samples[p95], samples.back(), samples.size());
 }
 
+// A scratch cover repainted whole each time: the update call is what the frame pays.
+std::vector<double> TextureUpdates(SdlRenderer& renderer, size_t count) {
+    constexpr int kSide = 512;
+    std::vector<uint8_t> pixels(static_cast<size_t>(kSide * kSide) * 4, 200);
+    const Engine::TextureId texture = renderer.CreateTexture(kSide, kSide, pixels);
+    std::vector<double> samples;
+    for (size_t i = 0; i < count && texture != 0; ++i) {
+        pixels[i * 4 % pixels.size()] = static_cast<uint8_t>(i);
+        const auto start = Clock::now();
+        renderer.UpdateTexture(texture, {0, 0, kSide, kSide}, pixels);
+        samples.push_back(Milliseconds(Clock::now() - start));
+    }
+    renderer.ReleaseTexture(texture);
+    return samples;
+}
+
 }  // namespace
 
 int RunBench(const LaunchOptions& options, const GameHooks& /*hooks*/, Platform& platform,
              Engine::Engine& engine, const std::filesystem::path& /*dataDir*/,
              Clock::time_point started) {
-    // The boot already ran; the first frame ends start-up.
+    // The boot already ran; start-up ends with the first frame whose art has all arrived,
+    // as the window draws it.
+    platform.Renderer().SetAsyncArt(true);
     FrameMs(platform, engine);
+    while (platform.Renderer().PendingArt() > 0) {
+        FrameMs(platform, engine);
+    }
     const double startup = Milliseconds(Clock::now() - started);
     const auto frames = static_cast<size_t>(options.BenchFrames);
 
@@ -74,14 +95,29 @@ int RunBench(const LaunchOptions& options, const GameHooks& /*hooks*/, Platform&
     for (int i = 0; i < 10; ++i) {
         FrameMs(platform, engine);  // warm the caches: first frames rasterise every label
     }
+    std::vector<int> wholeFrames;
     auto measure = [&] {
         std::vector<double> samples;
+        int whole = 0;
         while (samples.size() < frames) {
             samples.push_back(FrameMs(platform, engine));
+            const Letterbox& box = platform.Renderer().Box();
+            whole +=
+                platform.Renderer().LastDrawnPixels() >=
+                static_cast<int64_t>(box.Canvas.x * box.Scale * box.Canvas.y * box.Scale * 0.99f);
         }
+        wholeFrames.push_back(whole);
         return samples;
     };
     const std::vector<double> stress = measure();
+    // Nothing moves: the walk, the list and the comparison are all a frame costs.
+    SetStressMotion(world, false);
+    for (int i = 0; i < 3; ++i) {
+        FrameMs(platform, engine);
+    }
+    const std::vector<double> still = measure();
+    SetStressMotion(world, true);
+    const std::vector<double> cover = TextureUpdates(platform.Renderer(), frames);
     // The same scene without its dice, then without its labels: where the time goes.
     if (Engine::GameObject* dice = world.Find("Canvas/Dice")) {
         dice->SetActive(false);
@@ -100,9 +136,12 @@ int RunBench(const LaunchOptions& options, const GameHooks& /*hooks*/, Platform&
     const Letterbox box = platform.Renderer().Box();
     std::printf("renderer %s, output %.0fx%.0f\n", platform.RendererName().c_str(),
                 box.Canvas.x * box.Scale, box.Canvas.y * box.Scale);
-    std::printf("%-34s %6.1f ms\n", "start to first presented frame", startup);
+    std::printf("%-34s %6.1f ms\n", "start to first complete frame", startup);
     Report(hasSplash ? "splash scene frame" : "splash scene frame (no app)", splash);
     Report("stress scene frame", stress);
+    std::printf("%-34s %d of %zu\n", "  frames drawn whole", wholeFrames.front(), frames);
+    Report("still frame (nothing changes)", still);
+    Report("texture update, 512x512 region", cover);
     Report("  without the dice", noDice);
     Report("  without the dice and labels", tilesOnly);
     std::printf("%-34s %6.1f MB\n", "peak memory (ru_maxrss)",

@@ -68,7 +68,9 @@ protected:
         for (size_t i = 0; i < Cards.size(); ++i) {
             Engine::Transform& t = Cards[i]->GetTransform();
             t.SetLocalEulerAngles({0.0f, 0.0f, _angle * (i % 2 == 0 ? 1.0f : -0.5f)});
-            t.LocalPosition = {0.0f, 20.0f * std::sin(glm::radians(_angle * 2.0f + 60.0f * static_cast<float>(i))), 0.0f};
+            t.LocalPosition = {
+                0.0f, 20.0f * std::sin(glm::radians(_angle * 2.0f + 60.0f * static_cast<float>(i))),
+                0.0f};
         }
         if (Content != nullptr) {
             Content->GetTransform().LocalPosition.y = std::fmod(_angle * 2.0f, 900.0f);
@@ -143,8 +145,7 @@ void BuildList(Engine::World& world, Engine::GameObject& canvas, StressSpinner& 
     auto& view = Element(world, "List", canvas, {640.0f, 1220.0f}, {420.0f, 460.0f});
     view.GetGameObject().AddComponent<UI::Image>().Color = Color(0.05f, 0.06f, 0.08f, 1.0f);
     view.GetGameObject().AddComponent<UI::RectMask>();
-    auto& content = Element(world, "Content", view.GetGameObject(), {0.0f, 0.0f},
-                            {420.0f, 0.0f});
+    auto& content = Element(world, "Content", view.GetGameObject(), {0.0f, 0.0f}, {420.0f, 0.0f});
     content.AnchorMin = content.AnchorMax = content.Pivot = Vec2(0.0f, 1.0f);
     spinner.Content = &content.GetGameObject();
     for (int i = 0; i < kListRows; ++i) {
@@ -244,6 +245,12 @@ void BuildStress(Engine::World& world) {
 
 void RegisterStressScene(Engine::World& world) {
     world.RegisterScene(kStressScene, BuildStress);
+}
+
+void SetStressMotion(Engine::World& world, bool moving) {
+    if (StressSpinner* spinner = world.FindObjectOfType<StressSpinner>(true)) {
+        spinner->SetEnabled(moving);
+    }
 }
 
 }  // namespace Tesk::Sdl

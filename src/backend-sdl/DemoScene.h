@@ -14,5 +14,7 @@ inline constexpr const char* kStressScene = "Stress";
 
 /// Registers the stress scene with `world`.
 void RegisterStressScene(Engine::World& world);
+/// Stops (or restarts) everything that moves in the loaded stress scene: a still frame.
+void SetStressMotion(Engine::World& world, bool moving);
 
 }  // namespace Tesk::Sdl

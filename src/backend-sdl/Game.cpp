@@ -17,6 +17,7 @@ namespace {
 // A stall (a debugger, a slow disk) must not turn into one huge step of real time.
 constexpr double kMaxFrameSeconds = 0.25;
 constexpr int kFallbackFrameRate = 60;
+constexpr double kMaxHeldSeconds = 0.5;
 
 Engine::EngineOptions MakeEngineOptions(const LaunchOptions& options, Platform& platform,
                                         const std::filesystem::path& dataDir) {
@@ -123,6 +124,7 @@ void RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hook
     };
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
+    double heldSeconds = 0.0;
     while (running) {
         if (away) {
             platform.WaitAndPump(engine.GetInput(), onEvent);
@@ -139,7 +141,13 @@ void RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hook
         last = start;
         engine.Step(static_cast<float>(seconds));
         platform.Draw(engine.GetWorld());
-        platform.Present();
+        // A new scene's art arrives over a few frames: the last complete picture stays up
+        // meanwhile (a frozen loading bar beats a flash of missing art), but never for long.
+        const bool complete = platform.Renderer().PendingArt() == 0;
+        heldSeconds = complete ? 0.0 : heldSeconds + seconds;
+        if (complete || heldSeconds > kMaxHeldSeconds) {
+            platform.Present();
+        }
         int target = engine.GetTime().TargetFrameRate;
         if (target <= 0 && !platform.HasVSync()) {
             target = kFallbackFrameRate;

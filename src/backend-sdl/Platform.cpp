@@ -67,6 +67,8 @@ std::unique_ptr<Platform> Platform::Open(const WindowOptions& options, std::stri
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(p->_renderer, &info);
     p->_canvas->SetPartialRedraw((info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    // A window never waits for art; scripted runs draw every frame complete.
+    p->_canvas->SetAsyncArt(!options.Headless);
     return p;
 }
 

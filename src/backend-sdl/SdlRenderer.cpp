@@ -1,9 +1,10 @@
 #include "backend-sdl/SdlRenderer.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "core/log/Log.h"
@@ -48,15 +49,22 @@ bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-// Joins overlapping rectangles until none overlap, so no pixel is drawn twice.
+int64_t Area(const SDL_Rect& r) {
+    return static_cast<int64_t>(r.w) * r.h;
+}
+
+// Joins overlapping rectangles until none overlap, so no pixel is drawn twice; near ones join
+// too when their union wastes little, so a scrolling list redraws as one pass, not a pass a row.
 void Merge(std::vector<SDL_Rect>& rects) {
     bool merged = true;
     while (merged) {
         merged = false;
         for (size_t i = 0; i < rects.size() && !merged; ++i) {
             for (size_t j = i + 1; j < rects.size(); ++j) {
-                if (Overlaps(rects[i], rects[j])) {
-                    rects[i] = Union(rects[i], rects[j]);
+                const SDL_Rect joined = Union(rects[i], rects[j]);
+                if (Overlaps(rects[i], rects[j]) ||
+                    Area(joined) * 4 <= (Area(rects[i]) + Area(rects[j])) * 5) {
+                    rects[i] = joined;
                     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
                     merged = true;
                     break;
@@ -73,11 +81,27 @@ bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
 
 }  // namespace
 
+/// Names a command across frames.
+struct SdlRenderer::CommandKey {
+    const void* Source = nullptr;
+    uint32_t Part = 0;
+    bool operator==(const CommandKey&) const = default;
+};
+
+struct SdlRenderer::CommandKeyHash {
+    size_t operator()(const CommandKey& k) const {
+        return std::hash<const void*>()(k.Source) ^
+               (static_cast<size_t>(k.Part) * 0x9E3779B97F4A7C15ULL);
+    }
+};
+
 /// One recorded draw call, resolved to what it puts on screen and the pixels it may touch.
 struct SdlRenderer::Command {
     enum class Kind : uint8_t { Rect, Image, Text, Mesh, Geometry };
 
     Kind What = Kind::Rect;
+    /// Who drew it: the item's source and the command's place among that source's.
+    CommandKey Key{};
     SDL_Rect Bounds{};
     /// The pixels it may draw in (its mask's, else the canvas).
     SDL_Rect Clip{};
@@ -159,6 +183,7 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::BeginFrame(Engine::Vec2 canvasSize) {
+    _sprites->Collect();
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
@@ -169,6 +194,8 @@ void SdlRenderer::BeginFrame(Engine::Vec2 canvasSize) {
                    static_cast<int>(std::lround(area.W)), static_cast<int>(std::lround(area.H))};
     _frame.clear();
     _meshRun = 0;
+    _source = nullptr;
+    _part = 0;
 }
 
 void SdlRenderer::Render(const Engine::DrawList& list, Engine::Vec2 canvasSize) {
@@ -178,14 +205,17 @@ void SdlRenderer::Render(const Engine::DrawList& list, Engine::Vec2 canvasSize) 
         SDL_Rect clip = _canvasClip;
         if (const std::optional<UI::Rect> canvasClip = list.ClipOf(item)) {
             const PixelRect r = _box.ToScreen(*canvasClip);
-            const SDL_Rect px{static_cast<int>(std::lround(r.X)), static_cast<int>(std::lround(r.Y)),
-                              static_cast<int>(std::lround(r.X + r.W)) -
-                                  static_cast<int>(std::lround(r.X)),
-                              static_cast<int>(std::lround(r.Y + r.H)) -
-                                  static_cast<int>(std::lround(r.Y))};
+            const SDL_Rect px{
+                static_cast<int>(std::lround(r.X)), static_cast<int>(std::lround(r.Y)),
+                static_cast<int>(std::lround(r.X + r.W)) - static_cast<int>(std::lround(r.X)),
+                static_cast<int>(std::lround(r.Y + r.H)) - static_cast<int>(std::lround(r.Y))};
             if (SDL_IntersectRect(&px, &_canvasClip, &clip) == SDL_FALSE) {
                 continue;
             }
+        }
+        if (item.Source != _source) {
+            _source = item.Source;
+            _part = 0;
         }
         switch (item.What) {
             case Engine::DrawList::Kind::Quad:
@@ -217,6 +247,7 @@ void SdlRenderer::Keep(Command&& c) {
         cut = {0, 0, 0, 0};
     }
     c.Bounds = cut;
+    c.Key = {_source, _part++};
     _frame.push_back(std::move(c));
 }
 
@@ -334,10 +365,10 @@ void SdlRenderer::AddQuad(const Engine::QuadDraw& q, const SDL_Rect& clip) {
             return static_cast<int>(std::lround(f * static_cast<float>(size)));
         };
         c.Cropped = uv != UI::Rect{{0.0f, 0.0f}, {1.0f, 1.0f}};
-        c.Source = {at(uv.Position.x, s.Width), at(uv.Position.y, s.Height),
-                    std::max(1, at(uv.Position.x + uv.Size.x, s.Width) - at(uv.Position.x, s.Width)),
-                    std::max(1, at(uv.Position.y + uv.Size.y, s.Height) -
-                                    at(uv.Position.y, s.Height))};
+        c.Source = {
+            at(uv.Position.x, s.Width), at(uv.Position.y, s.Height),
+            std::max(1, at(uv.Position.x + uv.Size.x, s.Width) - at(uv.Position.x, s.Width)),
+            std::max(1, at(uv.Position.y + uv.Size.y, s.Height) - at(uv.Position.y, s.Height))};
         c.Bounds = {c.Target.x - 1, c.Target.y - 1, c.Target.w + 2, c.Target.h + 2};
         Keep(std::move(c));
     }
@@ -352,10 +383,8 @@ void SdlRenderer::AddQuadGeometry(const Engine::QuadDraw& q,
     c.Tint = q.Tint;
     c.Clip = clip;
     if (!q.Sprite.empty() || q.TextureHandle != 0) {
-        const int w = static_cast<int>(
-            std::lround(glm::length(m.X) * q.Local.Size.x * _box.Scale));
-        const int h = static_cast<int>(
-            std::lround(glm::length(m.Y) * q.Local.Size.y * _box.Scale));
+        const int w = static_cast<int>(std::lround(glm::length(m.X) * q.Local.Size.x * _box.Scale));
+        const int h = static_cast<int>(std::lround(glm::length(m.Y) * q.Local.Size.y * _box.Scale));
         c.Picture = PictureOf(q.Sprite, q.TextureHandle, w, h, c.Version);
         if (c.Picture.Texture == nullptr) {
             return;
@@ -379,8 +408,8 @@ void SdlRenderer::AddQuadGeometry(const Engine::QuadDraw& q,
         const UI::Rect& uv = piece.Uv;
         const Engine::Vec2 u{uv.Position.x, uv.Position.x + uv.Size.x};
         const Engine::Vec2 v{uv.Position.y + uv.Size.y, uv.Position.y};  // bottom, top rows
-        const std::array<Engine::Vec2, 4> corners{
-            r.Min(), Engine::Vec2(r.Max().x, r.Min().y), r.Max(), Engine::Vec2(r.Min().x, r.Max().y)};
+        const std::array<Engine::Vec2, 4> corners{r.Min(), Engine::Vec2(r.Max().x, r.Min().y),
+                                                  r.Max(), Engine::Vec2(r.Min().x, r.Max().y)};
         const std::array<Engine::Vec2, 4> uvs{Engine::Vec2(u.x, v.x), Engine::Vec2(u.y, v.x),
                                               Engine::Vec2(u.y, v.y), Engine::Vec2(u.x, v.y)};
         for (const size_t i : {0u, 1u, 2u, 0u, 2u, 3u}) {
@@ -631,22 +660,46 @@ void SdlRenderer::Execute(const std::vector<const Command*>& commands, const SDL
 
 void SdlRenderer::EndFrame() {
     const int64_t canvasPixels = static_cast<int64_t>(_canvasClip.w) * _canvasClip.h;
-    bool full = !_partial || _forceFull || _frame.size() != _previous.size() ||
-                !SameRect(_canvasClip, _previousClip) ||
+    bool full = !_partial || _forceFull || !SameRect(_canvasClip, _previousClip) ||
                 !SameColor(Background, _previousBackground);
     std::vector<SDL_Rect> dirty;
     if (!full) {
-        for (size_t i = 0; i < _frame.size(); ++i) {
-            if (!(_frame[i] == _previous[i])) {
-                dirty.push_back(_previous[i].Bounds);
-                dirty.push_back(_frame[i].Bounds);
+        // Commands are matched by who drew them, so a row scrolling out of its list (and not
+        // drawn at all) or a popup appearing dirties only its own pixels.
+        std::unordered_map<CommandKey, size_t, CommandKeyHash> before;
+        before.reserve(_previous.size());
+        for (size_t j = 0; j < _previous.size(); ++j) {
+            before.emplace(_previous[j].Key, j);
+        }
+        std::vector<bool> matched(_previous.size(), false);
+        size_t lastMatched = 0;
+        for (Command& c : _frame) {
+            const auto it = before.find(c.Key);
+            if (it == before.end()) {
+                dirty.push_back(c.Bounds);
                 continue;
             }
-            _frame[i].Age = _previous[i].Age + 1;
-            if (_frame[i].Settling()) {
-                dirty.push_back(_frame[i].Bounds);
+            const size_t j = it->second;
+            matched[j] = true;
+            // A command drawn now before one it used to follow changes what lies on top.
+            const bool reordered = j < lastMatched;
+            lastMatched = std::max(lastMatched, j);
+            if (reordered || !(c == _previous[j])) {
+                dirty.push_back(_previous[j].Bounds);
+                dirty.push_back(c.Bounds);
+                continue;
+            }
+            c.Age = _previous[j].Age + 1;
+            if (c.Settling()) {
+                dirty.push_back(c.Bounds);
             }
         }
+        for (size_t j = 0; j < _previous.size(); ++j) {
+            if (!matched[j]) {
+                dirty.push_back(_previous[j].Bounds);
+            }
+        }
+        std::erase_if(dirty, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
         Merge(dirty);
         GrowOverScaledPictures(_frame, dirty);
         int64_t area = 0;
@@ -724,8 +777,8 @@ bool AllOpaque(std::span<const uint8_t> rgba) {
 
 Engine::TextureId SdlRenderer::CreateTexture(int32_t width, int32_t height,
                                              std::span<const uint8_t> rgba) {
-    const size_t bytes = static_cast<size_t>(std::max(width, 0)) *
-                         static_cast<size_t>(std::max(height, 0)) * 4;
+    const size_t bytes =
+        static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4;
     if (width <= 0 || height <= 0 || (!rgba.empty() && rgba.size() != bytes)) {
         return 0;
     }
@@ -751,9 +804,8 @@ Engine::TextureId SdlRenderer::CreateTexture(int32_t width, int32_t height,
 bool SdlRenderer::UpdateTexture(Engine::TextureId texture, const Engine::PixelRegion& region,
                                 std::span<const uint8_t> rgba) {
     const auto it = _handles.find(texture);
-    if (it == _handles.end() ||
-        !Engine::RegionFits(region, it->second.Pixels.Width, it->second.Pixels.Height,
-                            rgba.size())) {
+    if (it == _handles.end() || !Engine::RegionFits(region, it->second.Pixels.Width,
+                                                    it->second.Pixels.Height, rgba.size())) {
         return false;
     }
     Handle& h = it->second;

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -67,10 +67,19 @@ public:
     void SetTargetSurface(SDL_Surface* surface) { _targetSurface = surface; }
     /// The next frame is drawn whole (the target was replaced or its pixels are unknown).
     void InvalidateAll() { _forceFull = true; }
+    /// Rasterise art on a worker thread (see `SpriteCache::SetAsync`): the window and the
+    /// figures do, so a new scene's art never stalls a frame.
+    void SetAsyncArt(bool on) { _sprites->SetAsync(on); }
+    /// Pictures asked for whose raster has not arrived: the frame is not complete yet.
+    size_t PendingArt() const { return _sprites->Pending(); }
+    /// Waits for every raster asked for (a screenshot wants the whole picture).
+    void FinishPendingArt() { _sprites->FinishPending(); }
     /// Output pixels drawn in the last frame (the whole canvas for a full redraw).
     int64_t LastDrawnPixels() const { return _lastDrawnPixels; }
 
 private:
+    struct CommandKey;
+    struct CommandKeyHash;
     struct Command;
     struct Handle {
         SDL_Texture* Texture = nullptr;
@@ -82,8 +91,8 @@ private:
     void BeginFrame(Engine::Vec2 canvasSize);
     void EndFrame();
     void AddQuad(const Engine::QuadDraw& quad, const SDL_Rect& clip);
-    void AddQuadGeometry(const Engine::QuadDraw& quad, const std::vector<Engine::ImagePiece>& pieces,
-                         const SDL_Rect& clip);
+    void AddQuadGeometry(const Engine::QuadDraw& quad,
+                         const std::vector<Engine::ImagePiece>& pieces, const SDL_Rect& clip);
     void AddText(const Engine::TextDraw& text, const SDL_Rect& clip);
     void AddMesh(const Engine::MeshDraw& mesh, const SDL_Rect& clip);
     /// Keeps a command whose bounds are known, cut to its clip; false when nothing shows.
@@ -111,6 +120,9 @@ private:
     std::vector<Command> _previous;
     /// Bumped by every flat command: meshes are depth-sorted only within one run.
     int32_t _meshRun = 0;
+    /// The source of the items being recorded and the count of its commands so far.
+    const void* _source = nullptr;
+    uint32_t _part = 0;
     bool _partial = false;
     bool _software = false;
     bool _forceFull = true;

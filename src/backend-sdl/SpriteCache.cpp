@@ -130,6 +130,7 @@ SpriteCache::SpriteCache(SDL_Renderer& renderer, std::filesystem::path artDir)
     : _renderer(&renderer), _artDir(std::move(artDir)) {}
 
 SpriteCache::~SpriteCache() {
+    SetAsync(false);
     for (auto& [name, entry] : _entries) {
         Release(entry.texture);
         for (auto& [size, raster] : entry.rasters) {
@@ -157,7 +158,9 @@ SpriteCache::Sprite SpriteCache::Get(const std::string& name, int width, int hei
     auto found = entry.rasters.find(size);
     const bool steady = entry.lastMiss == size && entry.lastMissFrame == _frame - 1;
     if (found == entry.rasters.end() && (steady || entry.rasters.empty())) {
-        if (SDL_Texture* t = Rasterise(name, entry.svg, size.first, size.second)) {
+        if (_async) {
+            Ask(name, entry, size);
+        } else if (SDL_Texture* t = Rasterise(name, entry.svg, size.first, size.second)) {
             found = entry.rasters.emplace(size, Raster{t, _frame}).first;
         }
     }
@@ -176,7 +179,8 @@ SpriteCache::Sprite SpriteCache::Get(const std::string& name, int width, int hei
         }
     }
     if (found == entry.rasters.end()) {
-        return {Placeholder(), 64, 64, true};
+        // Its first raster is on its way: nothing shows until it comes.
+        return _async && !entry.pending.empty() ? Sprite{} : Sprite{Placeholder(), 64, 64, true};
     }
     found->second.lastUsed = _frame;
     return {found->second.texture, found->first.first, found->first.second, false};
@@ -197,6 +201,105 @@ void SpriteCache::EndFrame() {
             }
         }
     }
+}
+
+void SpriteCache::SetAsync(bool on) {
+    if (on == _async) {
+        return;
+    }
+    if (on) {
+        _stop = false;
+        _async = true;
+        _worker = std::thread([this] { Work(); });
+        return;
+    }
+    FinishPending();
+    {
+        std::lock_guard lock(_mutex);
+        _stop = true;
+    }
+    _wake.notify_all();
+    _worker.join();
+    _async = false;
+}
+
+size_t SpriteCache::Pending() const {
+    std::lock_guard lock(_mutex);
+    return _jobs.size() + _busy + _finished.size();
+}
+
+void SpriteCache::Ask(const std::string& name, Entry& entry, std::pair<int, int> size) {
+    if (!entry.pending.insert(size).second) {
+        return;
+    }
+    {
+        std::lock_guard lock(_mutex);
+        _jobs.push_back({name, std::make_shared<const std::string>(entry.svg), size.first,
+                         size.second, nullptr});
+    }
+    _wake.notify_one();
+}
+
+// The worker turns SVG text into pixels; textures are made on the main thread, which owns the
+// renderer.
+void SpriteCache::Work() {
+    std::unique_lock lock(_mutex);
+    while (true) {
+        _wake.wait(lock, [this] { return _stop || !_jobs.empty(); });
+        if (_stop) {
+            return;
+        }
+        Job job = std::move(_jobs.front());
+        _jobs.pop_front();
+        ++_busy;
+        lock.unlock();
+        const std::string sized = SizedSvg(*job.svg, job.width, job.height);
+        SDL_RWops* rw = sized.empty()
+                            ? nullptr
+                            : SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
+        job.done = rw != nullptr ? IMG_LoadTyped_RW(rw, 1, "SVG") : nullptr;
+        lock.lock();
+        --_busy;
+        _finished.push_back(std::move(job));
+        _idle.notify_all();
+    }
+}
+
+void SpriteCache::Collect() {
+    std::vector<Job> finished;
+    {
+        std::lock_guard lock(_mutex);
+        finished.swap(_finished);
+    }
+    for (Job& job : finished) {
+        Entry& entry = _entries[job.name];
+        const std::pair<int, int> size{job.width, job.height};
+        entry.pending.erase(size);
+        SDL_Texture* texture =
+            job.done != nullptr ? SDL_CreateTextureFromSurface(_renderer, job.done) : nullptr;
+        if (job.done != nullptr) {
+            SDL_FreeSurface(job.done);
+        }
+        if (texture == nullptr) {
+            Log::Warning("Sprite '" + job.name + "' could not be rasterised: " + SDL_GetError());
+            continue;
+        }
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        Release(entry.rasters[size].texture);
+        entry.rasters[size] = Raster{texture, _frame};
+    }
+}
+
+void SpriteCache::FinishPending() {
+    if (!_async) {
+        return;
+    }
+    {
+        std::unique_lock lock(_mutex);
+        _idle.wait(lock, [this] { return _jobs.empty() && _busy == 0; });
+    }
+    Collect();
 }
 
 std::optional<std::pair<float, float>> SvgSize(const std::string& svg) {

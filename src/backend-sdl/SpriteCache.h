@@ -1,12 +1,19 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -51,6 +58,17 @@ public:
     /// Ages the rasters; called once per frame.
     void EndFrame();
 
+    /// Rasterise SVG art on a worker thread: a sprite whose raster is not ready draws the
+    /// nearest one it has, or nothing the first time, and its raster arrives in a later frame.
+    /// Off by default (scripted runs and tests want every frame complete).
+    void SetAsync(bool on);
+    /// Rasters asked for and not yet arrived.
+    size_t Pending() const;
+    /// Takes the rasters the worker finished (at the start of a frame).
+    void Collect();
+    /// Waits for every raster asked for, then takes them.
+    void FinishPending();
+
 private:
     struct Raster {
         SDL_Texture* texture = nullptr;
@@ -66,7 +84,17 @@ private:
         std::map<std::pair<int, int>, Raster> rasters;
         std::pair<int, int> lastMiss{0, 0};
         int64_t lastMissFrame = -2;
+        std::set<std::pair<int, int>> pending;
     };
+    struct Job {
+        std::string name;
+        std::shared_ptr<const std::string> svg;
+        int width = 0;
+        int height = 0;
+        SDL_Surface* done = nullptr;
+    };
+    void Work();
+    void Ask(const std::string& name, Entry& entry, std::pair<int, int> size);
     Entry& Load(const std::string& name);
     SDL_Texture* Rasterise(const std::string& name, const std::string& svg, int width, int height);
     SDL_Texture* Placeholder();
@@ -77,6 +105,15 @@ private:
     std::unordered_map<std::string, Entry> _entries;
     SDL_Texture* _placeholder = nullptr;
     int64_t _frame = 0;
+    bool _async = false;
+    std::thread _worker;
+    mutable std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::deque<Job> _jobs;
+    std::vector<Job> _finished;
+    size_t _busy = 0;
+    bool _stop = false;
 };
 
 /// The SVG text with its root set to `width` x `height` pixels, its picture stretched to

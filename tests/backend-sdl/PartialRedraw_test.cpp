@@ -83,8 +83,8 @@ void DrawFrame(SdlRenderer& r, Engine::DrawList& list, Engine::TextureId painted
         list.AddQuad(Box(At(x, y, 240.0f, 260.0f), {0.2f, 0.5f, 0.3f, 1.0f}));
         list.AddQuad(Box(At(x + 40.0f, y + 40.0f, 160.0f, 160.0f), {1, 1, 1, 0.8f}, "checker"));
     }
-    list.AddQuad(Box(At(static_cast<float>(t * 37 % 900), 900.0f, 180.0f, 60.0f),
-                     {0.9f, 0.2f, 0.1f, 0.7f}));
+    list.AddQuad(
+        Box(At(static_cast<float>(t * 37 % 900), 900.0f, 180.0f, 60.0f), {0.9f, 0.2f, 0.1f, 0.7f}));
     list.AddQuad(
         Box(At(560.0f, 1500.0f, 200.0f, 200.0f), {1, 1, 1, static_cast<float>(t % 10) / 10.0f}));
     Engine::QuadDraw turned = Box(At(0, 0, 160.0f, 100.0f), {1, 1, 1, 1}, "checker");
@@ -103,19 +103,27 @@ void DrawFrame(SdlRenderer& r, Engine::DrawList& list, Engine::TextureId painted
     list.AddMesh(Quad(300.0f, 1200.0f, 120.0f, static_cast<float>(t) * 0.3f));
     list.PushClip(At(600.0f, 1720.0f, 400.0f, 150.0f));
     for (int row = 0; row < 6; ++row) {
-        list.AddQuad(Box(At(600.0f, 1680.0f + static_cast<float>(row * 50 + (t * 7) % 50), 400.0f,
-                            44.0f),
-                         {0.3f, 0.3f + 0.1f * static_cast<float>(row), 0.8f, 1.0f}));
+        list.AddQuad(
+            Box(At(600.0f, 1680.0f + static_cast<float>(row * 50 + (t * 7) % 50), 400.0f, 44.0f),
+                {0.3f, 0.3f + 0.1f * static_cast<float>(row), 0.8f, 1.0f}));
     }
     list.PopClip();
     std::vector<UI::TextRun> frame(1);
     frame[0].Text = "Frame " + std::to_string(t);
-    list.AddText({Engine::Affine2::Translate({40.0f, 1800.0f}), At(0, 0, 600.0f, 80.0f), &frame,
-                  48.0f, {1, 1, 1, 1}, UI::TextAlignment::Left});
+    list.AddText({Engine::Affine2::Translate({40.0f, 1800.0f}),
+                  At(0, 0, 600.0f, 80.0f),
+                  &frame,
+                  48.0f,
+                  {1, 1, 1, 1},
+                  UI::TextAlignment::Left});
     std::vector<UI::TextRun> words(1);
     words[0].Text = "Tuğçe, Aydın and a word far too long for its box";
-    list.AddText({Engine::Affine2::Translate({300.0f, 1250.0f}), At(0, 0, 200.0f, 60.0f), &words,
-                  40.0f, {1, 0.9f, 0.2f, 1}, UI::TextAlignment::Center});
+    list.AddText({Engine::Affine2::Translate({300.0f, 1250.0f}),
+                  At(0, 0, 200.0f, 60.0f),
+                  &words,
+                  40.0f,
+                  {1, 0.9f, 0.2f, 1},
+                  UI::TextAlignment::Center});
     r.Render(list, {1080.0f, 1920.0f});
 }
 

@@ -161,10 +161,9 @@ bool NullRenderer::UpdateTexture(TextureId texture, const PixelRegion& region,
     TextureData& t = it->second;
     const size_t row = static_cast<size_t>(region.Width) * 4;
     for (int32_t y = 0; y < region.Height; ++y) {
-        const size_t at =
-            (static_cast<size_t>(region.Y + y) * static_cast<size_t>(t.Width) +
-             static_cast<size_t>(region.X)) *
-            4;
+        const size_t at = (static_cast<size_t>(region.Y + y) * static_cast<size_t>(t.Width) +
+                           static_cast<size_t>(region.X)) *
+                          4;
         std::memcpy(t.Rgba.data() + at, rgba.data() + static_cast<size_t>(y) * row, row);
     }
     ++t.Updates;

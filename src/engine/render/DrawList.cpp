@@ -86,8 +86,8 @@ void DrawList::Finish() {
 }
 
 size_t DrawList::CountOf(Kind kind) const {
-    return static_cast<size_t>(
-        std::count_if(_items.begin(), _items.end(), [kind](const Item& i) { return i.What == kind; }));
+    return static_cast<size_t>(std::count_if(_items.begin(), _items.end(),
+                                             [kind](const Item& i) { return i.What == kind; }));
 }
 
 namespace {
@@ -206,7 +206,8 @@ std::vector<ImagePiece> ExpandQuad(const QuadDraw& quad, Vec2 pictureSize) {
                          {},
                          {}}};
             }
-            return {{{r.Position, {r.Size.x, r.Size.y * a}}, {{0.0f, 1.0f - a}, {1.0f, a}}, {}, {}}};
+            return {
+                {{r.Position, {r.Size.x, r.Size.y * a}}, {{0.0f, 1.0f - a}, {1.0f, a}}, {}, {}}};
         case FillMethod::Radial:
             return {Radial(r, a, quad.FillClockwise)};
         case FillMethod::None:

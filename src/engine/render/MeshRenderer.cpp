@@ -97,7 +97,9 @@ std::vector<uint8_t> MakeDieAtlas(int cell, const DieColors& colors) {
         {true, false, true, true, false, true, true, false, true},
     }};
     const float radius = static_cast<float>(cell) * 0.085f;
-    auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    auto byte = [](float v) {
+        return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    };
     for (int face = 0; face < 6; ++face) {
         const int ox = kAtlasCell[static_cast<size_t>(face)][0] * cell;
         const int oy = kAtlasCell[static_cast<size_t>(face)][1] * cell;

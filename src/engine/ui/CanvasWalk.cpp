@@ -139,8 +139,8 @@ ElementState StepInto(const ElementState& parent, const GameObject& object,
 }
 
 ElementState PlacementOf(const GameObject& object) {
-    const ElementState parent = object.Parent() != nullptr ? PlacementOf(*object.Parent())
-                                                           : RootState(object.GetEngine());
+    const ElementState parent =
+        object.Parent() != nullptr ? PlacementOf(*object.Parent()) : RootState(object.GetEngine());
     ElementState state = StepInto(parent, object, object.GetComponent<RectTransform>());
     if (const auto* group = object.GetComponent<CanvasGroup>()) {
         state.Alpha *= group->Alpha;

@@ -88,7 +88,8 @@ TEST_F(EngineDrawing, ReparentingKeepsThePlaceOnTheCanvas) {
     RectTransform& holder = MakeElement(harness, "Holder", canvas, {600, 600}, {-100, 200});
     holder.GetTransform().SetLocalEulerAngles({0, 0, 30});
     holder.GetTransform().LocalScale = Vec3(1.5f);
-    RectTransform& child = MakeElement(harness, "Child", holder.GetGameObject(), {100, 50}, {80, 40});
+    RectTransform& child =
+        MakeElement(harness, "Child", holder.GetGameObject(), {100, 50}, {80, 40});
     child.AnchorMin = {0, 0};
     child.AnchorMax = {1, 0};
     child.SizeDelta = {-400, 50};
@@ -142,9 +143,15 @@ TEST_F(EngineDrawing, AShadeLetsTapsThroughItsHoleOnly) {
 
 struct PointerLog : public Component, public UI::IPointerHandler {
     std::vector<std::pair<char, Vec2>> Events;
-    void OnPointerDown(const UI::PointerEvent& e) override { Events.emplace_back('d', e.LocalPosition); }
-    void OnPointerMove(const UI::PointerEvent& e) override { Events.emplace_back('m', e.LocalPosition); }
-    void OnPointerUp(const UI::PointerEvent& e) override { Events.emplace_back('u', e.LocalPosition); }
+    void OnPointerDown(const UI::PointerEvent& e) override {
+        Events.emplace_back('d', e.LocalPosition);
+    }
+    void OnPointerMove(const UI::PointerEvent& e) override {
+        Events.emplace_back('m', e.LocalPosition);
+    }
+    void OnPointerUp(const UI::PointerEvent& e) override {
+        Events.emplace_back('u', e.LocalPosition);
+    }
 };
 
 TEST_F(EngineDrawing, PointerHandlersFollowAFingerInTheirOwnSpace) {
@@ -185,7 +192,8 @@ TEST_F(EngineDrawing, AHeldButtonShrinksAsDrawnIsSelectedAndAnnouncesItsPress) {
 TEST_F(EngineDrawing, MasksClipTheirSubtreeAndNest) {
     RectTransform& view = MakeElement(harness, "View", canvas, {400, 400});
     view.GetGameObject().AddComponent<UI::RectMask>();
-    RectTransform& inner = MakeElement(harness, "Inner", view.GetGameObject(), {200, 800}, {100, 0});
+    RectTransform& inner =
+        MakeElement(harness, "Inner", view.GetGameObject(), {200, 800}, {100, 0});
     inner.GetGameObject().AddComponent<UI::RectMask>();
     MakeElement(harness, "Row", inner.GetGameObject(), {200, 100});
     MakeElement(harness, "Away", inner.GetGameObject(), {200, 100}, {0, 700});
