@@ -189,7 +189,10 @@ void BuildDice(Engine::World& world, Engine::GameObject& canvas, StressSpinner& 
     const Engine::TextureId atlas = world.GetEngine().GetRenderer().CreateTexture(
         kCell * 3, kCell * 2, Engine::MakeDieAtlas(kCell));
     const auto shape = Engine::MakeDieMesh(110.0f, 16.0f);
-    Engine::GameObject& holder = world.CreateObject("Dice", &canvas);
+    // A mesh sits at its object's origin: under an element pivoted at its bottom left, the
+    // dice are placed in the same units as the widgets around them.
+    Engine::GameObject& holder =
+        Element(world, "Dice", canvas, Vec2(0.0f), {1080.0f, 1920.0f}).GetGameObject();
     for (int i = 0; i < kDice; ++i) {
         Engine::GameObject& die = world.CreateObject("Die" + std::to_string(i), &holder);
         die.GetTransform().LocalPosition = {90.0f + static_cast<float>(i % 5) * 118.0f,
@@ -205,11 +208,7 @@ void BuildStress(Engine::World& world) {
     world.CreateObject("EventSystem").AddComponent<UI::EventSystem>();
     Engine::GameObject& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<UI::Canvas>();
-    auto& root = canvas.AddComponent<UI::RectTransform>();
-    root.Stretch();
-    // The scene's own layout starts at the bottom left of a canvas 1920 high.
-    root.AnchorMin = root.AnchorMax = root.Pivot = Vec2(0.0f);
-    root.SizeDelta = {1080.0f, 1920.0f};
+    canvas.AddComponent<UI::RectTransform>().Stretch();
 
     BuildTiles(world, canvas);
     auto& spinner = canvas.AddComponent<StressSpinner>();
@@ -217,18 +216,25 @@ void BuildStress(Engine::World& world) {
     BuildCards(world, canvas, spinner);
     BuildDice(world, canvas, spinner);
 
-    auto& header = Element(world, "Header", canvas, {0.0f, 1700.0f}, {1080.0f, 220.0f});
+    // The header keeps to the top of a taller screen; the rest is laid out from the bottom.
+    auto top = [](UI::RectTransform& r) -> UI::RectTransform& {
+        r.AnchorMin.y = r.AnchorMax.y = 1.0f;
+        r.AnchoredPosition.y -= 1920.0f;
+        return r;
+    };
+    auto& header = top(Element(world, "Header", canvas, {0.0f, 1700.0f}, {1080.0f, 220.0f}));
     header.GetGameObject().AddComponent<UI::Image>().Color = Color(0.1f, 0.13f, 0.2f, 1.0f);
-    auto& title = Element(world, "Title", canvas, {40.0f, 1800.0f}, {640.0f, 100.0f});
+    auto& title = top(Element(world, "Title", canvas, {40.0f, 1800.0f}, {640.0f, 100.0f}));
     UI::Text& titleText = Label(title.GetGameObject(), "Stress test", 72.0f);
     titleText.Alignment = UI::TextAlignment::Left;
-    auto& counter = Element(world, "Frame", canvas, {40.0f, 1720.0f}, {600.0f, 70.0f});
+    auto& counter = top(Element(world, "Frame", canvas, {40.0f, 1720.0f}, {600.0f, 70.0f}));
     spinner.Counter = &Label(counter.GetGameObject(), "", 44.0f);
     spinner.Counter->Alignment = UI::TextAlignment::Left;
 
     auto& button = Element(world, "ModeButton", canvas, {700.0f, 1725.0f}, {340.0f, 130.0f});
     button.Pivot = Vec2(0.5f);
     button.AnchoredPosition = {870.0f, 1790.0f};
+    top(button);
     button.GetGameObject().AddComponent<UI::Image>().Color = Color(0.95f, 0.55f, 0.15f, 1.0f);
     auto& press = button.GetGameObject().AddComponent<UI::Button>();
     auto& buttonLabel =

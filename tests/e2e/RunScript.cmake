@@ -5,8 +5,10 @@ file(MAKE_DIRECTORY ${DATA})
 if(NOT DEFINED EXPECT_EXIT)
     set(EXPECT_EXIT 0)
 endif()
+separate_arguments(args UNIX_COMMAND "${ARGS}")
 execute_process(
     COMMAND ${YATZY} --headless --script ${SCRIPT} --screenshots ${SHOTS} --data-dir ${DATA}
+        ${args}
     RESULT_VARIABLE result
     OUTPUT_VARIABLE out
     ERROR_VARIABLE err)

@@ -1,0 +1,183 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "backend-sdl/SdlRenderer.h"
+
+namespace Tesk::Sdl {
+namespace {
+
+using Engine::Affine2;
+using Engine::Color;
+using Engine::QuadDraw;
+using Engine::Vec2;
+
+// One canvas unit per pixel on a small canvas, drawn by the software renderer into a plain
+// surface, read back pixel by pixel.
+class SdlDrawPixels : public ::testing::Test {
+protected:
+    static constexpr int kSize = 200;
+
+    SdlDrawPixels() {
+        Canvas.SetTargetSurface(Surface);
+        Canvas.Background = {0, 0, 0, 1};
+    }
+    ~SdlDrawPixels() override {
+        SDL_DestroyRenderer(Native);
+        SDL_FreeSurface(Surface);
+    }
+
+    void Render() { Canvas.Render(List, {kSize, kSize}); }
+    // The colour at canvas point (x, y), y up.
+    std::array<int, 3> At(int x, int y) const {
+        const auto* row = static_cast<const uint8_t*>(Surface->pixels) +
+                          static_cast<ptrdiff_t>(kSize - 1 - y) * Surface->pitch;
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, row + static_cast<ptrdiff_t>(x) * 4, 4);
+        uint8_t r = 0;
+        uint8_t g = 0;
+        uint8_t b = 0;
+        SDL_GetRGB(pixel, Surface->format, &r, &g, &b);
+        return {r, g, b};
+    }
+    static QuadDraw Box(Vec2 at, Vec2 size, Color tint) {
+        QuadDraw q;
+        q.Transform = Affine2::Translate(at);
+        q.Local = {Vec2(0.0f), size};
+        q.Tint = tint;
+        return q;
+    }
+
+    SDL_Surface* Surface =
+        SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* Native = SDL_CreateSoftwareRenderer(Surface);
+    SdlRenderer Canvas{*Native, "/nonexistent"};
+    Engine::DrawList List;
+};
+
+constexpr std::array<int, 3> kBlack{0, 0, 0};
+constexpr std::array<int, 3> kRed{255, 0, 0};
+constexpr std::array<int, 3> kGreen{0, 255, 0};
+constexpr std::array<int, 3> kBlue{0, 0, 255};
+
+TEST_F(SdlDrawPixels, ARotatedBarStandsUpAboutItsPivot) {
+    QuadDraw bar = Box({0, 0}, {160, 20}, {1, 0, 0, 1});
+    bar.Local = {{-80, -10}, {160, 20}};
+    bar.Transform = Affine2::Translate({100, 100}) * Affine2::Rotate(1.5707963f);
+    List.AddQuad(bar);
+    Render();
+    EXPECT_EQ(At(100, 170), kRed);
+    EXPECT_EQ(At(100, 30), kRed);
+    EXPECT_EQ(At(170, 100), kBlack);
+    EXPECT_EQ(At(120, 100), kBlack);
+}
+
+TEST_F(SdlDrawPixels, ClipsCutAQuadAndNest) {
+    List.PushClip({{50, 50}, {100, 100}});
+    List.PushClip({{0, 0}, {120, 200}});
+    List.AddQuad(Box({0, 0}, {200, 200}, {0, 1, 0, 1}));
+    List.PopClip();
+    List.PopClip();
+    List.AddQuad(Box({0, 0}, {20, 20}, {0, 0, 1, 1}));
+    Render();
+    EXPECT_EQ(At(60, 60), kGreen);
+    EXPECT_EQ(At(119, 149), kGreen);
+    EXPECT_EQ(At(125, 100), kBlack);  // past the inner clip
+    EXPECT_EQ(At(40, 100), kBlack);   // outside the outer one
+    EXPECT_EQ(At(10, 10), kBlue);     // the clips ended with their pops
+}
+
+TEST_F(SdlDrawPixels, FillsShowTheirShare) {
+    struct Case {
+        Engine::FillMethod fill;
+        int32_t origin;
+        Vec2 on;
+        Vec2 off;
+    };
+    const Case cases[] = {
+        {Engine::FillMethod::Horizontal, 0, {20, 100}, {180, 100}},
+        {Engine::FillMethod::Horizontal, 1, {180, 100}, {20, 100}},
+        {Engine::FillMethod::Vertical, 0, {100, 20}, {100, 180}},
+        {Engine::FillMethod::Vertical, 1, {100, 180}, {100, 20}},
+        // A quarter turn clockwise from the top: the upper right quadrant.
+        {Engine::FillMethod::Radial, 0, {150, 150}, {50, 150}},
+    };
+    for (const Case& c : cases) {
+        List.Clear();
+        QuadDraw q = Box({0, 0}, {200, 200}, {1, 0, 0, 1});
+        q.Fill = c.fill;
+        q.FillOrigin = c.origin;
+        q.FillAmount = c.fill == Engine::FillMethod::Radial ? 0.25f : 0.5f;
+        List.AddQuad(q);
+        Render();
+        EXPECT_EQ(At(static_cast<int>(c.on.x), static_cast<int>(c.on.y)), kRed)
+            << static_cast<int>(c.fill) << "/" << c.origin;
+        EXPECT_EQ(At(static_cast<int>(c.off.x), static_cast<int>(c.off.y)), kBlack)
+            << static_cast<int>(c.fill) << "/" << c.origin;
+    }
+}
+
+// A 30 x 30 frame: red corners, green edges, a blue middle, each 10 pixels.
+std::vector<uint8_t> FramePicture() {
+    std::vector<uint8_t> rgba(30 * 30 * 4);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            const int edges = (x < 10 || x >= 20 ? 1 : 0) + (y < 10 || y >= 20 ? 1 : 0);
+            uint8_t* p = &rgba[static_cast<size_t>(y * 30 + x) * 4];
+            p[0] = edges == 2 ? 255 : 0;
+            p[1] = edges == 1 ? 255 : 0;
+            p[2] = edges == 0 ? 255 : 0;
+            p[3] = 255;
+        }
+    }
+    return rgba;
+}
+
+TEST_F(SdlDrawPixels, NineSliceFramesKeepTheirCorners) {
+    QuadDraw q = Box({10, 10}, {180, 120}, {1, 1, 1, 1});
+    q.TextureHandle = Canvas.CreateTexture(30, 30, FramePicture());
+    q.Border = {10, 10, 10, 10};
+    List.AddQuad(q);
+    Render();
+    for (const Vec2 corner : {Vec2(14, 14), Vec2(185, 14), Vec2(14, 125), Vec2(185, 125)}) {
+        EXPECT_EQ(At(static_cast<int>(corner.x), static_cast<int>(corner.y)), kRed);
+    }
+    EXPECT_EQ(At(25, 14), kGreen);  // a corner stretched would still be red here
+    EXPECT_EQ(At(100, 125), kGreen);
+    EXPECT_EQ(At(100, 70), kBlue);
+    EXPECT_EQ(At(5, 5), kBlack);
+}
+
+TEST_F(SdlDrawPixels, TextureUpdatesShowInTheNextFrameAndOnlyThere) {
+    Canvas.SetPartialRedraw(true);
+    std::vector<uint8_t> red(4 * 4 * 4);
+    for (size_t i = 0; i < red.size(); i += 4) {
+        red[i] = 255;
+        red[i + 3] = 255;
+    }
+    const Engine::TextureId t = Canvas.CreateTexture(4, 4, red);
+    ASSERT_NE(t, 0u);
+    QuadDraw q = Box({0, 0}, {200, 200}, {1, 1, 1, 1});
+    q.TextureHandle = t;
+    List.AddQuad(q);
+    Render();
+    EXPECT_EQ(At(150, 150), kRed);
+    // The upper right quarter of the texture turns green (rows run down from the top).
+    const std::vector<uint8_t> green{0, 255, 0, 255, 0, 255, 0, 255,
+                                     0, 255, 0, 255, 0, 255, 0, 255};
+    ASSERT_TRUE(Canvas.UpdateTexture(t, {2, 0, 2, 2}, green));
+    EXPECT_FALSE(Canvas.UpdateTexture(t, {3, 3, 2, 2}, green));
+    Render();
+    EXPECT_EQ(At(150, 150), kGreen);
+    EXPECT_EQ(At(50, 150), kRed);
+    EXPECT_EQ(At(150, 50), kRed);
+    Canvas.ReleaseTexture(t);
+    Render();
+    EXPECT_EQ(At(150, 150), kBlack);
+}
+
+}  // namespace
+}  // namespace Tesk::Sdl
