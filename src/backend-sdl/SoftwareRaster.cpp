@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Tesk::Sdl {
 namespace {
@@ -18,97 +19,136 @@ struct Pixel32 {
     }
 };
 
-void Triangle(SDL_Surface& target, const SDL_Rect& clip, const SDL_Vertex* v,
-              const RasterImage& texture, const Pixel32& format) {
-    // Edge functions over pixel centres; a clockwise triangle is turned around.
+// A triangle ready to fill: edge functions over pixel centres, its pixel bounds inside the
+// clip, and the steps of its texel coordinates per pixel (they are affine in x and y).
+struct Setup {
+    // w_i(x, y) = a_i x + b_i y + c_i, the weight of vertex i (before dividing by the area).
+    float a[3], b[3], c[3];
+    SDL_FPoint t[3];
+    float inv;
+    int left, right, top, bottom;
+    float du, dv;
+};
+
+std::optional<Setup> SetUp(const SDL_Vertex* v, const SDL_Rect& clip, const RasterImage& texture) {
     float x0 = v[0].position.x, y0 = v[0].position.y;
     float x1 = v[1].position.x, y1 = v[1].position.y;
     float x2 = v[2].position.x, y2 = v[2].position.y;
     SDL_FPoint t0 = v[0].tex_coord, t1 = v[1].tex_coord, t2 = v[2].tex_coord;
     float area = (x1 - x0) * (y2 - y0) - (y1 - y0) * (x2 - x0);
     if (std::fabs(area) < 1e-6f) {
-        return;
+        return std::nullopt;
     }
+    // A clockwise triangle is turned around.
     if (area < 0) {
         std::swap(x1, x2);
         std::swap(y1, y2);
         std::swap(t1, t2);
         area = -area;
     }
-    const int left = std::max(clip.x, static_cast<int>(std::floor(std::min({x0, x1, x2}))));
-    const int right =
-        std::min(clip.x + clip.w - 1, static_cast<int>(std::ceil(std::max({x0, x1, x2}))));
-    const int top = std::max(clip.y, static_cast<int>(std::floor(std::min({y0, y1, y2}))));
-    const int bottom =
-        std::min(clip.y + clip.h - 1, static_cast<int>(std::ceil(std::max({y0, y1, y2}))));
-    if (left > right || top > bottom) {
-        return;
+    Setup s{};
+    s.left = std::max(clip.x, static_cast<int>(std::floor(std::min({x0, x1, x2}))));
+    s.right = std::min(clip.x + clip.w - 1, static_cast<int>(std::ceil(std::max({x0, x1, x2}))));
+    s.top = std::max(clip.y, static_cast<int>(std::floor(std::min({y0, y1, y2}))));
+    s.bottom = std::min(clip.y + clip.h - 1, static_cast<int>(std::ceil(std::max({y0, y1, y2}))));
+    if (s.left > s.right || s.top > s.bottom) {
+        return std::nullopt;
     }
-    // w_i(x, y) = A_i x + B_i y + C_i, the weight of vertex i (before dividing by the area).
-    const float a0 = y1 - y2, b0 = x2 - x1, c0 = x1 * y2 - x2 * y1;
-    const float a1 = y2 - y0, b1 = x0 - x2, c1 = x2 * y0 - x0 * y2;
-    const float a2 = y0 - y1, b2 = x1 - x0, c2 = x0 * y1 - x1 * y0;
-    const float inv = 1.0f / area;
+    s.a[0] = y1 - y2, s.b[0] = x2 - x1, s.c[0] = x1 * y2 - x2 * y1;
+    s.a[1] = y2 - y0, s.b[1] = x0 - x2, s.c[1] = x2 * y0 - x0 * y2;
+    s.a[2] = y0 - y1, s.b[2] = x1 - x0, s.c[2] = x0 * y1 - x1 * y0;
+    s.t[0] = t0, s.t[1] = t1, s.t[2] = t2;
+    s.inv = 1.0f / area;
     const float tw = static_cast<float>(texture.Width);
     const float th = static_cast<float>(texture.Height);
-    // Texel coordinates are affine in x and y: their steps per pixel are constant.
-    const float du = (a0 * t0.x + a1 * t1.x + a2 * t2.x) * inv * tw;
-    const float dv = (a0 * t0.y + a1 * t1.y + a2 * t2.y) * inv * th;
-    // The tint as tables, so a texel is tinted without a division.
-    const SDL_Color tint = v[0].color;
-    uint8_t tr[256], tg[256], tb[256];
-    for (uint32_t i = 0; i < 256; ++i) {
-        tr[i] = static_cast<uint8_t>((i * tint.r + 127u) / 255u);
-        tg[i] = static_cast<uint8_t>((i * tint.g + 127u) / 255u);
-        tb[i] = static_cast<uint8_t>((i * tint.b + 127u) / 255u);
+    s.du = (s.a[0] * t0.x + s.a[1] * t1.x + s.a[2] * t2.x) * s.inv * tw;
+    s.dv = (s.a[0] * t0.y + s.a[1] * t1.y + s.a[2] * t2.y) * s.inv * th;
+    return s;
+}
+
+// The tint as tables, so a texel is tinted without a division.
+struct TintTables {
+    uint8_t r[256], g[256], b[256];
+
+    explicit TintTables(const SDL_Color& tint) {
+        for (uint32_t i = 0; i < 256; ++i) {
+            r[i] = static_cast<uint8_t>((i * tint.r + 127u) / 255u);
+            g[i] = static_cast<uint8_t>((i * tint.g + 127u) / 255u);
+            b[i] = static_cast<uint8_t>((i * tint.b + 127u) / 255u);
+        }
     }
-    const uint8_t* texels = texture.Rgba.data();
+};
+
+// Row y's span inside all three edges, from where each edge function turns positive, with the
+// edge functions at the row's left end; false when the row misses the triangle.
+bool RowSpan(const Setup& s, int y, float (&w)[3], int& from, int& to) {
+    const float py = static_cast<float>(y) + 0.5f;
+    const float px = static_cast<float>(s.left) + 0.5f;
+    float first = static_cast<float>(s.left);
+    float last = static_cast<float>(s.right);
+    for (int e = 0; e < 3; ++e) {
+        w[e] = s.a[e] * px + s.b[e] * py + s.c[e];
+        if (s.a[e] > 0.0f) {
+            first = std::max(first, std::ceil(static_cast<float>(s.left) - w[e] / s.a[e]));
+        } else if (s.a[e] < 0.0f) {
+            last = std::min(last, std::floor(static_cast<float>(s.left) - w[e] / s.a[e]));
+        } else if (w[e] < 0.0f) {
+            return false;
+        }
+    }
+    if (first > last) {
+        return false;
+    }
+    from = static_cast<int>(first);
+    to = static_cast<int>(last);
+    return true;
+}
+
+// Fills pixels from..to of row y, nearest texel, 16.16 fixed point along the row: no float
+// conversion per pixel.
+void FillRow(SDL_Surface& target, const Setup& s, int y, const float (&w)[3], int from, int to,
+             const RasterImage& texture, const TintTables& tint, const Pixel32& format) {
+    const float tw = static_cast<float>(texture.Width);
+    const float th = static_cast<float>(texture.Height);
+    const float skip = static_cast<float>(from - s.left);
+    const float u =
+        ((w[0] * s.t[0].x + w[1] * s.t[1].x + w[2] * s.t[2].x) * s.inv * tw) + s.du * skip;
+    const float v =
+        ((w[0] * s.t[0].y + w[1] * s.t[1].y + w[2] * s.t[2].y) * s.inv * th) + s.dv * skip;
+    int32_t fu = static_cast<int32_t>(std::clamp(u, 0.0f, tw - 0.001f) * 65536.0f);
+    int32_t fv = static_cast<int32_t>(std::clamp(v, 0.0f, th - 0.001f) * 65536.0f);
+    const auto fdu = static_cast<int32_t>(s.du * 65536.0f);
+    const auto fdv = static_cast<int32_t>(s.dv * 65536.0f);
     const int maxU = texture.Width - 1;
     const int maxV = texture.Height - 1;
-    const float edgeA[3] = {a0, a1, a2};
-    const auto fdu = static_cast<int32_t>(du * 65536.0f);
-    const auto fdv = static_cast<int32_t>(dv * 65536.0f);
     const auto stride = static_cast<size_t>(texture.Width);
+    const uint8_t* texels = texture.Rgba.data();
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) +
+                                            static_cast<ptrdiff_t>(y) * target.pitch);
+    for (int x = from; x <= to; ++x) {
+        const int tu = std::clamp(fu >> 16, 0, maxU);
+        const int tv = std::clamp(fv >> 16, 0, maxV);
+        const uint8_t* t =
+            texels + (static_cast<size_t>(tv) * stride + static_cast<size_t>(tu)) * 4;
+        row[x] = format.Pack(tint.r[t[0]], tint.g[t[1]], tint.b[t[2]]);
+        fu += fdu;
+        fv += fdv;
+    }
+}
 
-    for (int y = top; y <= bottom; ++y) {
-        const float py = static_cast<float>(y) + 0.5f;
-        const float px = static_cast<float>(left) + 0.5f;
-        const float w[3] = {a0 * px + b0 * py + c0, a1 * px + b1 * py + c1, a2 * px + b2 * py + c2};
-        // The row's span inside all three edges, from where each edge function turns positive.
-        float from = static_cast<float>(left);
-        float to = static_cast<float>(right);
-        bool empty = false;
-        for (int e = 0; e < 3; ++e) {
-            if (edgeA[e] > 0.0f) {
-                from = std::max(from, std::ceil(static_cast<float>(left) - w[e] / edgeA[e]));
-            } else if (edgeA[e] < 0.0f) {
-                to = std::min(to, std::floor(static_cast<float>(left) - w[e] / edgeA[e]));
-            } else if (w[e] < 0.0f) {
-                empty = true;
-            }
-        }
-        if (empty || from > to) {
-            continue;
-        }
-        const int x0i = static_cast<int>(from);
-        const int x1i = static_cast<int>(to);
-        const float skip = static_cast<float>(x0i - left);
-        const float u = ((w[0] * t0.x + w[1] * t1.x + w[2] * t2.x) * inv * tw) + du * skip;
-        const float vv = ((w[0] * t0.y + w[1] * t1.y + w[2] * t2.y) * inv * th) + dv * skip;
-        // 16.16 fixed point along the row: no float conversion per pixel.
-        int32_t fu = static_cast<int32_t>(std::clamp(u, 0.0f, tw - 0.001f) * 65536.0f);
-        int32_t fv = static_cast<int32_t>(std::clamp(vv, 0.0f, th - 0.001f) * 65536.0f);
-        const auto* texel32 = reinterpret_cast<const uint8_t*>(texels);
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) +
-                                                static_cast<ptrdiff_t>(y) * target.pitch);
-        for (int x = x0i; x <= x1i; ++x) {
-            const int tu = std::clamp(fu >> 16, 0, maxU);
-            const int tv = std::clamp(fv >> 16, 0, maxV);
-            const uint8_t* t =
-                texel32 + (static_cast<size_t>(tv) * stride + static_cast<size_t>(tu)) * 4;
-            row[x] = format.Pack(tr[t[0]], tg[t[1]], tb[t[2]]);
-            fu += fdu;
-            fv += fdv;
+void Triangle(SDL_Surface& target, const SDL_Rect& clip, const SDL_Vertex* v,
+              const RasterImage& texture, const Pixel32& format) {
+    const std::optional<Setup> setup = SetUp(v, clip, texture);
+    if (!setup) {
+        return;
+    }
+    const TintTables tint(v[0].color);
+    for (int y = setup->top; y <= setup->bottom; ++y) {
+        float w[3];
+        int from = 0;
+        int to = 0;
+        if (RowSpan(*setup, y, w, from, to)) {
+            FillRow(target, *setup, y, w, from, to, texture, tint, format);
         }
     }
 }
