@@ -27,14 +27,11 @@ void PrintTo(const ScoreCase& c, std::ostream* os) {
     }
 }
 
-class CategoryScoreTest : public ::testing::TestWithParam<ScoreCase> {
-protected:
-    void TearDown() override { ScoreValidator::Type = YatzyType::Yatzy; }
-};
+// The process-wide `ScoreValidator::Type` is left at Yatzy: a sheet scores by its own variant.
+class CategoryScoreTest : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(CategoryScoreTest, ScoresEveryListedCategory) {
     const ScoreCase& c = GetParam();
-    ScoreValidator::Type = c.type;
     ScoreSheet sheet(c.type);
     TestCup cup(c.dice);
     for (const auto& [category, value] : c.expected) {
