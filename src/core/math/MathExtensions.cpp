@@ -25,93 +25,107 @@ int32_t CharactersBeforePoint(const DecimalText& text) {
 
 }  // namespace
 
-DecimalText FormatDecimal(double value, int maxDecimals, bool leadingZero, int significantDigits) {
-    DecimalText text;
-    if (std::isnan(value)) {
-        Append(text, "NaN");
-        return text;
-    }
-    if (std::isinf(value)) {
-        Append(text, value > 0 ? "Infinity" : "-Infinity");
-        return text;
-    }
-    maxDecimals = std::clamp(maxDecimals, 0, 15);
-    significantDigits = std::clamp(significantDigits, 1, 17);
+namespace {
 
-    // The significant digits, and `scale`: how many of them stand before the decimal point.
-    std::array<char, 24> digits{};
+// A finite value's significant digits and `scale`: how many of them stand before the point.
+struct Digits {
+    std::array<char, 24> chars{};
     int count = 0;
     int scale = 0;
     bool negative = false;
-    if (value != 0) {
-        negative = value < 0;
-        std::array<char, 40> buffer{};
-        const auto result =
-            std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                          std::chars_format::scientific, significantDigits - 1);
-        const char* p = buffer.data();
-        digits[static_cast<std::size_t>(count++)] = *p++;
-        if (*p == '.') {
-            ++p;
-            while (*p != 'e') {
-                digits[static_cast<std::size_t>(count++)] = *p++;
-            }
-        }
-        ++p;  // 'e'
-        const bool exponentNegative = *p++ == '-';
-        int exponent = 0;
-        while (p < result.ptr) {
-            exponent = exponent * 10 + (*p++ - '0');
-        }
-        scale = (exponentNegative ? -exponent : exponent) + 1;
+};
 
-        // A second rounding on the already rounded digits, half up: this double rounding is what
-        // makes 1.005 show as 1.01 where a correctly rounded printf would give 1.00.
-        const int position = scale + maxDecimals;
-        int kept = 0;
-        while (kept < position && kept < count) {
-            ++kept;
-        }
-        if (kept == position && kept < count && digits[static_cast<std::size_t>(kept)] >= '5') {
-            while (kept > 0 && digits[static_cast<std::size_t>(kept - 1)] == '9') {
-                --kept;
-            }
-            if (kept > 0) {
-                ++digits[static_cast<std::size_t>(kept - 1)];
-            } else {
-                ++scale;
-                digits[0] = '1';
-                kept = 1;
-            }
-        } else {
-            while (kept > 0 && digits[static_cast<std::size_t>(kept - 1)] == '0') {
-                --kept;
-            }
-        }
-        count = kept;
-        if (count == 0) {
-            scale = 0;
-            negative = false;
+// The digits of a non-zero finite `value` rounded to `significantDigits`.
+Digits SignificantDigits(double value, int significantDigits) {
+    Digits d;
+    d.negative = value < 0;
+    std::array<char, 40> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                      std::chars_format::scientific, significantDigits - 1);
+    const char* p = buffer.data();
+    d.chars[static_cast<std::size_t>(d.count++)] = *p++;
+    if (*p == '.') {
+        ++p;
+        while (*p != 'e') {
+            d.chars[static_cast<std::size_t>(d.count++)] = *p++;
         }
     }
+    ++p;  // 'e'
+    const bool exponentNegative = *p++ == '-';
+    int exponent = 0;
+    while (p < result.ptr) {
+        exponent = exponent * 10 + (*p++ - '0');
+    }
+    d.scale = (exponentNegative ? -exponent : exponent) + 1;
+    return d;
+}
 
-    if (negative) {
+// Rounds the digits half up at `maxDecimals` and drops trailing zeros. This second rounding on
+// already rounded digits is what makes 1.005 show as 1.01 where a correctly rounded printf
+// would give 1.00.
+void RoundAtDecimals(Digits& d, int maxDecimals) {
+    const int position = d.scale + maxDecimals;
+    int kept = std::clamp(position, 0, d.count);
+    if (kept == position && kept < d.count && d.chars[static_cast<std::size_t>(kept)] >= '5') {
+        while (kept > 0 && d.chars[static_cast<std::size_t>(kept - 1)] == '9') {
+            --kept;
+        }
+        if (kept > 0) {
+            ++d.chars[static_cast<std::size_t>(kept - 1)];
+        } else {
+            ++d.scale;
+            d.chars[0] = '1';
+            kept = 1;
+        }
+    } else {
+        while (kept > 0 && d.chars[static_cast<std::size_t>(kept - 1)] == '0') {
+            --kept;
+        }
+    }
+    d.count = kept;
+    if (d.count == 0) {
+        d.scale = 0;
+        d.negative = false;
+    }
+}
+
+// Lays the digits out as "-12.34", "0.5" or ".5", padding the integer part with zeros.
+DecimalText Layout(const Digits& d, bool leadingZero) {
+    DecimalText text;
+    if (d.negative) {
         Append(text, "-");
     }
-    if (scale > 0) {
-        for (int i = 0; i < scale; ++i) {
-            text.chars[text.size++] = i < count ? digits[static_cast<std::size_t>(i)] : '0';
+    if (d.scale > 0) {
+        for (int i = 0; i < d.scale; ++i) {
+            text.chars[text.size++] = i < d.count ? d.chars[static_cast<std::size_t>(i)] : '0';
         }
     } else if (leadingZero) {
         Append(text, "0");
     }
-    if (count > scale) {
+    if (d.count > d.scale) {
         Append(text, ".");
-        for (int i = scale; i < count; ++i) {
-            text.chars[text.size++] = i < 0 ? '0' : digits[static_cast<std::size_t>(i)];
+        for (int i = d.scale; i < d.count; ++i) {
+            text.chars[text.size++] = i < 0 ? '0' : d.chars[static_cast<std::size_t>(i)];
         }
     }
     return text;
+}
+
+}  // namespace
+
+DecimalText FormatDecimal(double value, int maxDecimals, bool leadingZero, int significantDigits) {
+    if (std::isnan(value) || std::isinf(value)) {
+        DecimalText text;
+        Append(text, std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity");
+        return text;
+    }
+    Digits digits;  // zero: no digits at all
+    if (value != 0) {
+        digits = SignificantDigits(value, std::clamp(significantDigits, 1, 17));
+        RoundAtDecimals(digits, std::clamp(maxDecimals, 0, 15));
+    }
+    return Layout(digits, leadingZero);
 }
 
 int32_t GetDigits(double val) {
