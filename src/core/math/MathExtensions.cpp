@@ -44,11 +44,12 @@ Digits SignificantDigits(double value, int significantDigits) {
         std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
                       std::chars_format::scientific, significantDigits - 1);
     const char* p = buffer.data();
-    d.chars[static_cast<std::size_t>(d.count++)] = *p++;
+    int count = 0;  // a local: the character stores could otherwise alias it
+    d.chars[static_cast<std::size_t>(count++)] = *p++;
     if (*p == '.') {
         ++p;
         while (*p != 'e') {
-            d.chars[static_cast<std::size_t>(d.count++)] = *p++;
+            d.chars[static_cast<std::size_t>(count++)] = *p++;
         }
     }
     ++p;  // 'e'
@@ -57,6 +58,7 @@ Digits SignificantDigits(double value, int significantDigits) {
     while (p < result.ptr) {
         exponent = exponent * 10 + (*p++ - '0');
     }
+    d.count = count;
     d.scale = (exponentNegative ? -exponent : exponent) + 1;
     return d;
 }
@@ -91,41 +93,48 @@ void RoundAtDecimals(Digits& d, int maxDecimals) {
 }
 
 // Lays the digits out as "-12.34", "0.5" or ".5", padding the integer part with zeros.
-DecimalText Layout(const Digits& d, bool leadingZero) {
-    DecimalText text;
+void Layout(const Digits& d, bool leadingZero, DecimalText& text) {
+    // Locals: the character stores below could otherwise alias the counts.
+    const int count = d.count;
+    const int scale = d.scale;
+    std::size_t size = text.size;
+    auto put = [&](char c) { text.chars[size++] = c; };
     if (d.negative) {
-        Append(text, "-");
+        put('-');
     }
-    if (d.scale > 0) {
-        for (int i = 0; i < d.scale; ++i) {
-            text.chars[text.size++] = i < d.count ? d.chars[static_cast<std::size_t>(i)] : '0';
+    if (scale > 0) {
+        for (int i = 0; i < scale; ++i) {
+            put(i < count ? d.chars[static_cast<std::size_t>(i)] : '0');
         }
     } else if (leadingZero) {
-        Append(text, "0");
+        put('0');
     }
-    if (d.count > d.scale) {
-        Append(text, ".");
-        for (int i = d.scale; i < d.count; ++i) {
-            text.chars[text.size++] = i < 0 ? '0' : d.chars[static_cast<std::size_t>(i)];
+    if (count > scale) {
+        put('.');
+        for (int i = scale; i < count; ++i) {
+            put(i < 0 ? '0' : d.chars[static_cast<std::size_t>(i)]);
         }
     }
-    return text;
+    text.size = size;
 }
 
 }  // namespace
 
 DecimalText FormatDecimal(double value, int maxDecimals, bool leadingZero, int significantDigits) {
+    // One text object for every path, so that it is built in place in the caller's.
+    DecimalText text;
     if (std::isnan(value) || std::isinf(value)) {
-        DecimalText text;
         Append(text, std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity");
         return text;
     }
-    Digits digits;  // zero: no digits at all
-    if (value != 0) {
-        digits = SignificantDigits(value, std::clamp(significantDigits, 1, 17));
-        RoundAtDecimals(digits, std::clamp(maxDecimals, 0, 15));
+    if (value == 0) {
+        Layout(Digits{}, leadingZero, text);  // no digits at all
+        return text;
     }
-    return Layout(digits, leadingZero);
+    Digits digits = SignificantDigits(value, std::clamp(significantDigits, 1, 17));
+    RoundAtDecimals(digits, std::clamp(maxDecimals, 0, 15));
+    Layout(digits, leadingZero, text);
+    return text;
 }
 
 int32_t GetDigits(double val) {
