@@ -174,7 +174,7 @@ private:
 struct SharedGold {
     double Exponent = 0;
     double Precision = 0;
-    ObjectPtr Object;
+    ObjectPtr Node;
 };
 
 template <typename T>
@@ -196,11 +196,11 @@ public:
     }
 
     void operator()(std::string_view name, const InfNumber& value, SharedField) {
-        if (_shared.Object == nullptr || _shared.Exponent != value.RawExponent() ||
+        if (_shared.Node == nullptr || _shared.Exponent != value.RawExponent() ||
             _shared.Precision != value.RawPrecision()) {
             _shared = {value.RawExponent(), value.RawPrecision(), InfNumberObject(value)};
         }
-        _object.Add(std::string(name), _shared.Object);
+        _object.Add(std::string(name), _shared.Node);
     }
 
 private:
