@@ -5,7 +5,7 @@
 #include "app/scenes/Scenes.h"
 #include "app/shell/AssetLoader.h"
 #include "app/shell/ConfigHolder.h"
-#include "app/shell/SaveGame.h"
+#include "app/shell/SaveGameHolder.h"
 #include "app/shell/SceneInfo.h"
 #include "app/shell/SceneNames.h"
 #include "app/shell/SoundManager.h"
@@ -76,7 +76,7 @@ void Boot(Engine::Engine& engine, const AppOptions& options) {
     // The run-long objects, in start-up order. The tables come first because the store's
     // load sorts the dice catalogue, and the store has loaded before the splash scene starts.
     CreateRunLong<ConfigHolder>(world, "Configs", options.AssetsDir / "config");
-    CreateRunLong<SaveGame>(world, "SaveGame", dataDir);
+    CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir);
     CreateRunLong<SoundManager>(world, "SoundManager", ClipCountsIn(options.SoundsDir));
     // The cloud copy, the two analytics senders, the ads, the notifications, the country
     // check and the dice textures take their places here, in that order, as they arrive.
@@ -88,8 +88,8 @@ void Boot(Engine::Engine& engine, const AppOptions& options) {
 }
 
 void Shutdown(Engine::Engine& engine) {
-    if (auto* saveGame = engine.GetWorld().FindObjectOfType<SaveGame>()) {
-        if (Save::SaveGame* store = saveGame->Store()) {
+    if (auto* holder = engine.GetWorld().FindObjectOfType<SaveGameHolder>()) {
+        if (Save::SaveGame* store = holder->Store()) {
             store->Save();
         }
     }

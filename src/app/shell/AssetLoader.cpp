@@ -23,24 +23,9 @@ Signal<const AssetLoader::Texture&>& AssetLoader::OpponentTextureChanged() {
     return signal;
 }
 
-void AssetLoader::Awake() {
-    if (s_instance != nullptr && s_instance != this) {
-        GetGameObject().Destroy();
-        return;
-    }
-    s_instance = this;
-    GetGameObject().DontDestroyOnLoad();
-}
-
 void AssetLoader::Update() {
     if (_catalogue != nullptr) {
         _catalogue->Poll();
-    }
-}
-
-void AssetLoader::OnDestroy() {
-    if (s_instance == this) {
-        s_instance = nullptr;
     }
 }
 

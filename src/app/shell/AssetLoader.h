@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/shell/AssetCatalogue.h"
+#include "app/shell/SceneSingleton.h"
 #include "core/save/SaveEnums.h"
 #include "engine/scene/Component.h"
 #include "engine/signal/Signal.h"
@@ -26,7 +27,7 @@ public:
 /// keeps one item per slot, releases the previous one before loading the next, and reports
 /// new dice textures through class-level events. A run-long object: a later copy destroys
 /// itself. Loads finish in a later frame; a failed one is logged and changes nothing.
-class AssetLoader : public Engine::Component {
+class AssetLoader : public SceneSingleton<AssetLoader> {
 public:
     /// A loaded texture or image; none when the slot is empty.
     using Texture = std::shared_ptr<const LoadedAsset>;
@@ -46,7 +47,7 @@ public:
         : _catalogue(std::move(catalogue)), _setup(std::move(setup)) {}
 
     /// The run's loader, or none.
-    static AssetLoader* Instance() { return s_instance; }
+    static AssetLoader* Instance() { return Registered(); }
 
     /// The loaded skin texture of the player's dice.
     Texture DiceTexturePlayer;
@@ -81,9 +82,7 @@ public:
     static Engine::Task WaitForCompletionAsync(std::shared_ptr<AssetHandle> handle);
 
 protected:
-    void Awake() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     Engine::Task LoadDiceTextureAsync(int32_t index, int32_t player);
@@ -100,8 +99,6 @@ private:
     int32_t _oldOpponentDice = -1;
     int32_t _oldBgIndex = 0;
     bool _bgLoaded = false;
-
-    static inline AssetLoader* s_instance = nullptr;
 };
 
 }  // namespace Tesk

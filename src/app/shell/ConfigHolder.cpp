@@ -1,18 +1,10 @@
 #include "app/shell/ConfigHolder.h"
 
 #include "core/log/Log.h"
-#include "engine/scene/GameObject.h"
 
 namespace Tesk::App {
 
-void ConfigHolder::Awake() {
-    if (s_instance != nullptr && s_instance != this) {
-        GetGameObject().Destroy();
-        return;
-    }
-    s_instance = this;
-    GetGameObject().DontDestroyOnLoad();
-
+void ConfigHolder::Init() {
     Configuration::ConfigResult<Configuration::ConfigTables> loaded =
         Configuration::LoadConfigs(_configDir);
     if (loaded.Ok()) {
@@ -25,10 +17,8 @@ void ConfigHolder::Awake() {
 }
 
 void ConfigHolder::OnDestroy() {
-    if (s_instance == this) {
-        s_instance = nullptr;
-        _configs.reset();  // unregisters itself
-    }
+    _configs.reset();  // unregisters itself
+    SceneSingleton::OnDestroy();
 }
 
 }  // namespace Tesk::App

@@ -3,30 +3,29 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/shell/SceneSingleton.h"
 #include "core/config/Configs.h"
-#include "engine/scene/Component.h"
 
 namespace Tesk::App {
 
 /// Holds the run's configuration tables as a run-long object. It loads and registers them
 /// when created, before the save store loads (which sorts the dice catalogue). Broken tables
-/// are logged and replaced by empty ones, so the game still starts.
-class ConfigHolder : public Engine::Component {
+/// are logged and replaced by empty ones, so the game still starts. A later copy destroys
+/// itself.
+class ConfigHolder : public SceneSingleton<ConfigHolder> {
 public:
     explicit ConfigHolder(std::filesystem::path configDir) : _configDir(std::move(configDir)) {}
 
     /// The run's holder, or none.
-    static ConfigHolder* Instance() { return s_instance; }
+    static ConfigHolder* Instance() { return Registered(); }
 
 protected:
-    void Awake() override;
+    void Init() override;
     void OnDestroy() override;
 
 private:
     std::filesystem::path _configDir;
     std::unique_ptr<Configuration::Configs> _configs;
-
-    static inline ConfigHolder* s_instance = nullptr;
 };
 
 }  // namespace Tesk::App

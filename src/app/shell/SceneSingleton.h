@@ -1,5 +1,6 @@
 #pragma once
 
+#include <concepts>
 #include <string>
 #include <typeinfo>
 
@@ -18,13 +19,17 @@ std::string ShortTypeName(const std::type_info& type);
 /// any code reaches through `Instance`: the first one created registers itself and is kept
 /// across scene changes, later copies destroy their object at once, and when no scene holds
 /// one a temporary object is made for it. T derives from `SceneSingleton<T>` and sets itself
-/// up in `Init`, which runs once per instance; a T that overrides `Awake` calls this one first.
+/// up in `Init`, which runs once per instance; a T that overrides `Awake` calls this one first,
+/// and one that overrides `OnDestroy` calls this one last.
+///
+/// Every run-long object of the app is one. Those built with start-up data (a folder, a
+/// manifest) cannot be made on demand: they offer `Registered()` as their `Instance()`.
 template <typename T>
 class SceneSingleton : public Engine::Component {
 public:
     /// The registered instance; when there is none, an active one of the loaded scenes, or
     /// else a new one on a temporary object of `world`.
-    static T& Instance(Engine::World& world) {
+    static T& Instance(Engine::World& world) requires std::default_initializable<T> {
         if (Registered() == nullptr) {
             s_instance = world.FindObjectOfType<T>();
             if (s_instance == nullptr) {
@@ -44,6 +49,9 @@ public:
     }
 
 protected:
+    /// Whether this is the registered instance; true in its own `OnDestroy` too.
+    bool IsRegisteredInstance() const { return s_instance == this; }
+
     /// Sets the instance up; runs once, when it becomes the registered one.
     virtual void Init() {}
 

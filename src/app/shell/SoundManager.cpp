@@ -102,18 +102,12 @@ std::string SoundManager::ListClip(std::string_view list, int32_t index) {
     return std::string(list) + "/" + std::to_string(index);
 }
 
-void SoundManager::Awake() {
-    if (s_instance != nullptr && s_instance != this) {
-        GetGameObject().Destroy();
-        return;
-    }
-    s_instance = this;
-    GetGameObject().DontDestroyOnLoad();
+void SoundManager::Init() {
     SetLoaded(kSharedSounds, kSharedLists, true);
 }
 
 void SoundManager::OnEnable() {
-    if (s_instance != this) {
+    if (!IsRegisteredInstance()) {
         return;
     }
     _sceneChanged = GetWorld().ActiveSceneChanged.Connect(
@@ -124,60 +118,59 @@ void SoundManager::OnDisable() {
     _sceneChanged.Disconnect();
 }
 
-void SoundManager::OnDestroy() {
-    if (s_instance == this) {
-        s_instance = nullptr;
-    }
-}
-
 void SoundManager::PlayAudio(Audio audioType) {
     const Source* source = SourceOf(audioType);
-    if (source == nullptr || s_instance == nullptr || !SoundsOn()) {
+    SoundManager* self = Registered();
+    if (source == nullptr || self == nullptr || !SoundsOn()) {
         return;
     }
-    Engine::IAudio& player = s_instance->Player();
+    Engine::IAudio& player = self->Player();
     if (!source->list) {
         player.PlayEffect(source->field);
         return;
     }
-    const int32_t count = s_instance->CountOf(source->field);
+    const int32_t count = self->CountOf(source->field);
     if (count <= 0) {
         return;
     }
     // The upper bound leaves out the last clip of every list: it is never drawn.
-    const int32_t index = s_instance->GetEngine().GetRandom().Range(0, count - 1);
+    const int32_t index = self->GetEngine().GetRandom().Range(0, count - 1);
     player.PlayEffect(ListClip(source->field, index));
 }
 
 void SoundManager::PlayDice(int32_t count) {
-    if (s_instance == nullptr || !SoundsOn()) {
+    SoundManager* self = Registered();
+    if (self == nullptr || !SoundsOn()) {
         return;
     }
     const int32_t entry = count < 2 ? 0 : count < 4 ? 1 : 2;
-    if (entry < s_instance->_counts.DiceClips) {
-        s_instance->Player().PlayEffect(ListClip(kDiceClips, entry));
+    if (entry < self->_counts.DiceClips) {
+        self->Player().PlayEffect(ListClip(kDiceClips, entry));
     }
 }
 
 void SoundManager::PlayScratch(bool left) {
-    if (s_instance == nullptr || s_instance->Player().IsEffectPlaying() || !SoundsOn()) {
+    SoundManager* self = Registered();
+    if (self == nullptr || self->Player().IsEffectPlaying() || !SoundsOn()) {
         return;
     }
     const int32_t entry = left ? 0 : 1;
-    if (entry < s_instance->_counts.ScratchClips) {
-        s_instance->Player().PlayEffect(ListClip(kScratchClips, entry));
+    if (entry < self->_counts.ScratchClips) {
+        self->Player().PlayEffect(ListClip(kScratchClips, entry));
     }
 }
 
 void SoundManager::PlayMusic(std::string_view scene) {
-    if (s_instance != nullptr && MusicOn() && scene == kMenuSceneName) {
-        s_instance->Player().PlayMusic(kMenuMusic);
+    SoundManager* self = Registered();
+    if (self != nullptr && MusicOn() && scene == kMenuSceneName) {
+        self->Player().PlayMusic(kMenuMusic);
     }
 }
 
 void SoundManager::StopMusic(std::string_view scene) {
-    if (s_instance != nullptr && scene == kMenuSceneName) {
-        s_instance->Player().StopMusic();
+    SoundManager* self = Registered();
+    if (self != nullptr && scene == kMenuSceneName) {
+        self->Player().StopMusic();
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/scene/Component.h"
+#include "app/shell/SceneSingleton.h"
 #include "engine/signal/Signal.h"
 
 namespace Tesk::Engine {
@@ -25,7 +25,7 @@ class SoundManifest;
 /// Clips are named for the audio backend as the sound manifest names its fields: a single
 /// clip by its field ("_exitButton"), an entry of a clip list by the list's field, a slash
 /// and its index ("_diceRollClips/2"), the menu music by "_musicSourceHome".
-class SoundManager : public Engine::Component {
+class SoundManager : public SceneSingleton<SoundManager> {
 public:
     /// The named sounds; the list sounds play a random clip of their list.
     enum class Audio : int32_t {
@@ -85,7 +85,7 @@ public:
     explicit SoundManager(ClipCounts counts) : _counts(counts) {}
 
     /// The run's sound manager, or none.
-    static SoundManager* Instance() { return s_instance; }
+    static SoundManager* Instance() { return Registered(); }
 
     /// Plays a named sound once, over whatever plays, when sound effects are on.
     static void PlayAudio(Audio audioType);
@@ -102,10 +102,9 @@ public:
     static std::string ListClip(std::string_view list, int32_t index);
 
 protected:
-    void Awake() override;
+    void Init() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     void OnActiveSceneChanged(const Engine::Scene& next);
@@ -120,8 +119,6 @@ private:
 
     ClipCounts _counts;
     Connection _sceneChanged;
-
-    static inline SoundManager* s_instance = nullptr;
 };
 
 }  // namespace Tesk

@@ -275,27 +275,18 @@ Result& YatzyBot::BestKeepResult(const ScoreSheet& scoreSheet, const DiceCup& di
     return _best;
 }
 
-const Result& YatzyBot::FinalResult(const ScoreSheet& scoreSheet, const DiceCup& diceCup) {
-    for (size_t i = 0; i < 5; ++i) {
-        _die[i] = diceCup.Die[i].Digit;
-    }
-    _cupHand.Set(_die);
-    const Counts& c = _cupHand.Counts;
-    const int32_t sum = _cupHand.SumOfAllDice();
-    auto open = [&](ScoreCategory cat) { return !scoreSheet.IsScoreRecorded(cat); };
-    auto score = [&](ScoreCategory cat) { return ScoreValidator::Evaluate(cat, c, sum, Type); };
-    auto pick = [&](ScoreCategory cat, int32_t value, const Keep* hand) -> const Result& {
-        _final = Result(cat, value);
-        _final.KeepInfo = hand;
-        return _final;
-    };
+int32_t YatzyBot::CupScore(ScoreCategory category) const {
+    return ScoreValidator::Evaluate(category, _cupHand.Counts, _cupHand.SumOfAllDice(), Type);
+}
 
-    if (open(ScoreCategory::Yatzy) && IsFiveOfAKind(c)) {
-        return pick(ScoreCategory::Yatzy, 50, nullptr);
+ScoreCategory YatzyBot::StandoutCategory(const ScoreSheet& scoreSheet) const {
+    auto open = [&](ScoreCategory cat) { return !scoreSheet.IsScoreRecorded(cat); };
+    if (open(ScoreCategory::Yatzy) && IsFiveOfAKind(_cupHand.Counts)) {
+        return ScoreCategory::Yatzy;
     }
     for (ScoreCategory straight : {ScoreCategory::LargeStraight, ScoreCategory::SmallStraight}) {
-        if (open(straight) && score(straight) > 0) {
-            return pick(straight, score(straight), nullptr);
+        if (open(straight) && CupScore(straight) > 0) {
+            return straight;
         }
     }
     static constexpr std::pair<ScoreCategory, int32_t> kStrongUpper[] = {
@@ -305,11 +296,14 @@ const Result& YatzyBot::FinalResult(const ScoreSheet& scoreSheet, const DiceCup&
         {ScoreCategory::Threes, 10},
     };
     for (const auto& [cat, least] : kStrongUpper) {
-        if (open(cat) && score(cat) >= least) {
-            return pick(cat, score(cat), nullptr);
+        if (open(cat) && CupScore(cat) >= least) {
+            return cat;
         }
     }
+    return ScoreCategory::Undefined;
+}
 
+ScoreCategory YatzyBot::BestRatioCategory(const ScoreSheet& scoreSheet) const {
     static constexpr ScoreCategory kCandidates[] = {
         ScoreCategory::Ones,        ScoreCategory::Twos,      ScoreCategory::Threes,
         ScoreCategory::Fours,       ScoreCategory::Fives,     ScoreCategory::Sixes,
@@ -321,7 +315,7 @@ const Result& YatzyBot::FinalResult(const ScoreSheet& scoreSheet, const DiceCup&
     for (ScoreCategory cat : kCandidates) {
         if (Considers(scoreSheet, cat)) {
             // Insert after every candidate of an equal or higher score: a stable sort.
-            Result r(cat, score(cat));
+            Result r(cat, CupScore(cat));
             size_t at = count;
             while (at > 0 && candidates[at - 1].Value < r.Value) {
                 candidates[at] = candidates[at - 1];
@@ -331,37 +325,65 @@ const Result& YatzyBot::FinalResult(const ScoreSheet& scoreSheet, const DiceCup&
             ++count;
         }
     }
-
-    if (count > 0) {
-        std::array<bool, 16> shortList{};
-        auto ratio = [](const Result& r) {
-            return r.Value / ScoreValidator::CategoryMaxScore(r.Category);
-        };
-        double r = ratio(candidates[0]);
-        for (size_t i = 0; i < count; ++i) {
-            const double q = ratio(candidates[i]);
-            if (q >= r) {
-                shortList[static_cast<size_t>(candidates[i].Category)] = true;
-                r = q;
-            }
-        }
-        for (ScoreCategory cat : kPickOrder) {
-            if (shortList[static_cast<size_t>(cat)] && score(cat) > 0) {
-                return pick(cat, score(cat), nullptr);
-            }
-        }
+    if (count == 0) {
+        return ScoreCategory::Undefined;
     }
 
-    if (open(ScoreCategory::Chance)) {
-        return pick(ScoreCategory::Chance, sum, &_cupHand);
+    // Short-list every candidate whose share of its category's best score is at least that
+    // of every higher-scoring one before it.
+    std::array<bool, 16> shortList{};
+    auto ratio = [](const Result& r) {
+        return r.Value / ScoreValidator::CategoryMaxScore(r.Category);
+    };
+    double r = ratio(candidates[0]);
+    for (size_t i = 0; i < count; ++i) {
+        const double q = ratio(candidates[i]);
+        if (q >= r) {
+            shortList[static_cast<size_t>(candidates[i].Category)] = true;
+            r = q;
+        }
+    }
+    for (ScoreCategory cat : kPickOrder) {
+        if (shortList[static_cast<size_t>(cat)] && CupScore(cat) > 0) {
+            return cat;
+        }
+    }
+    return ScoreCategory::Undefined;
+}
+
+const Result& YatzyBot::FallbackResult(const ScoreSheet& scoreSheet) {
+    auto pick = [&](ScoreCategory cat, int32_t value) -> const Result& {
+        _final = Result(cat, value);
+        _final.KeepInfo = &_cupHand;
+        return _final;
+    };
+    if (!scoreSheet.IsScoreRecorded(ScoreCategory::Chance)) {
+        return pick(ScoreCategory::Chance, _cupHand.SumOfAllDice());
     }
     for (ScoreCategory cat : kPickOrder) {
         if (Considers(scoreSheet, cat)) {
-            return pick(cat, 0, &_cupHand);
+            return pick(cat, 0);
         }
     }
     _undefined = Result(ScoreCategory::Undefined, 0.0);
     return _undefined;
+}
+
+const Result& YatzyBot::FinalResult(const ScoreSheet& scoreSheet, const DiceCup& diceCup) {
+    for (size_t i = 0; i < 5; ++i) {
+        _die[i] = diceCup.Die[i].Digit;
+    }
+    _cupHand.Set(_die);
+    ScoreCategory chosen = StandoutCategory(scoreSheet);
+    if (chosen == ScoreCategory::Undefined) {
+        chosen = BestRatioCategory(scoreSheet);
+    }
+    if (chosen == ScoreCategory::Undefined) {
+        return FallbackResult(scoreSheet);
+    }
+    _final = Result(chosen, CupScore(chosen));
+    _final.KeepInfo = nullptr;
+    return _final;
 }
 
 const Result& YatzyBot::Decide(const ScoreSheet& scoreSheet, const DiceCup& diceCup) {

@@ -34,7 +34,8 @@ public:
     int32_t DigitBonusValue(const ScoreSheet& scoreSheet, const Keep& hand, int32_t d) const;
     /// The best single category for five faces, ties broken by the priority order.
     const Result& DieResult(const ScoreSheet& scoreSheet, const std::array<int32_t, 5>& die);
-    /// The category to score with the cup's five dice.
+    /// The category to score with the cup's five dice: a standout hand, else the best share
+    /// of a category's top score, else Chance, else a zero in the first open category.
     const Result& FinalResult(const ScoreSheet& scoreSheet, const DiceCup& diceCup);
 
     static constexpr std::array<ScoreCategory, 14> kResultCategories = {
@@ -65,6 +66,15 @@ private:
     bool Considers(const ScoreSheet& scoreSheet, ScoreCategory c) const;
     Result& BestKeepResult(const ScoreSheet& scoreSheet, const DiceCup& diceCup);
     void FillHandValues(const ScoreSheet& scoreSheet);
+
+    // The stages of `FinalResult`, on the cup's hand `_cupHand`.
+    int32_t CupScore(ScoreCategory category) const;
+    /// A Yatzy, a straight or a strong upper count; Undefined when there is none.
+    ScoreCategory StandoutCategory(const ScoreSheet& scoreSheet) const;
+    /// The open category whose score is the largest share of its best; Undefined for none.
+    ScoreCategory BestRatioCategory(const ScoreSheet& scoreSheet) const;
+    /// Chance, or a zero in the first open category of the pick order.
+    const Result& FallbackResult(const ScoreSheet& scoreSheet);
 
     std::array<Result, 14> _results;
     std::array<Keep, 32> _keeps;

@@ -25,92 +25,115 @@ int32_t CharactersBeforePoint(const DecimalText& text) {
 
 }  // namespace
 
-DecimalText FormatDecimal(double value, int maxDecimals, bool leadingZero, int significantDigits) {
-    DecimalText text;
-    if (std::isnan(value)) {
-        Append(text, "NaN");
-        return text;
-    }
-    if (std::isinf(value)) {
-        Append(text, value > 0 ? "Infinity" : "-Infinity");
-        return text;
-    }
-    maxDecimals = std::clamp(maxDecimals, 0, 15);
-    significantDigits = std::clamp(significantDigits, 1, 17);
+namespace {
 
-    // The significant digits, and `scale`: how many of them stand before the decimal point.
-    std::array<char, 24> digits{};
+// A finite value's significant digits and `scale`: how many of them stand before the point.
+struct Digits {
+    std::array<char, 24> chars{};
     int count = 0;
     int scale = 0;
     bool negative = false;
-    if (value != 0) {
-        negative = value < 0;
-        std::array<char, 40> buffer{};
-        const auto result =
-            std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
-                          std::chars_format::scientific, significantDigits - 1);
-        const char* p = buffer.data();
-        digits[static_cast<std::size_t>(count++)] = *p++;
-        if (*p == '.') {
-            ++p;
-            while (*p != 'e') {
-                digits[static_cast<std::size_t>(count++)] = *p++;
-            }
-        }
-        ++p;  // 'e'
-        const bool exponentNegative = *p++ == '-';
-        int exponent = 0;
-        while (p < result.ptr) {
-            exponent = exponent * 10 + (*p++ - '0');
-        }
-        scale = (exponentNegative ? -exponent : exponent) + 1;
+};
 
-        // A second rounding on the already rounded digits, half up: this double rounding is what
-        // makes 1.005 show as 1.01 where a correctly rounded printf would give 1.00.
-        const int position = scale + maxDecimals;
-        int kept = 0;
-        while (kept < position && kept < count) {
-            ++kept;
-        }
-        if (kept == position && kept < count && digits[static_cast<std::size_t>(kept)] >= '5') {
-            while (kept > 0 && digits[static_cast<std::size_t>(kept - 1)] == '9') {
-                --kept;
-            }
-            if (kept > 0) {
-                ++digits[static_cast<std::size_t>(kept - 1)];
-            } else {
-                ++scale;
-                digits[0] = '1';
-                kept = 1;
-            }
-        } else {
-            while (kept > 0 && digits[static_cast<std::size_t>(kept - 1)] == '0') {
-                --kept;
-            }
-        }
-        count = kept;
-        if (count == 0) {
-            scale = 0;
-            negative = false;
+// The digits of a non-zero finite `value` rounded to `significantDigits`.
+Digits SignificantDigits(double value, int significantDigits) {
+    Digits d;
+    d.negative = value < 0;
+    std::array<char, 40> buffer{};
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), std::fabs(value),
+                      std::chars_format::scientific, significantDigits - 1);
+    const char* p = buffer.data();
+    int count = 0;  // a local: the character stores could otherwise alias it
+    d.chars[static_cast<std::size_t>(count++)] = *p++;
+    if (*p == '.') {
+        ++p;
+        while (*p != 'e') {
+            d.chars[static_cast<std::size_t>(count++)] = *p++;
         }
     }
+    ++p;  // 'e'
+    const bool exponentNegative = *p++ == '-';
+    int exponent = 0;
+    while (p < result.ptr) {
+        exponent = exponent * 10 + (*p++ - '0');
+    }
+    d.count = count;
+    d.scale = (exponentNegative ? -exponent : exponent) + 1;
+    return d;
+}
 
-    if (negative) {
-        Append(text, "-");
+// Rounds the digits half up at `maxDecimals` and drops trailing zeros. This second rounding on
+// already rounded digits is what makes 1.005 show as 1.01 where a correctly rounded printf
+// would give 1.00.
+void RoundAtDecimals(Digits& d, int maxDecimals) {
+    const int position = d.scale + maxDecimals;
+    int kept = std::clamp(position, 0, d.count);
+    if (kept == position && kept < d.count && d.chars[static_cast<std::size_t>(kept)] >= '5') {
+        while (kept > 0 && d.chars[static_cast<std::size_t>(kept - 1)] == '9') {
+            --kept;
+        }
+        if (kept > 0) {
+            ++d.chars[static_cast<std::size_t>(kept - 1)];
+        } else {
+            ++d.scale;
+            d.chars[0] = '1';
+            kept = 1;
+        }
+    } else {
+        while (kept > 0 && d.chars[static_cast<std::size_t>(kept - 1)] == '0') {
+            --kept;
+        }
+    }
+    d.count = kept;
+    if (d.count == 0) {
+        d.scale = 0;
+        d.negative = false;
+    }
+}
+
+// Lays the digits out as "-12.34", "0.5" or ".5", padding the integer part with zeros.
+void Layout(const Digits& d, bool leadingZero, DecimalText& text) {
+    // Locals: the character stores below could otherwise alias the counts.
+    const int count = d.count;
+    const int scale = d.scale;
+    std::size_t size = text.size;
+    auto put = [&](char c) { text.chars[size++] = c; };
+    if (d.negative) {
+        put('-');
     }
     if (scale > 0) {
         for (int i = 0; i < scale; ++i) {
-            text.chars[text.size++] = i < count ? digits[static_cast<std::size_t>(i)] : '0';
+            put(i < count ? d.chars[static_cast<std::size_t>(i)] : '0');
         }
     } else if (leadingZero) {
-        Append(text, "0");
+        put('0');
     }
     if (count > scale) {
-        Append(text, ".");
+        put('.');
         for (int i = scale; i < count; ++i) {
-            text.chars[text.size++] = i < 0 ? '0' : digits[static_cast<std::size_t>(i)];
+            put(i < 0 ? '0' : d.chars[static_cast<std::size_t>(i)]);
         }
     }
+    text.size = size;
+}
+
+}  // namespace
+
+DecimalText FormatDecimal(double value, int maxDecimals, bool leadingZero, int significantDigits) {
+    // One text object for every path, so that it is built in place in the caller's.
+    DecimalText text;
+    if (std::isnan(value) || std::isinf(value)) {
+        Append(text, std::isnan(value) ? "NaN" : value > 0 ? "Infinity" : "-Infinity");
+        return text;
+    }
+    if (value == 0) {
+        Layout(Digits{}, leadingZero, text);  // no digits at all
+        return text;
+    }
+    Digits digits = SignificantDigits(value, std::clamp(significantDigits, 1, 17));
+    RoundAtDecimals(digits, std::clamp(maxDecimals, 0, 15));
+    Layout(digits, leadingZero, text);
     return text;
 }
 

@@ -1,12 +1,16 @@
 #include "core/save/RecordCodec.h"
 
 #include <cmath>
+#include <optional>
+#include <string>
+#include <type_traits>
 
 #include "core/save/CloudData.h"
 #include "core/save/DiceData.h"
 #include "core/save/GameData.h"
 #include "core/save/MinigameData.h"
 #include "core/save/PlayerData.h"
+#include "core/save/RecordFields.h"
 #include "core/save/SettingsData.h"
 #include "core/save/StatsData.h"
 #include "core/save/nrbf/NrbfReader.h"
@@ -19,8 +23,7 @@ using Nrbf::Object;
 using Nrbf::ObjectPtr;
 
 constexpr std::string_view kInfNumber = "InfNumber";
-constexpr std::string_view kDiceSave = "Tesk.Save.DiceData+DiceSave";
-constexpr std::string_view kStatsHelper = "Tesk.Save.StatsData+StatsHelper";
+constexpr std::string_view kDiceSave = RecordFields<DiceData::DiceSave>::ClassName;
 
 Object NewObject(std::string_view className) {
     return Object{std::string(className), RecordCodec::LibraryName, {}};
@@ -167,17 +170,185 @@ private:
     std::string& _error;
 };
 
-// Fills a record from an object that must be of the expected class.
-template <typename F>
-bool FromFields(const Object& graph, std::string_view className, std::string& error, F fill) {
+// The writers' memory of the graph's shared gold members, so equal values become one object.
+struct SharedGold {
+    double Exponent = 0;
+    double Precision = 0;
+    ObjectPtr Node;
+};
+
+template <typename T>
+ObjectPtr WriteObject(const T& record, SharedGold& shared);
+
+// Appends each visited member to an object in its stored form.
+class GraphWriter {
+public:
+    GraphWriter(Object& object, SharedGold& shared) : _object(object), _shared(shared) {}
+
+    template <typename T>
+    void operator()(std::string_view name, const T& value) {
+        _object.Add(std::string(name), Encode(value));
+    }
+
+    template <typename E>
+    void operator()(std::string_view name, E value, EnumField type) {
+        _object.Add(std::string(name), EnumValue(type.TypeName, value));
+    }
+
+    void operator()(std::string_view name, const InfNumber& value, SharedField) {
+        if (_shared.Node == nullptr || _shared.Exponent != value.RawExponent() ||
+            _shared.Precision != value.RawPrecision()) {
+            _shared = {value.RawExponent(), value.RawPrecision(), InfNumberObject(value)};
+        }
+        _object.Add(std::string(name), _shared.Node);
+    }
+
+private:
+    template <typename T>
+    Nrbf::Value Encode(const T& value) {
+        if constexpr (std::is_arithmetic_v<T>) {
+            return value;
+        } else if constexpr (std::is_same_v<T, std::string> ||
+                             std::is_same_v<T, std::optional<std::string>>) {
+            return Text(value);
+        } else if constexpr (std::is_same_v<T, InfNumber>) {
+            return InfNumberObject(value);
+        } else if constexpr (StoredClass<T>) {
+            return WriteObject(value, _shared);
+        } else {
+            return EncodeList(value);
+        }
+    }
+
+    template <StoredClass T>
+    Nrbf::Value EncodeList(const std::vector<T>& items) {
+        Nrbf::ObjectList list;
+        list.ElementType = {std::string(RecordFields<T>::ClassName), RecordCodec::LibraryName};
+        for (const T& item : items) {
+            list.Items.push_back(WriteObject(item, _shared));
+        }
+        list.Capacity = ListCapacity(list.Items.size());
+        list.Version = static_cast<int32_t>(list.Items.size());
+        return Nrbf::Share(std::move(list));
+    }
+
+    Object& _object;
+    SharedGold& _shared;
+};
+
+template <typename T>
+ObjectPtr WriteObject(const T& record, SharedGold& shared) {
+    Object o = NewObject(RecordFields<T>::ClassName);
+    GraphWriter writer(o, shared);
+    RecordFields<T>::Visit(writer, record);
+    return Nrbf::Share(std::move(o));
+}
+
+template <typename T>
+ObjectPtr WriteGraph(const T& record) {
+    SharedGold shared;
+    return WriteObject(record, shared);
+}
+
+template <typename T>
+bool ReadMembers(const Object& object, T& out, std::string& error);
+
+// Reads each visited member from an object's members.
+class GraphReader {
+public:
+    explicit GraphReader(Fields& fields) : _fields(fields) {}
+
+    template <typename T>
+    void operator()(std::string_view name, T& out) {
+        if constexpr (std::is_arithmetic_v<T>) {
+            _fields.Get(name, out);
+        } else if constexpr (std::is_same_v<T, std::string> ||
+                             std::is_same_v<T, std::optional<std::string>>) {
+            _fields.GetText(name, out);
+        } else if constexpr (std::is_same_v<T, InfNumber>) {
+            _fields.GetInfNumber(name, out);
+        } else {
+            ReadNested(name, out);
+        }
+    }
+
+    template <typename E>
+    void operator()(std::string_view name, E& out, EnumField type) {
+        _fields.GetEnum(name, out, type.Count);
+    }
+
+    void operator()(std::string_view name, InfNumber& out, SharedField) {
+        _fields.GetInfNumber(name, out);
+    }
+
+    void operator()(std::string_view name, std::vector<DiceData::DiceSave>& out) {
+        const Nrbf::Value* v = _fields.Find(name);
+        if (v == nullptr) {
+            return;
+        }
+        const auto* list = std::get_if<Nrbf::ObjectListPtr>(v);
+        if (list == nullptr || *list == nullptr) {
+            _fields.Fail(name, "is not a list of dice");
+            return;
+        }
+        for (const ObjectPtr& item : (*list)->Items) {
+            if (item == nullptr || item->ClassName != kDiceSave) {
+                _fields.Fail(name, "holds an entry that is not a die");
+                return;
+            }
+            DiceData::DiceSave d;
+            std::string inner;
+            if (!ReadMembers(*item, d, inner)) {
+                _fields.Fail(name, inner);
+                return;
+            }
+            out.push_back(d);
+        }
+    }
+
+private:
+    template <StoredClass T>
+    void ReadNested(std::string_view name, T& out) {
+        const ObjectPtr* p = _fields.Nested(name, RecordFields<T>::ClassName);
+        std::string inner;
+        if (p != nullptr && !ReadMembers(**p, out, inner)) {
+            _fields.Fail(name, inner);
+        }
+    }
+
+    Fields& _fields;
+};
+
+// The rules a record's values must meet beyond their types.
+template <typename T>
+void CheckValues(const T&, Fields&) {}
+
+void CheckValues(const PlayerData& record, Fields& fields) {
+    if (record.Level < 1) {
+        fields.Fail("Level", "holds " + std::to_string(record.Level) + ", below 1");
+    }
+}
+
+template <typename T>
+bool ReadMembers(const Object& object, T& out, std::string& error) {
+    Fields fields(object, error);
+    GraphReader reader(fields);
+    RecordFields<T>::Visit(reader, out);
+    CheckValues(out, fields);
+    return fields.Ok();
+}
+
+// Fills a record from an object that must be of its class.
+template <typename T>
+bool ReadGraph(const Object& graph, T& out, std::string& error) {
+    out = {};
     error.clear();
+    const std::string_view className = RecordFields<T>::ClassName;
     if (graph.ClassName != className) {
         error = "a " + graph.ClassName + " where a " + std::string(className) + " belongs";
         return false;
     }
-    Fields fields(graph, error);
-    fill(fields);
-    return fields.Ok();
+    return ReadMembers(graph, out, error);
 }
 
 template <typename T>
@@ -192,315 +363,57 @@ bool EncodeRecord(const T& record, std::vector<uint8_t>& bytes, std::string& err
 }
 
 template <typename T>
-bool DecodeRecord(std::span<const uint8_t> bytes, std::string_view className, T& out,
-                  std::string& error) {
-    auto root = Nrbf::ReadRoot(bytes, className);
+bool DecodeRecord(std::span<const uint8_t> bytes, T& out, std::string& error) {
+    auto root = Nrbf::ReadRoot(bytes, RecordFields<T>::ClassName);
     if (!root) {
         error = root.Error();
         return false;
     }
-    if (!RecordCodec::FromGraph(*root.Value(), out, error)) {
-        return false;
-    }
-    out.Dirty = false;  // a stored flag means nothing
-    return true;
+    return RecordCodec::FromGraph(*root.Value(), out, error);
 }
 
 }  // namespace
 
-Nrbf::ObjectPtr RecordCodec::ToGraph(const SettingsData& r) {
-    Object o = NewObject("Tesk.Save.SettingsData");
-    o.Add("IsNotificationsOn", r.IsNotificationsOn)
-        .Add("IsMusicOn", r.IsMusicOn)
-        .Add("IsSoundsOn", r.IsSoundsOn)
-        .Add("Dirty", r.Dirty);
-    return Nrbf::Share(std::move(o));
-}
-
-Nrbf::ObjectPtr RecordCodec::ToGraph(const PlayerData& r) {
-    Object o = NewObject("Tesk.Save.PlayerData");
-    o.Add("UserID", Text(r.UserID))
-        .Add("Gold", InfNumberObject(r.Gold))
-        .Add("Experience", r.Experience)
-        .Add("MaxExperience", r.MaxExperience)
-        .Add("Level", r.Level)
-        .Add("AvatarIndex", r.AvatarIndex)
-        .Add("PlayerName", Text(r.PlayerName))
-        .Add("Lucky", r.Lucky)
-        .Add("TutorialCompleted", r.TutorialCompleted)
-        .Add("SignedIn", r.SignedIn)
-        .Add("LastHourlyTime", r.LastHourlyTime)
-        .Add("DiceAdsWatched", r.DiceAdsWatched)
-        .Add("Dirty", r.Dirty)
-        .Add("PreferredCountry", r.PreferredCountry)
-        .Add("CheckedCountry", r.CheckedCountry)
-        .Add("HintsEnabled", r.HintsEnabled);
-    return Nrbf::Share(std::move(o));
-}
-
-Nrbf::ObjectPtr RecordCodec::ToGraph(const GameData& r) {
-    Object o = NewObject("Tesk.Save.GameData");
-    o.Add("Bet", InfNumberObject(r.Bet))
-        .Add("RoomId", r.RoomId)
-        .Add("Score", r.Score)
-        .Add("StartingPlayer", r.StartingPlayer)
-        .Add("OpponentAvatarIndex", r.OpponentAvatarIndex)
-        .Add("OpponentMale", r.OpponentMale)
-        .Add("Reward", r.Reward)
-        .Add("OpponentName", Text(r.OpponentName))
-        .Add("Diff", EnumValue("Difficulty", r.Diff))
-        .Add("GameYatzyType", EnumValue("YatzyType", r.GameYatzyType))
-        .Add("PlayModeType", EnumValue("PlayMode", r.PlayModeType))
-        .Add("Dirty", r.Dirty);
-    return Nrbf::Share(std::move(o));
-}
-
-Nrbf::ObjectPtr RecordCodec::ToGraph(const MinigameData& r) {
-    Object o = NewObject("Tesk.Save.MinigameData");
-    o.Add("Spin", r.Spin)
-        .Add("Scratch", r.Scratch)
-        .Add("SevenUp", r.SevenUp)
-        .Add("LastSpinTime", r.LastSpinTime)
-        .Add("LastScratchTime", r.LastScratchTime)
-        .Add("LastSevenUpTime", r.LastSevenUpTime)
-        .Add("ScratchWatched", r.ScratchWatched)
-        .Add("SevenUpWatched", r.SevenUpWatched)
-        .Add("SpinWatched", r.SpinWatched)
-        .Add("Dirty", r.Dirty);
-    return Nrbf::Share(std::move(o));
-}
-
-Nrbf::ObjectPtr RecordCodec::ToGraph(const DiceData& r) {
-    Nrbf::ObjectList list;
-    list.ElementType = {std::string(kDiceSave), LibraryName};
-    for (const DiceData::DiceSave& d : r.DiceSaveData) {
-        Object entry = NewObject(kDiceSave);
-        entry.Add("DiceId", d.DiceId)
-            .Add("IsPurchased", d.IsPurchased)
-            .Add("IsUsing", d.IsUsing)
-            .Add("AdDice", d.AdDice);
-        list.Items.push_back(Nrbf::Share(std::move(entry)));
+#define YATZY_RECORD_CODEC(Type)                                                            \
+    Nrbf::ObjectPtr RecordCodec::ToGraph(const Type& record) {                              \
+        return WriteGraph(record);                                                          \
+    }                                                                                       \
+    bool RecordCodec::FromGraph(const Nrbf::Object& graph, Type& out, std::string& error) { \
+        return ReadGraph(graph, out, error);                                                \
+    }                                                                                       \
+    bool RecordCodec::Encode(const Type& record, std::vector<uint8_t>& bytes,               \
+                             std::string& error) {                                          \
+        return EncodeRecord(record, bytes, error);                                          \
     }
-    list.Capacity = ListCapacity(list.Items.size());
-    list.Version = static_cast<int32_t>(list.Items.size());
-    Object o = NewObject("Tesk.Save.DiceData");
-    o.Add("DiceSaveData", Nrbf::Share(std::move(list)))
-        .Add("DiceInUse", r.DiceInUse)
-        .Add("Dirty", r.Dirty);
-    return Nrbf::Share(std::move(o));
-}
 
-Nrbf::ObjectPtr RecordCodec::ToGraph(const StatsData& r) {
-    // Both blocks keep one maximum balance; the game sets them to the same value object, so
-    // equal values are written as one shared object, as the runtime writes a shared reference.
-    const ObjectPtr soloMax = InfNumberObject(r.SoloGameStats.MaxGold);
-    const bool sameMax =
-        r.SoloGameStats.MaxGold.RawExponent() == r.MultiplayerGameStats.MaxGold.RawExponent() &&
-        r.SoloGameStats.MaxGold.RawPrecision() == r.MultiplayerGameStats.MaxGold.RawPrecision();
-    const ObjectPtr multiMax = sameMax ? soloMax : InfNumberObject(r.MultiplayerGameStats.MaxGold);
-    auto block = [](const StatsData::StatsHelper& s, const ObjectPtr& maxGold) {
-        Object o = NewObject(kStatsHelper);
-        o.Add("GamesPlayed", s.GamesPlayed)
-            .Add("GameWin", s.GameWin)
-            .Add("MaxScore", s.MaxScore)
-            .Add("GoldEarned", InfNumberObject(s.GoldEarned))
-            .Add("MaxGold", maxGold);
-        return Nrbf::Share(std::move(o));
-    };
-    Object o = NewObject("Tesk.Save.StatsData");
-    o.Add("SoloGameStats", block(r.SoloGameStats, soloMax))
-        .Add("MultiplayerGameStats", block(r.MultiplayerGameStats, multiMax))
-        .Add("Dirty", r.Dirty);
-    return Nrbf::Share(std::move(o));
-}
+YATZY_RECORD_CODEC(SettingsData)
+YATZY_RECORD_CODEC(PlayerData)
+YATZY_RECORD_CODEC(GameData)
+YATZY_RECORD_CODEC(MinigameData)
+YATZY_RECORD_CODEC(DiceData)
+YATZY_RECORD_CODEC(StatsData)
+YATZY_RECORD_CODEC(CloudData)
+#undef YATZY_RECORD_CODEC
 
-Nrbf::ObjectPtr RecordCodec::ToGraph(const CloudData& r) {
-    Object o = NewObject("Tesk.Save.CloudData");
-    o.Add("PlayerData", ToGraph(r.PlayerData))
-        .Add("MinigameData", ToGraph(r.MinigameData))
-        .Add("DiceData", ToGraph(r.DiceData))
-        .Add("StatsData", ToGraph(r.StatsData));
-    return Nrbf::Share(std::move(o));
-}
-
-bool RecordCodec::FromGraph(const Nrbf::Object& graph, SettingsData& out, std::string& error) {
-    out = {};
-    return FromFields(graph, "Tesk.Save.SettingsData", error, [&](Fields& f) {
-        f.Get("Dirty", out.Dirty);
-        f.Get("IsNotificationsOn", out.IsNotificationsOn)
-            .Get("IsMusicOn", out.IsMusicOn)
-            .Get("IsSoundsOn", out.IsSoundsOn);
-    });
-}
-
-bool RecordCodec::FromGraph(const Nrbf::Object& graph, PlayerData& out, std::string& error) {
-    out = {};
-    return FromFields(graph, "Tesk.Save.PlayerData", error, [&](Fields& f) {
-        f.Get("Dirty", out.Dirty);
-        f.GetText("UserID", out.UserID)
-            .GetInfNumber("Gold", out.Gold)
-            .Get("Experience", out.Experience)
-            .Get("MaxExperience", out.MaxExperience)
-            .Get("Level", out.Level)
-            .Get("AvatarIndex", out.AvatarIndex)
-            .GetText("PlayerName", out.PlayerName)
-            .Get("Lucky", out.Lucky)
-            .Get("TutorialCompleted", out.TutorialCompleted)
-            .Get("SignedIn", out.SignedIn)
-            .Get("LastHourlyTime", out.LastHourlyTime)
-            .Get("DiceAdsWatched", out.DiceAdsWatched)
-            .Get("PreferredCountry", out.PreferredCountry)
-            .Get("CheckedCountry", out.CheckedCountry)
-            .Get("HintsEnabled", out.HintsEnabled);
-        if (out.Level < 1) {
-            f.Fail("Level", "holds " + std::to_string(out.Level) + ", below 1");
-        }
-    });
-}
-
-bool RecordCodec::FromGraph(const Nrbf::Object& graph, GameData& out, std::string& error) {
-    out = {};
-    return FromFields(graph, "Tesk.Save.GameData", error, [&](Fields& f) {
-        f.Get("Dirty", out.Dirty);
-        f.GetInfNumber("Bet", out.Bet)
-            .Get("RoomId", out.RoomId)
-            .Get("Score", out.Score)
-            .Get("StartingPlayer", out.StartingPlayer)
-            .Get("OpponentAvatarIndex", out.OpponentAvatarIndex)
-            .Get("OpponentMale", out.OpponentMale)
-            .Get("Reward", out.Reward)
-            .GetText("OpponentName", out.OpponentName)
-            .GetEnum("Diff", out.Diff, 3)
-            .GetEnum("GameYatzyType", out.GameYatzyType, 2)
-            .GetEnum("PlayModeType", out.PlayModeType, 3);
-    });
-}
-
-bool RecordCodec::FromGraph(const Nrbf::Object& graph, MinigameData& out, std::string& error) {
-    out = {};
-    return FromFields(graph, "Tesk.Save.MinigameData", error, [&](Fields& f) {
-        f.Get("Dirty", out.Dirty);
-        f.Get("Spin", out.Spin)
-            .Get("Scratch", out.Scratch)
-            .Get("SevenUp", out.SevenUp)
-            .Get("LastSpinTime", out.LastSpinTime)
-            .Get("LastScratchTime", out.LastScratchTime)
-            .Get("LastSevenUpTime", out.LastSevenUpTime)
-            .Get("ScratchWatched", out.ScratchWatched)
-            .Get("SevenUpWatched", out.SevenUpWatched)
-            .Get("SpinWatched", out.SpinWatched);
-    });
-}
-
-bool RecordCodec::FromGraph(const Nrbf::Object& graph, DiceData& out, std::string& error) {
-    out = {};
-    return FromFields(graph, "Tesk.Save.DiceData", error, [&](Fields& f) {
-        f.Get("Dirty", out.Dirty);
-        f.Get("DiceInUse", out.DiceInUse);
-        const Nrbf::Value* v = f.Find("DiceSaveData");
-        if (v == nullptr) {
-            return;
-        }
-        const auto* list = std::get_if<Nrbf::ObjectListPtr>(v);
-        if (list == nullptr || *list == nullptr) {
-            f.Fail("DiceSaveData", "is not a list of dice");
-            return;
-        }
-        for (const ObjectPtr& item : (*list)->Items) {
-            if (item == nullptr || item->ClassName != kDiceSave) {
-                f.Fail("DiceSaveData", "holds an entry that is not a die");
-                return;
-            }
-            DiceData::DiceSave d;
-            std::string inner;
-            Fields(*item, inner)
-                .Get("DiceId", d.DiceId)
-                .Get("IsPurchased", d.IsPurchased)
-                .Get("IsUsing", d.IsUsing)
-                .Get("AdDice", d.AdDice);
-            if (!inner.empty()) {
-                f.Fail("DiceSaveData", inner);
-                return;
-            }
-            out.DiceSaveData.push_back(d);
-        }
-    });
-}
-
-bool RecordCodec::FromGraph(const Nrbf::Object& graph, StatsData& out, std::string& error) {
-    out = {};
-    return FromFields(graph, "Tesk.Save.StatsData", error, [&](Fields& f) {
-        f.Get("Dirty", out.Dirty);
-        auto block = [&](std::string_view name, StatsData::StatsHelper& s) {
-            const ObjectPtr* p = f.Nested(name, kStatsHelper);
-            if (p == nullptr) {
-                return;
-            }
-            std::string inner;
-            Fields(**p, inner)
-                .Get("GamesPlayed", s.GamesPlayed)
-                .Get("GameWin", s.GameWin)
-                .Get("MaxScore", s.MaxScore)
-                .GetInfNumber("GoldEarned", s.GoldEarned)
-                .GetInfNumber("MaxGold", s.MaxGold);
-            if (!inner.empty()) {
-                f.Fail(name, inner);
-            }
-        };
-        block("SoloGameStats", out.SoloGameStats);
-        block("MultiplayerGameStats", out.MultiplayerGameStats);
-    });
-}
-
-}  // namespace Tesk::Save
-
-namespace Tesk::Save {
-
-bool RecordCodec::FromGraph(const Nrbf::Object& graph, CloudData& out, std::string& error) {
-    out = {};
-    return FromFields(graph, "Tesk.Save.CloudData", error, [&](Fields& f) {
-        auto part = [&](std::string_view name, std::string_view className, auto& record) {
-            const ObjectPtr* p = f.Nested(name, className);
-            std::string inner;
-            if (p != nullptr && !FromGraph(**p, record, inner)) {
-                f.Fail(name, inner);
-            }
-        };
-        part("PlayerData", "Tesk.Save.PlayerData", out.PlayerData);
-        part("MinigameData", "Tesk.Save.MinigameData", out.MinigameData);
-        part("DiceData", "Tesk.Save.DiceData", out.DiceData);
-        part("StatsData", "Tesk.Save.StatsData", out.StatsData);
-    });
-}
-
-#define YATZY_RECORD_BYTES(Type, ClassName)                                                   \
-    bool RecordCodec::Encode(const Type& record, std::vector<uint8_t>& bytes,                 \
-                             std::string& error) {                                            \
-        return EncodeRecord(record, bytes, error);                                            \
-    }                                                                                         \
+#define YATZY_RECORD_DECODE(Type)                                                             \
     bool RecordCodec::Decode(std::span<const uint8_t> bytes, Type& out, std::string& error) { \
-        return DecodeRecord(bytes, ClassName, out, error);                                    \
+        if (!DecodeRecord(bytes, out, error)) {                                               \
+            return false;                                                                     \
+        }                                                                                     \
+        out.Dirty = false; /* a stored flag means nothing */                                  \
+        return true;                                                                          \
     }
 
-YATZY_RECORD_BYTES(SettingsData, "Tesk.Save.SettingsData")
-YATZY_RECORD_BYTES(PlayerData, "Tesk.Save.PlayerData")
-YATZY_RECORD_BYTES(GameData, "Tesk.Save.GameData")
-YATZY_RECORD_BYTES(MinigameData, "Tesk.Save.MinigameData")
-YATZY_RECORD_BYTES(DiceData, "Tesk.Save.DiceData")
-YATZY_RECORD_BYTES(StatsData, "Tesk.Save.StatsData")
-#undef YATZY_RECORD_BYTES
-
-bool RecordCodec::Encode(const CloudData& record, std::vector<uint8_t>& bytes, std::string& error) {
-    return EncodeRecord(record, bytes, error);
-}
+YATZY_RECORD_DECODE(SettingsData)
+YATZY_RECORD_DECODE(PlayerData)
+YATZY_RECORD_DECODE(GameData)
+YATZY_RECORD_DECODE(MinigameData)
+YATZY_RECORD_DECODE(DiceData)
+YATZY_RECORD_DECODE(StatsData)
+#undef YATZY_RECORD_DECODE
 
 bool RecordCodec::Decode(std::span<const uint8_t> bytes, CloudData& out, std::string& error) {
-    auto root = Nrbf::ReadRoot(bytes, "Tesk.Save.CloudData");
-    if (!root) {
-        error = root.Error();
-        return false;
-    }
-    return FromGraph(*root.Value(), out, error);
+    return DecodeRecord(bytes, out, error);
 }
 
 }  // namespace Tesk::Save

@@ -1,15 +1,16 @@
 #include "core/save/RecordJson.h"
 
+#include <string>
+#include <type_traits>
+
+#include "core/save/RecordFields.h"
+
 namespace Tesk::Save {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json Text(const std::optional<std::string>& text) {
-    return text ? Json(*text) : Json(nullptr);
-}
-
-const char* DifficultyName(Difficulty d) {
+const char* EnumName(Difficulty d) {
     switch (d) {
         case Difficulty::Normal:
             return "Normal";
@@ -21,7 +22,7 @@ const char* DifficultyName(Difficulty d) {
     return "Easy";
 }
 
-const char* PlayModeName(PlayMode m) {
+const char* EnumName(PlayMode m) {
     switch (m) {
         case PlayMode::Multi:
             return "Multi";
@@ -33,14 +34,64 @@ const char* PlayModeName(PlayMode m) {
     return "Solo";
 }
 
-Json Block(const StatsData::StatsHelper& s) {
-    Json j;
-    j["GamesPlayed"] = s.GamesPlayed;
-    j["GameWin"] = s.GameWin;
-    j["MaxScore"] = s.MaxScore;
-    j["GoldEarned"] = ToJson(s.GoldEarned);
-    j["MaxGold"] = ToJson(s.MaxGold);
-    return j;
+const char* EnumName(YatzyType t) {
+    return t == YatzyType::Yatzy ? "Yatzy" : "Yahtzee";
+}
+
+template <typename T>
+Json JsonObject(const T& record);
+
+// Sets each visited member on a JSON object under its own name.
+class JsonWriter {
+public:
+    explicit JsonWriter(Json& json) : _json(json) {}
+
+    template <typename T>
+    void operator()(std::string_view name, const T& value) {
+        _json[std::string(name)] = Encode(value);
+    }
+
+    template <typename E>
+    void operator()(std::string_view name, E value, EnumField) {
+        _json[std::string(name)] = EnumName(value);
+    }
+
+    void operator()(std::string_view name, const InfNumber& value, SharedField) {
+        _json[std::string(name)] = ToJson(value);
+    }
+
+private:
+    template <typename T>
+    static Json Encode(const T& value) {
+        if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+            return value ? Json(*value) : Json(nullptr);
+        } else if constexpr (std::is_same_v<T, InfNumber>) {
+            return ToJson(value);
+        } else if constexpr (StoredClass<T>) {
+            return JsonObject(value);
+        } else {
+            return Json(value);
+        }
+    }
+
+    template <StoredClass T>
+    static Json Encode(const std::vector<T>& items) {
+        Json list = Json::array();
+        for (const T& item : items) {
+            list.push_back(JsonObject(item));
+        }
+        return list;
+    }
+
+    Json& _json;
+};
+
+template <typename T>
+Json JsonObject(const T& record) {
+    Json json;
+    JsonWriter writer(json);
+    RecordFields<T>::Visit(writer, record);
+    return json;
 }
 
 }  // namespace
@@ -53,91 +104,28 @@ Json ToJson(const InfNumber& value) {
     return j;
 }
 
-Json ToJson(const SettingsData& r) {
-    Json j;
-    j["IsNotificationsOn"] = r.IsNotificationsOn;
-    j["IsMusicOn"] = r.IsMusicOn;
-    j["IsSoundsOn"] = r.IsSoundsOn;
-    j["Dirty"] = r.Dirty;
-    return j;
+Json ToJson(const SettingsData& record) {
+    return JsonObject(record);
 }
 
-Json ToJson(const PlayerData& r) {
-    Json j;
-    j["UserID"] = Text(r.UserID);
-    j["Gold"] = ToJson(r.Gold);
-    j["Experience"] = r.Experience;
-    j["MaxExperience"] = r.MaxExperience;
-    j["Level"] = r.Level;
-    j["AvatarIndex"] = r.AvatarIndex;
-    j["PlayerName"] = r.PlayerName;
-    j["Lucky"] = r.Lucky;
-    j["TutorialCompleted"] = r.TutorialCompleted;
-    j["SignedIn"] = r.SignedIn;
-    j["LastHourlyTime"] = r.LastHourlyTime;
-    j["DiceAdsWatched"] = r.DiceAdsWatched;
-    j["Dirty"] = r.Dirty;
-    j["PreferredCountry"] = r.PreferredCountry;
-    j["CheckedCountry"] = r.CheckedCountry;
-    j["HintsEnabled"] = r.HintsEnabled;
-    return j;
+Json ToJson(const PlayerData& record) {
+    return JsonObject(record);
 }
 
-Json ToJson(const GameData& r) {
-    Json j;
-    j["Bet"] = ToJson(r.Bet);
-    j["RoomId"] = r.RoomId;
-    j["Score"] = r.Score;
-    j["StartingPlayer"] = r.StartingPlayer;
-    j["OpponentAvatarIndex"] = r.OpponentAvatarIndex;
-    j["OpponentMale"] = r.OpponentMale;
-    j["Reward"] = r.Reward;
-    j["OpponentName"] = Text(r.OpponentName);
-    j["Diff"] = DifficultyName(r.Diff);
-    j["GameYatzyType"] = r.GameYatzyType == YatzyType::Yatzy ? "Yatzy" : "Yahtzee";
-    j["PlayModeType"] = PlayModeName(r.PlayModeType);
-    j["Dirty"] = r.Dirty;
-    return j;
+Json ToJson(const GameData& record) {
+    return JsonObject(record);
 }
 
-Json ToJson(const MinigameData& r) {
-    Json j;
-    j["Spin"] = r.Spin;
-    j["Scratch"] = r.Scratch;
-    j["SevenUp"] = r.SevenUp;
-    j["LastSpinTime"] = r.LastSpinTime;
-    j["LastScratchTime"] = r.LastScratchTime;
-    j["LastSevenUpTime"] = r.LastSevenUpTime;
-    j["ScratchWatched"] = r.ScratchWatched;
-    j["SevenUpWatched"] = r.SevenUpWatched;
-    j["SpinWatched"] = r.SpinWatched;
-    j["Dirty"] = r.Dirty;
-    return j;
+Json ToJson(const MinigameData& record) {
+    return JsonObject(record);
 }
 
-Json ToJson(const DiceData& r) {
-    Json list = Json::array();
-    for (const DiceData::DiceSave& d : r.DiceSaveData) {
-        Json e;
-        e["DiceId"] = d.DiceId;
-        e["IsPurchased"] = d.IsPurchased;
-        e["IsUsing"] = d.IsUsing;
-        e["AdDice"] = d.AdDice;
-        list.push_back(std::move(e));
-    }
-    Json j;
-    j["DiceSaveData"] = std::move(list);
-    j["DiceInUse"] = r.DiceInUse;
-    j["Dirty"] = r.Dirty;
-    return j;
+Json ToJson(const DiceData& record) {
+    return JsonObject(record);
 }
 
-Json ToJson(const StatsData& r) {
-    Json j;
-    j["SoloGameStats"] = Block(r.SoloGameStats);
-    j["MultiplayerGameStats"] = Block(r.MultiplayerGameStats);
-    j["Dirty"] = r.Dirty;
-    return j;
+Json ToJson(const StatsData& record) {
+    return JsonObject(record);
 }
 
 }  // namespace Tesk::Save

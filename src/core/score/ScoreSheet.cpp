@@ -18,36 +18,7 @@ int32_t ScoreSheet::GetCategoryScore(ScoreCategory category, const DiceCup& dice
         return 0;
     }
     const Keep hand = Keep::Create(diceCup);
-    switch (category) {
-        case ScoreCategory::Ones:
-        case ScoreCategory::Twos:
-        case ScoreCategory::Threes:
-        case ScoreCategory::Fours:
-        case ScoreCategory::Fives:
-        case ScoreCategory::Sixes:
-            return ScoreValidator::CheckDigits(hand, static_cast<int32_t>(category));
-        case ScoreCategory::OnePair:
-            return ScoreValidator::CheckPairs(hand, 1);
-        case ScoreCategory::TwoPairs:
-            return ScoreValidator::CheckPairs(hand, 2);
-        case ScoreCategory::ThreeOfAKind:
-            return ScoreValidator::CheckOfAKind(hand, 3);
-        case ScoreCategory::FourOfAKind:
-            return ScoreValidator::CheckOfAKind(hand, 4);
-        case ScoreCategory::SmallStraight:
-            return ScoreValidator::CheckSmallStraight(hand);
-        case ScoreCategory::LargeStraight:
-            return ScoreValidator::CheckLargeStraight(hand);
-        case ScoreCategory::FullHouse:
-            return ScoreValidator::CheckFullHouse(hand);
-        case ScoreCategory::Chance:
-            return hand.SumOfAllDice();
-        case ScoreCategory::Yatzy:
-            return ScoreValidator::CheckYatzy(hand);
-        case ScoreCategory::Undefined:
-            break;
-    }
-    return 0;
+    return ScoreValidator::Evaluate(category, hand.Counts, hand.SumOfAllDice(), _type);
 }
 
 bool ScoreSheet::RecordScore(ScoreCategory category, int32_t value) {

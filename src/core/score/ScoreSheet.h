@@ -21,7 +21,7 @@ public:
     int32_t FilledCategoryCount() const { return _filledCategoryCount; }
 
     /// What the cup's current dice would score in `category`; 0 before the cup's first roll.
-    /// Follows `ScoreValidator::Type` and leaves the sheet untouched.
+    /// Scores by the sheet's own variant and leaves the sheet untouched.
     int32_t GetCategoryScore(ScoreCategory category, const DiceCup& diceCup) const;
 
     /// Records `value` once; false (and no change) when the category is already recorded or

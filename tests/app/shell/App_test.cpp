@@ -7,7 +7,7 @@
 #include "app/scenes/Scenes.h"
 #include "app/shell/AssetLoader.h"
 #include "app/shell/ConfigHolder.h"
-#include "app/shell/SaveGame.h"
+#include "app/shell/SaveGameHolder.h"
 #include "app/shell/SceneInfo.h"
 #include "app/shell/SceneLoader.h"
 #include "app/shell/SoundManager.h"
@@ -35,7 +35,7 @@ protected:
     }
     Engine::World& World() { return harness->GetWorld(); }
     std::string Scene() { return World().ActiveScene().Name(); }
-    Save::SaveGame& Store() { return *SaveGame::Instance()->Store(); }
+    Save::SaveGame& Store() { return *SaveGameHolder::Instance()->Store(); }
 
     /// Steps 1/60-s frames until the active scene changes; returns the seconds it took.
     double UntilSceneChanges(double limit = 30.0) {
@@ -77,7 +77,7 @@ TEST_F(AppBoot, SharesThePreferenceFileThePlatformHasOpened) {
     options.Preferences = std::make_unique<JsonFilePreferences>(dir.Path / "data" / "prefs.json");
     harness.emplace(std::move(options));
     Boot(harness->GetEngine(), {dir.Path / "data", YATZY_SOURCE_ASSETS_DIR, dir.Path / "sounds"});
-    EXPECT_EQ(SaveGame::Instance()->Preferences(), &harness->GetEngine().GetPreferences());
+    EXPECT_EQ(SaveGameHolder::Instance()->Preferences(), &harness->GetEngine().GetPreferences());
     EXPECT_EQ(harness->GetEngine().GetPreferences().GetInt("FirstTime"), 1);
 }
 
@@ -203,18 +203,18 @@ TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
     TempDir other;
     World().RegisterScene("Copies", [&other](Engine::World& w) {
         w.CreateObject("Configs").AddComponent<ConfigHolder>(other.Path);
-        w.CreateObject("SaveGame").AddComponent<SaveGame>(other.Path);
+        w.CreateObject("SaveGame").AddComponent<SaveGameHolder>(other.Path);
         w.CreateObject("SoundManager").AddComponent<SoundManager>(SoundManager::ClipCounts{});
         w.CreateObject("AssetLoader").AddComponent<AssetLoader>(nullptr, AssetLoader::Setup{});
     });
     harness->Step();
-    SaveGame* store = SaveGame::Instance();
+    SaveGameHolder* store = SaveGameHolder::Instance();
     SoundManager* sound = SoundManager::Instance();
     harness->LoadScene("Copies");
 
     EXPECT_EQ(World().ActiveScene().RootCount(), 0u);
     EXPECT_EQ(World().KeptScene().RootCount(), 4u);
-    EXPECT_EQ(SaveGame::Instance(), store);
+    EXPECT_EQ(SaveGameHolder::Instance(), store);
     EXPECT_EQ(SoundManager::Instance(), sound);
     EXPECT_EQ(Save::FileManager::DataPath(), dir.Path / "data" / "Data");
     EXPECT_FALSE(std::filesystem::exists(other.Path / "prefs.json"));

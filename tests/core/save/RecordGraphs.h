@@ -1,14 +1,18 @@
 #pragma once
 
-// The six save records and the cloud copy as object graphs, built field by field in the order,
-// with the names and the types the save files carry. Plain field structs stand in for the records
-// until the records map themselves to graphs.
+// The six save records and the cloud copy as object graphs, built from plain field structs that
+// follow the records' member lists (core/save/RecordFields.h) but hold what a record cannot: null
+// strings, gold and nested objects, null list entries, any list capacity and version. Mono writes
+// the same samples, so these graphs are held to an independent writer.
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "core/save/RecordFields.h"
 #include "core/save/nrbf/NrbfValue.h"
 
 namespace Tesk::Save::TestGraphs {
@@ -87,10 +91,17 @@ struct DiceSaveFields {
     bool AdDice = false;
 };
 
-struct DiceFields {
-    std::vector<std::optional<DiceSaveFields>> DiceSaveData;  // an empty entry is a null entry
+/// A list as stored: its entries (an empty one is a null entry), the length of its element
+/// array and its modification count.
+template <typename T>
+struct ListFields {
+    std::vector<std::optional<T>> Items;
     std::int32_t Capacity = 0;
     std::int32_t Version = 0;
+};
+
+struct DiceFields {
+    ListFields<DiceSaveFields> DiceSaveData;
     std::int32_t DiceInUse = 0;
     bool Dirty = false;
 };
@@ -116,12 +127,36 @@ struct CloudFields {
     StatsFields StatsData;
 };
 
-inline Nrbf::TypeRef Type(std::string name, const std::string& library) {
-    return {std::move(name), library};
-}
+}  // namespace Tesk::Save::TestGraphs
 
-inline Nrbf::String Text(const std::optional<std::string>& text) {
-    return {text};
+namespace Tesk::Save {
+
+// The field structs carry the records' members under the same names.
+template <>
+struct RecordFields<TestGraphs::SettingsFields> : RecordFields<SettingsData> {};
+template <>
+struct RecordFields<TestGraphs::PlayerFields> : RecordFields<PlayerData> {};
+template <>
+struct RecordFields<TestGraphs::GameFields> : RecordFields<GameData> {};
+template <>
+struct RecordFields<TestGraphs::MinigameFields> : RecordFields<MinigameData> {};
+template <>
+struct RecordFields<TestGraphs::DiceSaveFields> : RecordFields<DiceData::DiceSave> {};
+template <>
+struct RecordFields<TestGraphs::DiceFields> : RecordFields<DiceData> {};
+template <>
+struct RecordFields<TestGraphs::StatsHelperFields> : RecordFields<StatsData::StatsHelper> {};
+template <>
+struct RecordFields<TestGraphs::StatsFields> : RecordFields<StatsData> {};
+template <>
+struct RecordFields<TestGraphs::CloudFields> : RecordFields<CloudData> {};
+
+}  // namespace Tesk::Save
+
+namespace Tesk::Save::TestGraphs {
+
+inline Nrbf::TypeRef Type(std::string_view name, const std::string& library) {
+    return {std::string(name), library};
 }
 
 inline Nrbf::ObjectPtr InfNumberGraph(const InfNumberFields& value, const std::string& library) {
@@ -138,131 +173,93 @@ inline Nrbf::Value InfNumberValue(const std::optional<InfNumberFields>& value,
     return InfNumberGraph(*value, library);
 }
 
-inline Nrbf::Value EnumValue(const char* name, std::int32_t value, const std::string& library) {
-    return Nrbf::Enum{Type(name, library), value};
-}
+/// The first gold value of a shared member in a graph; later equal ones refer to its node.
+struct SharedGold {
+    std::optional<InfNumberFields> Value;
+    Nrbf::ObjectPtr Node;
+};
 
-inline Nrbf::ObjectPtr SettingsGraph(const SettingsFields& s, const std::string& library) {
-    Nrbf::Object object{"Tesk.Save.SettingsData", library, {}};
-    object.Add("IsNotificationsOn", s.IsNotificationsOn)
-        .Add("IsMusicOn", s.IsMusicOn)
-        .Add("IsSoundsOn", s.IsSoundsOn)
-        .Add("Dirty", s.Dirty);
-    return Nrbf::Share(std::move(object));
-}
+template <typename T>
+Nrbf::ObjectPtr ObjectGraph(const T& fields, const std::string& library, SharedGold& shared);
 
-inline Nrbf::ObjectPtr PlayerGraph(const PlayerFields& p, const std::string& library) {
-    Nrbf::Object object{"Tesk.Save.PlayerData", library, {}};
-    object.Add("UserID", Text(p.UserID))
-        .Add("Gold", InfNumberGraph(p.Gold, library))
-        .Add("Experience", p.Experience)
-        .Add("MaxExperience", p.MaxExperience)
-        .Add("Level", p.Level)
-        .Add("AvatarIndex", p.AvatarIndex)
-        .Add("PlayerName", Text(p.PlayerName))
-        .Add("Lucky", p.Lucky)
-        .Add("TutorialCompleted", p.TutorialCompleted)
-        .Add("SignedIn", p.SignedIn)
-        .Add("LastHourlyTime", p.LastHourlyTime)
-        .Add("DiceAdsWatched", p.DiceAdsWatched)
-        .Add("Dirty", p.Dirty)
-        .Add("PreferredCountry", p.PreferredCountry)
-        .Add("CheckedCountry", p.CheckedCountry)
-        .Add("HintsEnabled", p.HintsEnabled);
-    return Nrbf::Share(std::move(object));
-}
+/// Appends each visited member of a field struct to an object.
+class GraphBuilder {
+public:
+    GraphBuilder(Nrbf::Object& object, const std::string& library, SharedGold& shared)
+        : _object(object), _library(library), _shared(shared) {}
 
-inline Nrbf::ObjectPtr GameGraph(const GameFields& g, const std::string& library) {
-    Nrbf::Object object{"Tesk.Save.GameData", library, {}};
-    object.Add("Bet", InfNumberGraph(g.Bet, library))
-        .Add("RoomId", g.RoomId)
-        .Add("Score", g.Score)
-        .Add("StartingPlayer", g.StartingPlayer)
-        .Add("OpponentAvatarIndex", g.OpponentAvatarIndex)
-        .Add("OpponentMale", g.OpponentMale)
-        .Add("Reward", g.Reward)
-        .Add("OpponentName", Text(g.OpponentName))
-        .Add("Diff", EnumValue("Difficulty", g.Diff, library))
-        .Add("GameYatzyType", EnumValue("YatzyType", g.GameYatzyType, library))
-        .Add("PlayModeType", EnumValue("PlayMode", g.PlayModeType, library))
-        .Add("Dirty", g.Dirty);
-    return Nrbf::Share(std::move(object));
-}
-
-inline Nrbf::ObjectPtr MinigameGraph(const MinigameFields& m, const std::string& library) {
-    Nrbf::Object object{"Tesk.Save.MinigameData", library, {}};
-    object.Add("Spin", m.Spin)
-        .Add("Scratch", m.Scratch)
-        .Add("SevenUp", m.SevenUp)
-        .Add("LastSpinTime", m.LastSpinTime)
-        .Add("LastScratchTime", m.LastScratchTime)
-        .Add("LastSevenUpTime", m.LastSevenUpTime)
-        .Add("ScratchWatched", m.ScratchWatched)
-        .Add("SevenUpWatched", m.SevenUpWatched)
-        .Add("SpinWatched", m.SpinWatched)
-        .Add("Dirty", m.Dirty);
-    return Nrbf::Share(std::move(object));
-}
-
-inline Nrbf::ObjectPtr DiceGraph(const DiceFields& d, const std::string& library) {
-    Nrbf::ObjectList list{Type("Tesk.Save.DiceData+DiceSave", library), {}, d.Capacity, d.Version};
-    for (const std::optional<DiceSaveFields>& entry : d.DiceSaveData) {
-        if (!entry) {
-            list.Items.push_back(nullptr);
-            continue;
-        }
-        Nrbf::Object die{"Tesk.Save.DiceData+DiceSave", library, {}};
-        die.Add("DiceId", entry->DiceId)
-            .Add("IsPurchased", entry->IsPurchased)
-            .Add("IsUsing", entry->IsUsing)
-            .Add("AdDice", entry->AdDice);
-        list.Items.push_back(Nrbf::Share(std::move(die)));
+    template <typename T>
+    void operator()(std::string_view name, const T& value) {
+        _object.Add(std::string(name), Build(value));
     }
-    Nrbf::Object object{"Tesk.Save.DiceData", library, {}};
-    object.Add("DiceSaveData", Nrbf::Share(std::move(list)))
-        .Add("DiceInUse", d.DiceInUse)
-        .Add("Dirty", d.Dirty);
+
+    void operator()(std::string_view name, std::int32_t value, EnumField type) {
+        _object.Add(std::string(name), Nrbf::Enum{Type(type.TypeName, _library), value});
+    }
+
+    void operator()(std::string_view name, const std::optional<InfNumberFields>& value,
+                    SharedField) {
+        Nrbf::Value node = InfNumberValue(value, _library);
+        if (value && _shared.Value == value) {
+            node = _shared.Node;
+        } else if (value) {
+            _shared = {value, std::get<Nrbf::ObjectPtr>(node)};
+        }
+        _object.Add(std::string(name), std::move(node));
+    }
+
+private:
+    template <typename T>
+    Nrbf::Value Build(const T& value) {
+        if constexpr (std::is_arithmetic_v<T>) {
+            return value;
+        } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+            return Nrbf::String{value};
+        } else if constexpr (std::is_same_v<T, InfNumberFields>) {
+            return InfNumberGraph(value, _library);
+        } else if constexpr (std::is_same_v<T, std::optional<InfNumberFields>>) {
+            return InfNumberValue(value, _library);
+        } else {
+            return ObjectGraph(value, _library, _shared);
+        }
+    }
+
+    template <StoredClass T>
+    Nrbf::Value Build(const std::optional<T>& value) {
+        if (!value) {
+            return Nrbf::Null{Type(RecordFields<T>::ClassName, _library)};
+        }
+        return ObjectGraph(*value, _library, _shared);
+    }
+
+    template <StoredClass T>
+    Nrbf::Value Build(const ListFields<T>& list) {
+        Nrbf::ObjectList graph{
+            Type(RecordFields<T>::ClassName, _library), {}, list.Capacity, list.Version};
+        for (const std::optional<T>& entry : list.Items) {
+            graph.Items.push_back(entry ? ObjectGraph(*entry, _library, _shared) : nullptr);
+        }
+        return Nrbf::Share(std::move(graph));
+    }
+
+    Nrbf::Object& _object;
+    const std::string& _library;
+    SharedGold& _shared;
+};
+
+template <typename T>
+Nrbf::ObjectPtr ObjectGraph(const T& fields, const std::string& library, SharedGold& shared) {
+    Nrbf::Object object{std::string(RecordFields<T>::ClassName), library, {}};
+    GraphBuilder builder(object, library, shared);
+    RecordFields<T>::Visit(builder, fields);
     return Nrbf::Share(std::move(object));
 }
 
-// The game keeps both blocks' MaxGold as one value, so equal values become one shared node.
-inline Nrbf::ObjectPtr StatsGraph(const StatsFields& s, const std::string& library) {
-    const char* helperName = "Tesk.Save.StatsData+StatsHelper";
-    std::optional<InfNumberFields> sharedValue;
-    Nrbf::ObjectPtr shared;
-    auto helper = [&](const std::optional<StatsHelperFields>& h) -> Nrbf::Value {
-        if (!h) {
-            return Nrbf::Null{Type(helperName, library)};
-        }
-        Nrbf::Value maxGold = InfNumberValue(h->MaxGold, library);
-        if (h->MaxGold && sharedValue == h->MaxGold) {
-            maxGold = shared;
-        } else if (h->MaxGold) {
-            sharedValue = h->MaxGold;
-            shared = std::get<Nrbf::ObjectPtr>(maxGold);
-        }
-        Nrbf::Object object{helperName, library, {}};
-        object.Add("GamesPlayed", h->GamesPlayed)
-            .Add("GameWin", h->GameWin)
-            .Add("MaxScore", h->MaxScore)
-            .Add("GoldEarned", InfNumberValue(h->GoldEarned, library))
-            .Add("MaxGold", maxGold);
-        return Nrbf::Share(std::move(object));
-    };
-    Nrbf::Object object{"Tesk.Save.StatsData", library, {}};
-    object.Add("SoloGameStats", helper(s.SoloGameStats))
-        .Add("MultiplayerGameStats", helper(s.MultiplayerGameStats))
-        .Add("Dirty", s.Dirty);
-    return Nrbf::Share(std::move(object));
-}
-
-inline Nrbf::ObjectPtr CloudGraph(const CloudFields& c, const std::string& library) {
-    Nrbf::Object object{"Tesk.Save.CloudData", library, {}};
-    object.Add("PlayerData", PlayerGraph(c.PlayerData, library))
-        .Add("MinigameData", MinigameGraph(c.MinigameData, library))
-        .Add("DiceData", DiceGraph(c.DiceData, library))
-        .Add("StatsData", StatsGraph(c.StatsData, library));
-    return Nrbf::Share(std::move(object));
+/// The object graph of a record's field struct, as the record's file carries it.
+template <typename T>
+Nrbf::ObjectPtr Graph(const T& fields, const std::string& library) {
+    SharedGold shared;
+    return ObjectGraph(fields, library, shared);
 }
 
 }  // namespace Tesk::Save::TestGraphs

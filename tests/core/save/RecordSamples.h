@@ -80,29 +80,30 @@ inline MinigameFields SampleMinigame() {
 inline DiceFields SampleDice() {
     DiceFields d;
     for (int id = 0; id < 9; ++id) {
-        d.DiceSaveData.push_back(DiceSaveFields{id, id < 3, id == 2, id % 4 == 1});
+        d.DiceSaveData.Items.push_back(DiceSaveFields{id, id < 3, id == 2, id % 4 == 1});
     }
-    d.Capacity = 16;
-    d.Version = 9;
+    d.DiceSaveData.Capacity = 16;
+    d.DiceSaveData.Version = 9;
     d.DiceInUse = 2;
     return d;
 }
 
 inline DiceFields SampleDiceHoles() {
     DiceFields d;
-    d.DiceSaveData = {DiceSaveFields{0, true, true, false}, std::nullopt,
-                      DiceSaveFields{5, false, false, true}};
-    d.Capacity = 4;
-    d.Version = 3;
+    d.DiceSaveData.Items = {DiceSaveFields{0, true, true, false}, std::nullopt,
+                            DiceSaveFields{5, false, false, true}};
+    d.DiceSaveData.Capacity = 4;
+    d.DiceSaveData.Version = 3;
     d.Dirty = true;
     return d;
 }
 
 inline DiceFields SampleDiceLarge() {
     DiceFields d;
-    d.DiceSaveData = {DiceSaveFields{3, true, false, false}, DiceSaveFields{4, true, true, false}};
-    d.Capacity = 300;
-    d.Version = 2;
+    d.DiceSaveData.Items = {DiceSaveFields{3, true, false, false},
+                            DiceSaveFields{4, true, true, false}};
+    d.DiceSaveData.Capacity = 300;
+    d.DiceSaveData.Version = 2;
     d.DiceInUse = 4;
     return d;
 }
@@ -130,22 +131,22 @@ inline std::vector<Sample> AllSamples(const std::string& library) {
     settings.IsMusicOn = false;
     settings.Dirty = true;
     return {
-        {"settings", SettingsGraph(settings, library)},
-        {"settings_default", SettingsGraph({}, library)},
-        {"player", PlayerGraph(SamplePlayer(), library)},
-        {"player_alt", PlayerGraph(SamplePlayerAlt(), library)},
-        {"player_default", PlayerGraph({}, library)},
-        {"game", GameGraph(SampleGame(), library)},
-        {"game_default", GameGraph({}, library)},
-        {"minigame", MinigameGraph(SampleMinigame(), library)},
-        {"dice", DiceGraph(SampleDice(), library)},
-        {"dice_empty", DiceGraph({}, library)},
-        {"dice_holes", DiceGraph(SampleDiceHoles(), library)},
-        {"dice_large", DiceGraph(SampleDiceLarge(), library)},
-        {"stats", StatsGraph(SampleStats(), library)},
-        {"stats_nulls", StatsGraph(SampleStatsNulls(), library)},
-        {"cloud",
-         CloudGraph({SamplePlayer(), SampleMinigame(), SampleDice(), SampleStats()}, library)},
+        {"settings", Graph(settings, library)},
+        {"settings_default", Graph(SettingsFields{}, library)},
+        {"player", Graph(SamplePlayer(), library)},
+        {"player_alt", Graph(SamplePlayerAlt(), library)},
+        {"player_default", Graph(PlayerFields{}, library)},
+        {"game", Graph(SampleGame(), library)},
+        {"game_default", Graph(GameFields{}, library)},
+        {"minigame", Graph(SampleMinigame(), library)},
+        {"dice", Graph(SampleDice(), library)},
+        {"dice_empty", Graph(DiceFields{}, library)},
+        {"dice_holes", Graph(SampleDiceHoles(), library)},
+        {"dice_large", Graph(SampleDiceLarge(), library)},
+        {"stats", Graph(SampleStats(), library)},
+        {"stats_nulls", Graph(SampleStatsNulls(), library)},
+        {"cloud", Graph(CloudFields{SamplePlayer(), SampleMinigame(), SampleDice(), SampleStats()},
+                        library)},
     };
 }
 

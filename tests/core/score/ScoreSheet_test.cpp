@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -27,14 +28,11 @@ void PrintTo(const ScoreCase& c, std::ostream* os) {
     }
 }
 
-class CategoryScoreTest : public ::testing::TestWithParam<ScoreCase> {
-protected:
-    void TearDown() override { ScoreValidator::Type = YatzyType::Yatzy; }
-};
+// The process-wide `ScoreValidator::Type` is left at Yatzy: a sheet scores by its own variant.
+class CategoryScoreTest : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(CategoryScoreTest, ScoresEveryListedCategory) {
     const ScoreCase& c = GetParam();
-    ScoreValidator::Type = c.type;
     ScoreSheet sheet(c.type);
     TestCup cup(c.dice);
     for (const auto& [category, value] : c.expected) {
@@ -150,10 +148,34 @@ TEST(ScoreSheetTest, CompletionCountsTheVariantsCategories) {
     EXPECT_TRUE(yatzy.IsCompleted());
 }
 
-TEST(ScoreValidatorTest, CategoryMaxScoreTable) {
-    const int32_t expected[] = {5, 10, 15, 20, 25, 30, 12, 22, 18, 24, 15, 20, 28, 30, 50};
-    for (int32_t i = 1; i <= 15; ++i) {
-        EXPECT_EQ(ScoreValidator::CategoryMaxScore(static_cast<C>(i)), expected[i - 1]);
+// The table is the best each category can score: held to the sheet's own scoring of every
+// distinct hand of five dice under the Scandinavian rules.
+TEST(ScoreValidatorTest, CategoryMaxScoreIsTheBestOfAllHands) {
+    std::array<int32_t, kCategoryCount + 1> best{};
+    int32_t hands = 0;
+    ScoreSheet sheet(YatzyType::Yatzy);
+    TestCup cup;
+    std::array<int32_t, 5> d{};
+    for (d[0] = 1; d[0] <= 6; ++d[0]) {
+        for (d[1] = d[0]; d[1] <= 6; ++d[1]) {
+            for (d[2] = d[1]; d[2] <= 6; ++d[2]) {
+                for (d[3] = d[2]; d[3] <= 6; ++d[3]) {
+                    for (d[4] = d[3]; d[4] <= 6; ++d[4]) {
+                        cup.Set(d);
+                        ++hands;
+                        for (ScoreCategory c : CategoriesOf(YatzyType::Yatzy)) {
+                            int32_t& b = best[static_cast<size_t>(c)];
+                            b = std::max(b, sheet.GetCategoryScore(c, cup.cup));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    ASSERT_EQ(hands, 252);
+    for (ScoreCategory c : CategoriesOf(YatzyType::Yatzy)) {
+        EXPECT_EQ(ScoreValidator::CategoryMaxScore(c), best[static_cast<size_t>(c)])
+            << CategoryName(c);
     }
     EXPECT_EQ(ScoreValidator::CategoryMaxScore(C::Undefined), 0);
     EXPECT_EQ(ScoreValidator::CategoryMaxScore(static_cast<C>(0)), 0);

@@ -47,8 +47,6 @@ public:
     }
 
     Decision Decide(const ScoreSheet& sheet, const DiceCup& cup) {
-        const YatzyType saved = ScoreValidator::Type;
-        ScoreValidator::Type = _type;
         Decision d;
         if (cup.RollCount > 0) {
             Result best = BestKeepResult(sheet, cup);
@@ -62,7 +60,6 @@ public:
             final.Type = ResultType::Pick;
             d = Decision::Of(final);
         }
-        ScoreValidator::Type = saved;
         return d;
     }
 
@@ -84,27 +81,28 @@ private:
 
     int32_t Check(ScoreCategory c, const Keep& k) const {
         using V = ScoreValidator;
+        const ScoreValidator::Counts& n = k.Counts;
         switch (c) {
             case ScoreCategory::OnePair:
-                return V::CheckPairs(k, 1);
+                return V::CheckPairs(n, 1);
             case ScoreCategory::TwoPairs:
-                return V::CheckPairs(k, 2);
+                return V::CheckPairs(n, 2);
             case ScoreCategory::ThreeOfAKind:
-                return V::CheckOfAKind(k, 3);
+                return V::CheckOfAKind(n, 3, k.SumOfAllDice(), _type);
             case ScoreCategory::FourOfAKind:
-                return V::CheckOfAKind(k, 4);
+                return V::CheckOfAKind(n, 4, k.SumOfAllDice(), _type);
             case ScoreCategory::SmallStraight:
-                return V::CheckSmallStraight(k);
+                return V::CheckSmallStraight(n, _type);
             case ScoreCategory::LargeStraight:
-                return V::CheckLargeStraight(k);
+                return V::CheckLargeStraight(n, _type);
             case ScoreCategory::FullHouse:
-                return V::CheckFullHouse(k);
+                return V::CheckFullHouse(n, _type);
             case ScoreCategory::Chance:
-                return V::CheckChance(k);
+                return k.SumOfAllDice();
             case ScoreCategory::Yatzy:
-                return V::CheckYatzy(k);
+                return V::CheckYatzy(n);
             default:
-                return V::CheckDigits(k, static_cast<int32_t>(c));
+                return V::CheckDigits(n, static_cast<int32_t>(c));
         }
     }
 

@@ -3,25 +3,26 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/shell/SceneSingleton.h"
 #include "core/config/DiceConfig.h"
 #include "core/prefs/Preferences.h"
 #include "core/save/CatalogueOfConfig.h"
 #include "core/save/SaveGame.h"
-#include "engine/scene/Component.h"
 
 namespace Tesk::App {
 
-/// The save store of the run as a run-long object. When created it points the files at the
-/// data folder, uses the preferences beside them (prefs.json: the engine's store when the
-/// platform has opened that file already, else its own), loads (or creates, or
-/// repairs) the six records and makes the store `Save::SaveGame::Instance()`; it writes the
-/// changed records whenever the app goes to the background. A later copy destroys itself.
-class SaveGame : public Engine::Component {
+/// Holds the run's save store as a run-long object; the screens reach the store itself as
+/// `Save::SaveGame::Instance()`. When created it points the files at the data folder, uses the
+/// preferences beside them (prefs.json: the engine's store when the platform has opened that
+/// file already, else its own), loads (or creates, or repairs) the six records and makes its
+/// store the live one; it writes the changed records whenever the app goes to the background.
+/// A later copy destroys itself.
+class SaveGameHolder : public SceneSingleton<SaveGameHolder> {
 public:
-    explicit SaveGame(std::filesystem::path dataDir) : _dataDir(std::move(dataDir)) {}
+    explicit SaveGameHolder(std::filesystem::path dataDir) : _dataDir(std::move(dataDir)) {}
 
-    /// The run's store object, or none.
-    static SaveGame* Instance() { return s_instance; }
+    /// The run's holder, or none.
+    static SaveGameHolder* Instance() { return Registered(); }
 
     /// The records' store; present once the object has been created.
     Save::SaveGame* Store() const { return _store.get(); }
@@ -29,7 +30,7 @@ public:
     IPreferences* Preferences() const { return _preferences; }
 
 protected:
-    void Awake() override;
+    void Init() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
 
@@ -44,8 +45,6 @@ private:
     std::unique_ptr<Save::CatalogueOfConfig> _catalogue;
     // Declared last: it borrows the preferences and the catalogue.
     std::unique_ptr<Save::SaveGame> _store;
-
-    static inline SaveGame* s_instance = nullptr;
 };
 
 }  // namespace Tesk::App

@@ -1,4 +1,4 @@
-#include "app/shell/SaveGame.h"
+#include "app/shell/SaveGameHolder.h"
 
 #include <system_error>
 
@@ -9,14 +9,7 @@
 
 namespace Tesk::App {
 
-void SaveGame::Awake() {
-    if (s_instance != nullptr && s_instance != this) {
-        GetGameObject().Destroy();
-        return;
-    }
-    s_instance = this;
-    GetGameObject().DontDestroyOnLoad();
-
+void SaveGameHolder::Init() {
     std::error_code ec;
     std::filesystem::create_directories(_dataDir, ec);
     if (ec) {
@@ -34,7 +27,7 @@ void SaveGame::Awake() {
     _store->Load();
 }
 
-IPreferences& SaveGame::PreferencesFile(const std::filesystem::path& file) {
+IPreferences& SaveGameHolder::PreferencesFile(const std::filesystem::path& file) {
     // Two stores on one file would each rewrite it from their own stale copy.
     auto* engineStore = dynamic_cast<JsonFilePreferences*>(&GetEngine().GetPreferences());
     std::error_code ec;
@@ -46,15 +39,12 @@ IPreferences& SaveGame::PreferencesFile(const std::filesystem::path& file) {
     return *_ownPreferences;
 }
 
-void SaveGame::OnDestroy() {
-    if (s_instance != this) {
-        return;
-    }
-    s_instance = nullptr;
+void SaveGameHolder::OnDestroy() {
     _store.reset();  // stops being the live store
+    SceneSingleton::OnDestroy();
 }
 
-void SaveGame::OnApplicationPause(bool paused) {
+void SaveGameHolder::OnApplicationPause(bool paused) {
     if (_store != nullptr) {
         _store->OnApplicationPause(paused);
     }
