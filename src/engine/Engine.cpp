@@ -5,7 +5,8 @@
 namespace Tesk::Engine {
 
 Engine::Engine(EngineOptions options)
-    : _random(options.Seed),
+    : _wallClock(_clock, std::move(options.WallClock)),
+      _random(options.Seed),
       _preferences(options.Preferences ? std::move(options.Preferences)
                                        : std::make_unique<MemoryPreferences>()),
       _audio(options.Audio ? std::move(options.Audio) : std::make_unique<NullAudio>()),
@@ -15,12 +16,17 @@ Engine::Engine(EngineOptions options)
       _coroutines(_clock),
       _tweens(_random),
       _world(std::make_unique<World>(*this)) {
+    if (options.Now) {
+        _wallClock.Set(*options.Now);
+    }
     if (options.CaptureLog) {
         _log.Install(options.EchoLog);
     }
 }
 
 Engine::~Engine() {
+    // Work posted from now on is dropped; a worker may outlive the engine.
+    _mainThread->Close();
     // Teardown hooks may still use the services, so the world goes first.
     _world->Shutdown();
     _world.reset();
@@ -28,6 +34,7 @@ Engine::~Engine() {
 
 void Engine::Step(float frameSeconds) {
     _clock.Advance(frameSeconds);
+    _mainThread->Drain();
     _world->ApplySceneChanges();
     _world->FlushDestroyed();
     _world->RunStartAndUpdate();

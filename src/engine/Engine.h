@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/math/Random.h"
 #include "engine/audio/IAudio.h"
@@ -10,9 +11,11 @@
 #include "engine/schedule/CoroutineRunner.h"
 #include "engine/schedule/Invoker.h"
 #include "engine/services/LogBuffer.h"
+#include "engine/services/MainThreadQueue.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/SystemInfo.h"
 #include "engine/services/TextResources.h"
+#include "engine/services/WallClock.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenManager.h"
 
@@ -29,6 +32,10 @@ struct EngineOptions {
     std::unique_ptr<IAudio> Audio{};
     /// Shipped text content; empty when none is given.
     std::unique_ptr<ITextResources> TextResources{};
+    /// The calendar clock; the system's when none is given.
+    std::unique_ptr<IWallClock> WallClock{};
+    /// Sets the calendar clock to these seconds since 1970 UTC at start-up.
+    std::optional<double> Now{};
     /// Make the engine's log buffer the log's sink.
     bool CaptureLog = true;
     /// Also print captured lines to standard error.
@@ -37,10 +44,12 @@ struct EngineOptions {
 
 /// The headless engine: owns the clock, the input state, the world of scenes and objects,
 /// the schedulers of delayed calls, coroutines and tweens, and the services the game asks
-/// of the platform (random source, preferences, device facts, log). A platform loop (or a
-/// test) feeds input and calls `Step` once per frame; nothing here reads the wall clock.
+/// of the platform (random source, preferences, device facts, log, calendar clock). A
+/// platform loop (or a test) feeds input and calls `Step` once per frame; only the
+/// `WallClock` service reads the system's clock.
 ///
-/// One frame, in order: the clock advances; queued scene changes apply; objects destroyed
+/// One frame, in order: the clock advances; work posted by other threads runs; queued scene
+/// changes apply; objects destroyed
 /// since the last frame are freed; Start runs for new components, then Update for all;
 /// due delayed calls run, then coroutines resume, then tweens advance; LateUpdate runs;
 /// objects destroyed during the frame are freed; the input state ages.
@@ -72,6 +81,9 @@ public:
     LogBuffer& GetLog() { return _log; }
     IAudio& GetAudio() { return *_audio; }
     const ITextResources& GetTextResources() const { return *_textResources; }
+    WallClock& GetWallClock() { return _wallClock; }
+    /// The queue other threads post main-thread work to; a worker may keep a copy.
+    const std::shared_ptr<MainThreadQueue>& GetMainThreadQueue() const { return _mainThread; }
 
 private:
     friend class World;
@@ -83,6 +95,8 @@ private:
 
     LogBuffer _log;
     Clock _clock;
+    WallClock _wallClock;
+    std::shared_ptr<MainThreadQueue> _mainThread = std::make_shared<MainThreadQueue>();
     Input _input;
     Random _random;
     std::unique_ptr<IPreferences> _preferences;
