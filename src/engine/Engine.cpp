@@ -41,6 +41,7 @@ void Engine::Step(float frameSeconds) {
     _invoker.Tick(_clock.Time());
     _coroutines.Tick();
     _tweens.Tick(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
+    _animation.Tick(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
     _world->RunLateUpdate();
     _world->FlushDestroyed();
     _input.EndFrame();

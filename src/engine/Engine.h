@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/math/Random.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/audio/IAudio.h"
 #include "engine/input/Input.h"
 #include "engine/scene/World.h"
@@ -51,7 +52,8 @@ struct EngineOptions {
 /// One frame, in order: the clock advances; work posted by other threads runs; queued scene
 /// changes apply; objects destroyed
 /// since the last frame are freed; Start runs for new components, then Update for all;
-/// due delayed calls run, then coroutines resume, then tweens advance; LateUpdate runs;
+/// due delayed calls run, then coroutines resume, then tweens advance, then animation
+/// players; LateUpdate runs;
 /// objects destroyed during the frame are freed; the input state ages.
 class Engine {
 public:
@@ -75,6 +77,8 @@ public:
     Invoker& GetInvoker() { return _invoker; }
     CoroutineRunner& GetCoroutines() { return _coroutines; }
     TweenManager& GetTweens() { return _tweens; }
+    /// The shown animation players, advanced after the tweens.
+    AnimationSystem& GetAnimation() { return _animation; }
     Random& GetRandom() { return _random; }
     IPreferences& GetPreferences() { return *_preferences; }
     SystemInfo& GetSystem() { return _system; }
@@ -106,6 +110,7 @@ private:
     Invoker _invoker;
     CoroutineRunner _coroutines;
     TweenManager _tweens;
+    AnimationSystem _animation;
     std::unique_ptr<World> _world;
     bool _paused = false;
 };
