@@ -61,6 +61,15 @@ bool Animator::AddClip(std::shared_ptr<const AnimationClip> clip) {
         Log::Error("Animator on " + GetGameObject().Path() + ": " + error);
         return false;
     }
+    // Events are kept in time order, so a frame raises them without sorting.
+    const auto byTime = [](const AnimationEvent& a, const AnimationEvent& b) {
+        return a.Time < b.Time;
+    };
+    if (!std::is_sorted(clip->Events.begin(), clip->Events.end(), byTime)) {
+        auto sorted = std::make_shared<AnimationClip>(*clip);
+        std::stable_sort(sorted->Events.begin(), sorted->Events.end(), byTime);
+        clip = std::move(sorted);
+    }
     const std::string name = clip->Name;
     _clips.insert_or_assign(name, std::move(clip));
     return true;
@@ -225,18 +234,15 @@ void Animator::Finish() {
 
 bool Animator::RaiseEvents(float from, float to, bool fromStart) {
     const std::shared_ptr<const AnimationClip> clip = _current;
-    std::vector<const AnimationEvent*> due;
-    for (const AnimationEvent& e : clip->Events) {
-        if ((fromStart ? e.Time >= from : e.Time > from) && e.Time <= to) {
-            due.push_back(&e);
-        }
-    }
-    std::stable_sort(due.begin(), due.end(), [](const AnimationEvent* a, const AnimationEvent* b) {
-        return a->Time < b->Time;
-    });
     const uint64_t generation = _generation;
-    for (const AnimationEvent* e : due) {
-        OnEvent.Emit(e->Name);
+    for (const AnimationEvent& e : clip->Events) {
+        if (e.Time > to) {
+            break;
+        }
+        if (fromStart ? e.Time < from : e.Time <= from) {
+            continue;
+        }
+        OnEvent.Emit(e.Name);
         if (generation != _generation || IsDestroyed()) {
             return false;
         }
