@@ -179,15 +179,15 @@ void Animator::Tick(float deltaTime, float unscaledDeltaTime) {
 }
 
 void Animator::Advance(float seconds) {
+    if (seconds <= 0.0f) {
+        return;
+    }
     const float length = _current->Duration();
     if (length <= 0.0f) {
-        // A clip of one moment: shown by Play; it ends at once unless it loops.
+        // A clip of one moment: shown by Play; it ends with the first frame unless it loops.
         if (!_loop && RaiseEvents(0.0f, 0.0f, true)) {
             Finish();
         }
-        return;
-    }
-    if (seconds <= 0.0f) {
         return;
     }
     float from = _time;

@@ -19,7 +19,8 @@ class ITextResources;
 /// the frame (or the unscaled time with `UnscaledTime`) times `Speed`.
 ///
 /// `Play` shows the clip's first moment at once, even on a hidden object, so an object can be
-/// set up and then shown; it advances from the next frame it is shown in. A playing clip sets
+/// set up and then shown; from then on the clip advances in every frame the player is shown
+/// (that frame too, when Play came before the animation phase). A playing clip sets
 /// every property it animates each frame; once a clip that does not loop reaches its end, the
 /// last values stay, the player stops and `OnComplete` is raised. Hiding or destroying the
 /// player stops it without `OnComplete`, as coroutines end. Tracks whose object is missing are

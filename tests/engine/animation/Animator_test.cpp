@@ -183,6 +183,21 @@ TEST_F(EngineAnimator, HidingOrDestroyingStopsItSilently) {
     EXPECT_EQ(engine.GetAnimation().Count(), 0u);
 }
 
+TEST_F(EngineAnimator, AClipOfOneMomentIsAPoseThatEndsWithTheFirstFrame) {
+    AnimationClip pose;
+    pose.Name = "hidden";
+    pose.Tracks = {{"Stars", AnimatedProperty::Active, {Key(0.0f, false)}}};
+    ASSERT_TRUE(player.AddClip(pose));
+    ASSERT_TRUE(player.Play("hidden"));
+    EXPECT_FALSE(stars.ActiveSelf());
+    engine.GetTime().SetTimeScale(0.0f);
+    Run(0.25f);
+    EXPECT_TRUE(player.IsPlaying());  // no time passed
+    engine.GetTime().SetTimeScale(1.0f);
+    Run(0.25f);
+    EXPECT_EQ(journal, (Journal{"complete hidden@0.50"}));
+}
+
 TEST_F(EngineAnimator, AListenerMayStopOrRestartThePlayer) {
     ASSERT_TRUE(player.AddClip(Celebration()));
     int restarts = 0;
