@@ -1,6 +1,7 @@
 #include "backend-sdl/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace Tesk::Sdl {
 namespace {
@@ -69,6 +70,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
                 result.Error = "--seed takes a non-negative integer, not '" + v + "'";
             }
             o.Seed = static_cast<uint64_t>(seed);
+        } else if (a == "--now" && value(v)) {
+            double now = 0.0;
+            const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), now);
+            if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(now) ||
+                now < 0.0) {
+                result.Error = "--now takes seconds since 1970 UTC, not '" + v + "'";
+            }
+            o.Now = now;
         } else if (a == "--size" && value(v)) {
             if (!ParseSize(v, o.Width, o.Height)) {
                 result.Error = "--size takes WIDTHxHEIGHT (16 to 8192), not '" + v + "'";
@@ -101,12 +110,15 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
 }
 
 const char* Usage() {
-    return "usage: yatzy [--data-dir D] [--seed S] [--assets DIR] [--sounds DIR] [--size WxH]\n"
-           "       yatzy --headless --script FILE [--data-dir D] [--seed S] [--screenshots DIR]\n"
+    return "usage: yatzy [--data-dir D] [--seed S] [--now T] [--assets DIR] [--sounds DIR]\n"
+           "             [--size WxH]\n"
+           "       yatzy --headless --script FILE [--data-dir D] [--seed S] [--now T]\n"
+           "             [--screenshots DIR]\n"
            "             [--assets DIR] [--sounds DIR] [--size WxH]\n"
            "       yatzy --bench [--frames N] [--data-dir D]\n"
            "  --demo            show the built-in stress scene instead of the game\n"
-           "  --renderer NAME   insist on an SDL render driver (software, opengles2, opengl)\n";
+           "  --renderer NAME   insist on an SDL render driver (software, opengles2, opengl)\n"
+           "  --now T           start the calendar clock at T seconds since 1970 UTC\n";
 }
 
 }  // namespace Tesk::Sdl

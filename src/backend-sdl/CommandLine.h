@@ -15,6 +15,8 @@ struct LaunchOptions {
     /// Empty: the platform's persistent data folder.
     std::optional<std::filesystem::path> DataDir;
     std::optional<uint64_t> Seed;
+    /// The calendar time to start from, in seconds since 1970 UTC; the system's when unset.
+    std::optional<double> Now;
     std::filesystem::path AssetsDir;
     std::filesystem::path SoundsDir;
     std::filesystem::path Script;

@@ -25,6 +25,7 @@ Engine::EngineOptions MakeEngineOptions(const LaunchOptions& options, Platform& 
     if (options.Seed) {
         e.Seed = *options.Seed;
     }
+    e.Now = options.Now;
     e.Preferences = std::make_unique<JsonFilePreferences>(dataDir / "prefs.json");
     e.System = platform.System(dataDir);
     e.Audio = std::make_unique<SdlAudio>(options.SoundsDir);

@@ -76,6 +76,16 @@ std::optional<float> Number(const std::string& word) {
     return value;
 }
 
+std::optional<double> Seconds1970(const std::string& word) {
+    double value = 0.0;
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, value);
+    if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 struct Verb {
     StepKind kind;
     size_t minArgs;
@@ -99,6 +109,8 @@ const std::map<std::string, Verb, std::less<>>& Verbs() {
         {"wait-until-scene", {StepKind::WaitUntilScene, 1, 2, "wait-until-scene NAME [TIMEOUT]"}},
         {"wait-until-visible",
          {StepKind::WaitUntilVisible, 1, 2, "wait-until-visible PATH [TIMEOUT]"}},
+        {"now", {StepKind::SetNow, 1, 1, "now SECONDS_SINCE_1970"}},
+        {"advance-now", {StepKind::AdvanceNow, 1, 1, "advance-now SECONDS"}},
         {"quit", {StepKind::Quit, 0, 0, "quit"}},
     };
     return verbs;
@@ -188,6 +200,16 @@ std::string Fill(ScriptStep& step, const Tokens& t) {
                 return "a screenshot name is a plain file name, not '" + step.Target + "'";
             }
             return {};
+        case StepKind::SetNow:
+        case StepKind::AdvanceNow: {
+            const auto seconds = Seconds1970(w[1]);
+            if (!seconds) {
+                return "SECONDS must be a number, not '" + w[1] + "'";
+            }
+            step.WallSeconds = *seconds;
+            return step.Kind == StepKind::SetNow && *seconds < 0.0 ? "SECONDS must not be negative"
+                                                                   : std::string();
+        }
         case StepKind::Quit:
             return {};
         default:

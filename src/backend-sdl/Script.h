@@ -26,6 +26,8 @@ enum class StepKind {
     ExpectScene,
     WaitUntilScene,
     WaitUntilVisible,
+    SetNow,
+    AdvanceNow,
     Quit,
 };
 
@@ -39,6 +41,8 @@ struct ScriptStep {
     std::string Text;
     Engine::Vec2 Point{0.0f};
     float Seconds = 0.0f;
+    /// Calendar seconds: since 1970 UTC for `now`, a change for `advance-now`.
+    double WallSeconds = 0.0;
     Engine::KeyCode Key = Engine::KeyCode::None;
 };
 

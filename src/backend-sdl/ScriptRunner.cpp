@@ -227,6 +227,12 @@ std::string ScriptRunner::RunStep(const ScriptStep& step) {
         case StepKind::WaitUntilVisible:
             return WaitUntil([&] { return _harness.IsVisible(path); }, step.Seconds,
                              [&] { return path + " did not show in time"; });
+        case StepKind::SetNow:
+            _harness.SetNow(step.WallSeconds);
+            return {};
+        case StepKind::AdvanceNow:
+            _harness.AdvanceNow(step.WallSeconds);
+            return {};
         case StepKind::Quit:
             _quit = true;
             return {};

@@ -6,7 +6,8 @@
 namespace Tesk::Engine {
 
 Engine::Engine(EngineOptions options)
-    : _random(options.Seed),
+    : _wallClock(_clock, std::move(options.WallClock)),
+      _random(options.Seed),
       _preferences(options.Preferences ? std::move(options.Preferences)
                                        : std::make_unique<MemoryPreferences>()),
       _audio(options.Audio ? std::move(options.Audio) : std::make_unique<NullAudio>()),
@@ -16,6 +17,9 @@ Engine::Engine(EngineOptions options)
       _coroutines(_clock),
       _tweens(_random),
       _world(std::make_unique<World>(*this)) {
+    if (options.Now) {
+        _wallClock.Set(*options.Now);
+    }
     if (options.CaptureLog) {
         _log.Install(options.EchoLog);
     }
@@ -37,6 +41,8 @@ Vec2 Engine::CanvasSizeFor(int32_t width, int32_t height) {
 }
 
 Engine::~Engine() {
+    // Work posted from now on is dropped; a worker may outlive the engine.
+    _mainThread->Close();
     // Teardown hooks may still use the services, so the world goes first.
     _world->Shutdown();
     _world.reset();
@@ -44,12 +50,14 @@ Engine::~Engine() {
 
 void Engine::Step(float frameSeconds) {
     _clock.Advance(frameSeconds);
+    _mainThread->Drain();
     _world->ApplySceneChanges();
     _world->FlushDestroyed();
     _world->RunStartAndUpdate();
     _invoker.Tick(_clock.Time());
     _coroutines.Tick();
     _tweens.Tick(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
+    _animation.Tick(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
     _world->RunLateUpdate();
     _world->FlushDestroyed();
     _input.EndFrame();

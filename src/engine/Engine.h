@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/math/Random.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/audio/IAudio.h"
 #include "engine/input/Input.h"
 #include "engine/render/IRenderer.h"
@@ -11,9 +13,11 @@
 #include "engine/schedule/CoroutineRunner.h"
 #include "engine/schedule/Invoker.h"
 #include "engine/services/LogBuffer.h"
+#include "engine/services/MainThreadQueue.h"
 #include "engine/services/Preferences.h"
 #include "engine/services/SystemInfo.h"
 #include "engine/services/TextResources.h"
+#include "engine/services/WallClock.h"
 #include "engine/time/Clock.h"
 #include "engine/tween/TweenManager.h"
 
@@ -30,6 +34,10 @@ struct EngineOptions {
     std::unique_ptr<IAudio> Audio{};
     /// Shipped text content; empty when none is given.
     std::unique_ptr<ITextResources> TextResources{};
+    /// The calendar clock; the system's when none is given.
+    std::unique_ptr<IWallClock> WallClock{};
+    /// Sets the calendar clock to these seconds since 1970 UTC at start-up.
+    std::optional<double> Now{};
     /// Make the engine's log buffer the log's sink.
     bool CaptureLog = true;
     /// Also print captured lines to standard error.
@@ -41,12 +49,15 @@ struct EngineOptions {
 
 /// The headless engine: owns the clock, the input state, the world of scenes and objects,
 /// the schedulers of delayed calls, coroutines and tweens, and the services the game asks
-/// of the platform (random source, preferences, device facts, log). A platform loop (or a
-/// test) feeds input and calls `Step` once per frame; nothing here reads the wall clock.
+/// of the platform (random source, preferences, device facts, log, calendar clock). A
+/// platform loop (or a test) feeds input and calls `Step` once per frame; only the
+/// `WallClock` service reads the system's clock.
 ///
-/// One frame, in order: the clock advances; queued scene changes apply; objects destroyed
+/// One frame, in order: the clock advances; work posted by other threads runs; queued scene
+/// changes apply; objects destroyed
 /// since the last frame are freed; Start runs for new components, then Update for all;
-/// due delayed calls run, then coroutines resume, then tweens advance; LateUpdate runs;
+/// due delayed calls run, then coroutines resume, then tweens advance, then animation
+/// players; LateUpdate runs;
 /// objects destroyed during the frame are freed; the input state ages.
 class Engine {
 public:
@@ -70,6 +81,8 @@ public:
     Invoker& GetInvoker() { return _invoker; }
     CoroutineRunner& GetCoroutines() { return _coroutines; }
     TweenManager& GetTweens() { return _tweens; }
+    /// The shown animation players, advanced after the tweens.
+    AnimationSystem& GetAnimation() { return _animation; }
     Random& GetRandom() { return _random; }
     IPreferences& GetPreferences() { return *_preferences; }
     SystemInfo& GetSystem() { return _system; }
@@ -88,6 +101,9 @@ public:
     static Vec2 CanvasSizeFor(int32_t width, int32_t height);
     /// The list the frame is drawn from, kept so its storage is reused frame to frame.
     DrawList& FrameDrawList() { return _drawList; }
+    WallClock& GetWallClock() { return _wallClock; }
+    /// The queue other threads post main-thread work to; a worker may keep a copy.
+    const std::shared_ptr<MainThreadQueue>& GetMainThreadQueue() const { return _mainThread; }
 
 private:
     friend class World;
@@ -99,6 +115,8 @@ private:
 
     LogBuffer _log;
     Clock _clock;
+    WallClock _wallClock;
+    std::shared_ptr<MainThreadQueue> _mainThread = std::make_shared<MainThreadQueue>();
     Input _input;
     Random _random;
     std::unique_ptr<IPreferences> _preferences;
@@ -112,6 +130,7 @@ private:
     IRenderer* _renderer = &_nullRenderer;
     Vec2 _canvasSize{1080.0f, 1920.0f};
     DrawList _drawList;
+    AnimationSystem _animation;
     std::unique_ptr<World> _world;
     bool _paused = false;
 };

@@ -15,7 +15,7 @@ const ContentDefaults kDefaults{"/src/assets", "/build/assets/sounds"};
 TEST(SdlCommandLine, HeadlessRunTakesItsOptions) {
     const ParsedCommandLine p =
         ParseCommandLine({"--headless", "--script", "s.txt", "--data-dir", "/tmp/d", "--seed", "7",
-                          "--screenshots", "shots"},
+                          "--screenshots", "shots", "--now", "1767225600.5"},
                          kDefaults, "");
     ASSERT_TRUE(p.Error.empty()) << p.Error;
     EXPECT_EQ(p.Options.RunMode, LaunchOptions::Mode::Headless);
@@ -23,6 +23,7 @@ TEST(SdlCommandLine, HeadlessRunTakesItsOptions) {
     EXPECT_EQ(*p.Options.DataDir, "/tmp/d");
     EXPECT_EQ(*p.Options.Seed, 7u);
     EXPECT_EQ(p.Options.ScreenshotsDir, "shots");
+    EXPECT_DOUBLE_EQ(*p.Options.Now, 1767225600.5);
     EXPECT_EQ(p.Options.AssetsDir, "/src/assets");
     EXPECT_EQ(p.Options.Width, 1080);  // headless frames are the reference canvas
 }
@@ -37,8 +38,9 @@ TEST(SdlCommandLine, AssetsComeFromTheFlagThenTheEnvironmentThenTheDefault) {
 
 TEST(SdlCommandLine, RefusesWrongArguments) {
     const std::vector<std::vector<std::string>> bad{
-        {"--bogus"},       {"--seed"},        {"--seed", "-3"},  {"--seed", "x"},   {"--headless"},
-        {"--script", "a"}, {"--size", "100"}, {"--size", "5x5"}, {"--frames", "1"},
+        {"--bogus"},       {"--seed"},        {"--seed", "-3"},  {"--seed", "x"},
+        {"--headless"},    {"--script", "a"}, {"--size", "100"}, {"--size", "5x5"},
+        {"--frames", "1"}, {"--now", "-1"},   {"--now", "soon"}, {"--now", "inf"},
     };
     for (const auto& args : bad) {
         EXPECT_FALSE(ParseCommandLine(args, kDefaults, "").Error.empty()) << args[0];

@@ -40,6 +40,15 @@ TEST(SdlScript, ReadsEveryStepWithItsLine) {
     EXPECT_EQ(s.Steps[10].Line, 13);
 }
 
+TEST(SdlScript, CalendarStepsKeepWholeSecondsSince1970) {
+    const ParsedScript s = ParseScript("now 1767225601\nadvance-now -3600.5\n");
+    ASSERT_TRUE(s.Ok()) << s.Error;
+    EXPECT_EQ(s.Steps[0].Kind, StepKind::SetNow);
+    EXPECT_EQ(s.Steps[0].WallSeconds, 1767225601.0);  // a float keeps only 128-s steps here
+    EXPECT_EQ(s.Steps[1].Kind, StepKind::AdvanceNow);
+    EXPECT_EQ(s.Steps[1].WallSeconds, -3600.5);
+}
+
 TEST(SdlScript, QuotedTextKeepsItsSpaces) {
     const ParsedScript s = ParseScript("expect-text \"Canvas/A B\" \"  two  spaces \"\n");
     ASSERT_TRUE(s.Ok()) << s.Error;
@@ -66,6 +75,9 @@ TEST(SdlScript, RefusesMalformedLinesWithTheirNumber) {
         {"press \"Canvas/Open", "unterminated quote"},
         {"wait-until-scene 1_Menu 0", "TIMEOUT must be positive"},
         {"quit now", "expected: quit"},
+        {"now -5", "SECONDS must not be negative"},
+        {"now", "expected: now SECONDS_SINCE_1970"},
+        {"advance-now soon", "SECONDS must be a number"},
     };
     for (const Case& c : cases) {
         const ParsedScript s = ParseScript(std::string("wait 1\n# fine\n") + c.text + "\nquit\n");

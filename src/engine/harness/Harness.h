@@ -28,6 +28,10 @@ public:
     void Advance(float seconds, float frameSeconds = kFrame) {
         _engine.Advance(seconds, frameSeconds);
     }
+    /// Sets the calendar clock (seconds since 1970 UTC); it runs on with the frames stepped.
+    void SetNow(double seconds) { _engine.GetWallClock().Set(seconds); }
+    /// Moves the calendar clock on by `seconds` without running frames.
+    void AdvanceNow(double seconds) { _engine.GetWallClock().Advance(seconds); }
     /// Loads a scene at once and runs the frame that applies it.
     void LoadScene(std::string_view name);
 

@@ -32,6 +32,10 @@ public:
 
     const std::string& Name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }
+    /// A label shared by objects of one role ("ScoreCard"), found with `World::FindWithTag`;
+    /// empty for none.
+    std::string Tag;
+    bool CompareTag(std::string_view tag) const { return !tag.empty() && Tag == tag; }
     World& GetWorld() const { return *_world; }
     Engine& GetEngine() const;
     Transform& GetTransform() { return _transform; }
@@ -85,7 +89,7 @@ public:
     /// The first component of type T on this object or below it, depth first.
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !ActiveInHierarchy()) {
+        if (_destroyed || (!includeInactive && !ActiveInHierarchy())) {
             return nullptr;
         }
         if (T* t = GetComponent<T>()) {
@@ -143,7 +147,7 @@ private:
     std::vector<std::unique_ptr<GameObject>>& Siblings() const;
     template <typename T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !ActiveInHierarchy()) {
+        if (_destroyed || (!includeInactive && !ActiveInHierarchy())) {
             return;
         }
         for (const auto& c : _components) {

@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "core/log/Log.h"
@@ -85,6 +86,40 @@ GameObject* World::Find(std::string_view path) const {
         }
     }
     return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    const std::vector<GameObject*> found = Tagged(tag, 1);
+    return found.empty() ? nullptr : found.front();
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+    return Tagged(tag, SIZE_MAX);
+}
+
+std::vector<GameObject*> World::Tagged(std::string_view tag, size_t limit) const {
+    std::vector<GameObject*> out;
+    auto walk = [&](auto& self, GameObject& node) -> void {
+        // Inactive objects are not found, and neither is anything below them.
+        if (out.size() >= limit || !node.ActiveInHierarchy()) {
+            return;
+        }
+        if (node.CompareTag(tag)) {
+            out.push_back(&node);
+        }
+        for (const auto& child : node._children) {
+            self(self, *child);
+        }
+    };
+    if (tag.empty()) {
+        return out;
+    }
+    for (const Scene* scene : {_active.get(), _kept.get()}) {
+        for (const auto& root : scene->_roots) {
+            walk(walk, *root);
+        }
+    }
+    return out;
 }
 
 // --- Lifecycle ---------------------------------------------------------------------------

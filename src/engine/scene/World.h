@@ -61,6 +61,25 @@ public:
         return nullptr;
     }
 
+    /// Every component of type T in the loaded scenes, active scene first, each in hierarchy
+    /// order; destroyed ones are skipped.
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const Scene* scene : {_active.get(), _kept.get()}) {
+            for (const auto& root : scene->_roots) {
+                if (!root->_destroyed) {
+                    root->CollectInChildren(out, includeInactive);
+                }
+            }
+        }
+        return out;
+    }
+    /// The first object active in the hierarchy whose tag is `tag`, in hierarchy order.
+    GameObject* FindWithTag(std::string_view tag) const;
+    /// Every object active in the hierarchy whose tag is `tag`, in hierarchy order.
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+
     /// Registers the builder of scene `name`; `loadFrames` is how many frames a background
     /// load takes to reach 0.9 (0: it gets there in the first frame).
     void RegisterScene(std::string name, SceneBuilder builder, int32_t loadFrames = 3);
@@ -112,6 +131,8 @@ private:
     void DestroyAll(Scene& scene);
     void TearDown(GameObject& object, bool disable);
     void Collect(std::vector<Component*>& out) const;
+    /// Objects active in the hierarchy tagged `tag`, up to `limit` of them.
+    std::vector<GameObject*> Tagged(std::string_view tag, size_t limit) const;
 
     Engine& _engine;
     std::unique_ptr<Scene> _active;

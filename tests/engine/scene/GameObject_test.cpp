@@ -121,6 +121,39 @@ TEST_F(EngineObjects, FindsByPathAndComponentType) {
     EXPECT_EQ(button.GetComponentInParent<Recorder>(), button.GetComponent<Recorder>());
 }
 
+TEST_F(EngineObjects, FindsEveryObjectByTagAndEveryComponentByType) {
+    // Rows of two tables, one hidden, one row being destroyed, one kept across scenes.
+    GameObject& shown = world.CreateObject("Table");
+    GameObject& hidden = world.CreateObject("OtherTable");
+    GameObject& kept = world.CreateObject("Kept");
+    kept.DontDestroyOnLoad();
+    std::vector<GameObject*> rows;
+    for (GameObject* parent : {&shown, &shown, &hidden, &kept, &shown}) {
+        GameObject& row = world.CreateObject("Row", parent);
+        row.Tag = "ScoreCard";
+        row.AddComponent<Recorder>(journal, "row");
+        rows.push_back(&row);
+    }
+    world.CreateObject("Untagged", &shown).AddComponent<Recorder>(journal, "plain");
+    hidden.SetActive(false);
+    rows[4]->Destroy();
+
+    EXPECT_EQ(world.FindWithTag("ScoreCard"), rows[0]);
+    EXPECT_EQ(world.FindGameObjectsWithTag("ScoreCard"),
+              (std::vector<GameObject*>{rows[0], rows[1], rows[3]}));
+    EXPECT_TRUE(world.FindGameObjectsWithTag("").empty());
+    EXPECT_EQ(world.FindWithTag("Missing"), nullptr);
+    EXPECT_FALSE(rows[0]->CompareTag("scorecard"));
+
+    std::vector<GameObject*> owners;
+    for (Recorder* r : world.FindObjectsOfType<Recorder>()) {
+        owners.push_back(&r->GetGameObject());
+    }
+    EXPECT_EQ(owners.size(), 4u);  // rows 0, 1, the untagged one, then the kept row
+    EXPECT_EQ(owners.back(), rows[3]);
+    EXPECT_EQ(world.FindObjectsOfType<Recorder>(true).size(), 5u);
+}
+
 TEST_F(EngineObjects, ReparentingMovesOwnershipAndActivation) {
     GameObject& a = world.CreateObject("A");
     GameObject& b = world.CreateObject("B");
