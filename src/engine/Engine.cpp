@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Tesk::Engine {
@@ -57,6 +58,18 @@ void Engine::SetApplicationPaused(bool paused) {
     }
     _paused = paused;
     _world->BroadcastApplicationPause(paused);
+}
+
+double Engine::SecondsUntilNextDue() const {
+    if (_world->IsLoading() || _tweens.AnyPlaying()) {
+        return 0.0;
+    }
+    double next = _coroutines.SecondsUntilNextResume();
+    const double due = _invoker.NextDue();
+    if (std::isfinite(due) && _clock.TimeScale() > 0.0f) {
+        next = std::min(next, std::max(0.0, (due - _clock.Time()) / _clock.TimeScale()));
+    }
+    return next;
 }
 
 void Engine::ForgetComponent(const Component& component) {
