@@ -29,3 +29,21 @@ install_packages() {
 yatzy_jobs() {
     nproc 2>/dev/null || echo 2
 }
+
+# step WHAT LOG COMMAND...: one progress line for a long command whose output goes to LOG;
+# on failure the end of the log is shown. The line ctest ends with is repeated on success.
+step() {
+    local what=$1 log=$2
+    shift 2
+    mkdir -p "$(dirname "$log")"
+    printf '%s ... ' "$what"
+    if ! "$@" >"$log" 2>&1; then
+        echo "failed"
+        tail -n 40 "$log"
+        echo "(the whole output is in $log)"
+        return 1
+    fi
+    local summary
+    summary=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n 1 || true)
+    echo "done${summary:+ ($summary)}"
+}

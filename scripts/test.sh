@@ -10,21 +10,21 @@ source scripts/deps.sh
 install_packages "${YATZY_BUILD_PACKAGES[@]}" "${YATZY_TEST_PACKAGES[@]}"
 jobs=$(yatzy_jobs)
 
-echo "== Build and test (warnings are errors)"
-cmake --preset ci >/dev/null
-cmake --build --preset ci -j "$jobs"
-ctest --preset ci -j "$jobs"
+logs=build/logs
+echo "Build logs go to $logs/."
+step "Configuring the warnings-as-errors build" $logs/ci-configure.log cmake --preset ci
+step "Building it" $logs/ci-build.log cmake --build --preset ci -j "$jobs"
+step "Testing it" $logs/ci-test.log ctest --preset ci -j "$jobs" --output-on-failure
 
-echo "== Build and test under AddressSanitizer + UndefinedBehaviorSanitizer"
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$jobs"
-ctest --preset asan -j "$jobs"
+step "Configuring the AddressSanitizer + UndefinedBehaviorSanitizer build" \
+    $logs/asan-configure.log cmake --preset asan
+step "Building it" $logs/asan-build.log cmake --build --preset asan -j "$jobs"
+step "Testing it" $logs/asan-test.log ctest --preset asan -j "$jobs" --output-on-failure
 
-echo "== Fuzzing the save-format reader (libFuzzer, bounded time)"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
-ctest --preset fuzz
+step "Configuring the fuzzing build" $logs/fuzz-configure.log cmake --preset fuzz
+step "Building it" $logs/fuzz-build.log cmake --build --preset fuzz -j "$jobs"
+step "Fuzzing the save-format reader (libFuzzer, bounded time)" $logs/fuzz-test.log \
+    ctest --preset fuzz --output-on-failure
 
-echo "== Formatting"
-scripts/format.sh --check
+step "Checking the formatting" $logs/format.log scripts/format.sh --check
 echo "All tests passed."

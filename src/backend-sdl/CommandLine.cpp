@@ -1,5 +1,6 @@
 #include "backend-sdl/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -27,7 +28,8 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
-                                   const ContentDefaults& defaults, const std::string& assetsEnv) {
+                                   const ContentDefaults& defaults, const std::string& assetsEnv,
+                                   const std::vector<std::string>& renderers) {
     ParsedCommandLine result;
     LaunchOptions& o = result.Options;
     o.AssetsDir = assetsEnv.empty() ? defaults.AssetsDir : std::filesystem::path(assetsEnv);
@@ -55,6 +57,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
         } else if (a == "--script" && value(v)) {
             o.Script = v;
         } else if (a == "--data-dir" && value(v)) {
+            if (v.empty()) {
+                // An empty path would put the save files in whatever folder the game runs in.
+                result.Error = "--data-dir needs a folder, not an empty name";
+            }
             o.DataDir = v;
         } else if (a == "--assets" && value(v)) {
             o.AssetsDir = v;
@@ -64,6 +70,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
             o.ScreenshotsDir = v;
         } else if (a == "--renderer" && value(v)) {
             o.RenderDriver = v;
+            if (std::find(renderers.begin(), renderers.end(), v) == renderers.end()) {
+                std::string known;
+                for (const std::string& name : renderers) {
+                    known += (known.empty() ? "" : ", ") + name;
+                }
+                result.Error = "--renderer takes one of " + known + ", not '" + v + "'";
+            }
         } else if (a == "--seed" && value(v)) {
             int64_t seed = 0;
             if (!ToInt(v, seed) || seed < 0) {

@@ -45,9 +45,11 @@ struct ContentDefaults {
 };
 
 /// Reads the arguments after the program name. `assetsEnv` is $YATZY_ASSETS_DIR (empty when
-/// unset): it overrides the default assets folder, and --assets overrides both.
+/// unset): it overrides the default assets folder, and --assets overrides both. `renderers`
+/// are the render drivers --renderer may name.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
-                                   const ContentDefaults& defaults, const std::string& assetsEnv);
+                                   const ContentDefaults& defaults, const std::string& assetsEnv,
+                                   const std::vector<std::string>& renderers);
 
 /// The usage text printed with --help and after a refused command line.
 const char* Usage();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "backend-sdl/DemoScene.h"
@@ -18,6 +20,9 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.25;
 constexpr int kFallbackFrameRate = 60;
 constexpr double kMaxHeldSeconds = 0.5;
+// The longest an idle window sleeps without input: work that is polled rather than scheduled
+// (a load finishing on a worker thread) is still noticed this soon.
+constexpr double kIdlePollSeconds = 0.1;
 
 Engine::EngineOptions MakeEngineOptions(const LaunchOptions& options, Platform& platform,
                                         const std::filesystem::path& dataDir) {
@@ -36,7 +41,7 @@ Engine::EngineOptions MakeEngineOptions(const LaunchOptions& options, Platform& 
 }
 
 int RunScript(const LaunchOptions& options, const GameHooks& hooks, Platform& platform,
-              Engine::Harness& harness) {
+              Engine::Engine& engine) {
     std::ifstream in(options.Script, std::ios::binary);
     if (!in) {
         std::fprintf(stderr, "yatzy: cannot read the script %s\n", options.Script.c_str());
@@ -50,15 +55,40 @@ int RunScript(const LaunchOptions& options, const GameHooks& hooks, Platform& pl
         std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), script.ErrorLine, script.Error.c_str());
         return 2;
     }
+    // The script's eyes and hands: the harness's queries on the running engine.
+    Engine::Harness harness(engine);
     ScriptRunner runner(platform, harness, name, options.ScreenshotsDir);
     runner.Frame();
     const int result = runner.Run(script);
-    hooks.Shutdown(harness.GetEngine());
+    hooks.Shutdown(engine);
     if (result == 0) {
         std::printf("%s: %zu steps passed\n", name.c_str(), script.Steps.size());
     }
     return result;
 }
+
+/// A folder of the run's own, removed with everything in it at the end of the run.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "yatzy-bench-XXXXXX");
+        if (mkdtemp(pattern.data()) != nullptr) {
+            _path = pattern;
+        }
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder() {
+        if (!_path.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(_path, ec);
+        }
+    }
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
 
 }  // namespace
 
@@ -71,6 +101,17 @@ void BootStress(Engine::Engine& engine, Platform& platform) {
 int RunGame(const LaunchOptions& options, const GameHooks& hooks,
             std::chrono::steady_clock::time_point started) {
     const bool windowless = options.RunMode != LaunchOptions::Mode::Window;
+    // Figures must not read or leave anything in the player's own data folder.
+    std::optional<TemporaryFolder> benchData;
+    std::optional<std::filesystem::path> dataOption = options.DataDir;
+    if (options.RunMode == LaunchOptions::Mode::Bench && !dataOption) {
+        benchData.emplace();
+        if (benchData->Path().empty()) {
+            std::fprintf(stderr, "yatzy: no temporary folder for the benchmark's data\n");
+            return 1;
+        }
+        dataOption = benchData->Path();
+    }
     std::string error;
     auto platform = Platform::Open(
         {options.Width, options.Height, windowless, options.RenderDriver, options.AssetsDir},
@@ -79,34 +120,27 @@ int RunGame(const LaunchOptions& options, const GameHooks& hooks,
         std::fprintf(stderr, "yatzy: %s\n", error.c_str());
         return 1;
     }
-    const std::filesystem::path dataDir = PersistentDataPath(options.DataDir);
+    const std::filesystem::path dataDir = PersistentDataPath(dataOption);
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    int result = 0;
-    {
-        // The harness is the engine of scripted runs: its queries are the script's eyes.
-        Engine::Harness harness(MakeEngineOptions(options, *platform, dataDir));
-        Engine::Engine& engine = harness.GetEngine();
-        GameHooks active = hooks;
-        if (options.Demo) {
-            active.Boot = [](Engine::Engine& e, Platform& p, const LaunchOptions&,
-                             const std::filesystem::path&) { BootStress(e, p); };
-            active.Shutdown = [](Engine::Engine&) {};
-        }
-        active.Boot(engine, *platform, options, dataDir);
-        switch (options.RunMode) {
-            case LaunchOptions::Mode::Headless:
-                result = RunScript(options, active, *platform, harness);
-                break;
-            case LaunchOptions::Mode::Bench:
-                result = RunBench(options, active, *platform, engine, dataDir, started);
-                break;
-            default:
-                RunWindow(*platform, engine, active);
-                break;
-        }
+    // The loop owns the engine; a scripted run lends it to the harness.
+    Engine::Engine engine(MakeEngineOptions(options, *platform, dataDir));
+    GameHooks active = hooks;
+    if (options.Demo) {
+        active.Boot = [](Engine::Engine& e, Platform& p, const LaunchOptions&,
+                         const std::filesystem::path&) { BootStress(e, p); };
+        active.Shutdown = [](Engine::Engine&) {};
     }
-    return result;
+    active.Boot(engine, *platform, options, dataDir);
+    switch (options.RunMode) {
+        case LaunchOptions::Mode::Headless:
+            return RunScript(options, active, *platform, engine);
+        case LaunchOptions::Mode::Bench:
+            return RunBench(options, active, *platform, engine, dataDir, started);
+        default:
+            RunWindow(*platform, engine, active);
+            return 0;
+    }
 }
 
 void RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hooks) {
@@ -126,6 +160,7 @@ void RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hook
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     double heldSeconds = 0.0;
+    bool unshown = false;
     while (running) {
         if (away) {
             platform.WaitAndPump(engine.GetInput(), onEvent);
@@ -141,17 +176,30 @@ void RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hook
             std::min(static_cast<double>(start - last) / frequency, kMaxFrameSeconds);
         last = start;
         engine.Step(static_cast<float>(seconds));
+        if (engine.QuitRequested()) {
+            break;
+        }
         platform.Draw(engine.GetWorld());
+        // An unchanged frame is not shown again: presenting is most of an idle frame's cost.
         // A new scene's art arrives over a few frames: the last complete picture stays up
         // meanwhile (a frozen loading bar beats a flash of missing art), but never for long.
+        const bool changed = platform.FrameChanged();
+        unshown = unshown || changed;
         const bool complete = platform.Renderer().PendingArt() == 0;
         heldSeconds = complete ? 0.0 : heldSeconds + seconds;
-        if (complete || heldSeconds > kMaxHeldSeconds) {
+        if (unshown && (complete || heldSeconds > kMaxHeldSeconds)) {
             platform.Present();
+            unshown = false;
+        }
+        const double due = engine.SecondsUntilNextDue();
+        if (!changed && complete && due > 0.0) {
+            // Nothing moved and nothing is due yet: sleep until it is, or until input comes.
+            platform.WaitAndPump(engine.GetInput(), onEvent, std::min(due, kIdlePollSeconds));
+            continue;
         }
         int target = engine.GetTime().TargetFrameRate;
-        if (target <= 0 && !platform.HasVSync()) {
-            target = kFallbackFrameRate;
+        if (target <= 0 && (!platform.HasVSync() || !changed)) {
+            target = kFallbackFrameRate;  // vsync paces only presented frames
         }
         if (target > 0) {
             const double spent =

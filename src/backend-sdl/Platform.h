@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "backend-sdl/SdlInput.h"
 #include "backend-sdl/SdlRenderer.h"
@@ -13,6 +15,14 @@
 #include "engine/services/SystemInfo.h"
 
 namespace Tesk::Sdl {
+
+/// Whether an OpenGL renderer string names a rasteriser that runs on the CPU (Mesa's
+/// llvmpipe, softpipe and swrast, and the like). Such a "GPU" costs a core or more per
+/// presented frame, where SDL's own software renderer redraws only what changed.
+bool IsSoftwareRasteriser(std::string_view glRenderer);
+
+/// Render drivers this SDL build offers ("software", "opengl", ...).
+std::vector<std::string> RenderDriverNames();
 
 /// How to open the game's window.
 struct WindowOptions {
@@ -42,12 +52,17 @@ public:
     void Draw(Engine::World& world);
     /// Shows the drawn frame.
     void Present() { SDL_RenderPresent(_renderer); }
+    /// Whether the frame last drawn differs from the one shown before it.
+    bool FrameChanged() const { return _canvas->LastFrameChanged(); }
     /// Saves the frame last drawn (call before Present) as a PNG.
     bool SaveScreenshot(const std::filesystem::path& file, std::string& error);
     /// Feeds every pending event to `input`; `onEvent` hears quit and background changes.
     void Pump(Engine::Input& input, const std::function<void(AppEvent)>& onEvent);
     /// Waits for the next event (while minimised), then pumps.
     void WaitAndPump(Engine::Input& input, const std::function<void(AppEvent)>& onEvent);
+    /// Waits up to `seconds` for an event, then pumps whatever came.
+    void WaitAndPump(Engine::Input& input, const std::function<void(AppEvent)>& onEvent,
+                     double seconds);
 
     /// Where the canvas sits in window points (what mouse and finger events use).
     Letterbox WindowBox() const;
@@ -59,8 +74,14 @@ public:
     std::string RendererName() const;
     SDL_Window& Window() { return *_window; }
 
+    /// The smallest window the layout still reads in, in screen points.
+    static constexpr int kMinimumWidth = 270;
+    static constexpr int kMinimumHeight = 480;
+
 private:
     Platform() = default;
+    bool CreateRenderer(const WindowOptions& options, std::string& error);
+    bool OpenWindow(const WindowOptions& options, std::string& error);
     void Handle(const SDL_Event& event, Engine::Input& input,
                 const std::function<void(AppEvent)>& onEvent);
 

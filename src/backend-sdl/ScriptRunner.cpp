@@ -49,6 +49,7 @@ void ScriptRunner::Frame() {
         }
     });
     engine.Step(kFrame);
+    _quit = _quit || engine.QuitRequested();
     _platform.Draw(engine.GetWorld());
     _platform.Present();
 }

@@ -744,6 +744,10 @@ void SdlRenderer::EndFrame() {
     SDL_RenderSetClipRect(_renderer, &_canvasClip);
     _currentClip = _canvasClip;
 
+    _lastChanged = _partial ? _lastDrawnPixels > 0
+                            : _forceFull || !SameRect(_canvasClip, _previousClip) ||
+                                  !SameColor(Background, _previousBackground) ||
+                                  !SameCommands(_frame, _previous);
     _previous.swap(_frame);
     _frame.clear();
     _previousClip = _canvasClip;
@@ -751,6 +755,20 @@ void SdlRenderer::EndFrame() {
     _forceFull = false;
     _texts->EndFrame();
     _sprites->EndFrame();
+}
+
+// Ages the unchanged commands as partial redraw does, so settling texts count as changes.
+bool SdlRenderer::SameCommands(std::vector<Command>& frame, const std::vector<Command>& previous) {
+    bool same = frame.size() == previous.size();
+    for (size_t i = 0; same && i < frame.size(); ++i) {
+        if (frame[i] == previous[i]) {
+            frame[i].Age = previous[i].Age + 1;
+            same = !frame[i].Settling();
+        } else {
+            same = false;
+        }
+    }
+    return same;
 }
 
 bool SdlRenderer::RegisterTexture(const std::string& name, int width, int height,

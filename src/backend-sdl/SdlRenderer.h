@@ -76,6 +76,9 @@ public:
     void FinishPendingArt() { _sprites->FinishPending(); }
     /// Output pixels drawn in the last frame (the whole canvas for a full redraw).
     int64_t LastDrawnPixels() const { return _lastDrawnPixels; }
+    /// Whether the last frame's picture differs from the one before: a loop need not present
+    /// a frame that changed nothing.
+    bool LastFrameChanged() const { return _lastChanged; }
 
 private:
     struct CommandKey;
@@ -105,6 +108,7 @@ private:
     void FlushMeshes(std::vector<const Command*>& meshes, const SDL_Rect& region);
     void FillBackground(const SDL_Rect& area);
     bool RasterMesh(const Command& mesh);
+    static bool SameCommands(std::vector<Command>& frame, const std::vector<Command>& previous);
     static void GrowOverScaledPictures(const std::vector<Command>& frame,
                                        std::vector<SDL_Rect>& dirty);
     void SetColor(const Engine::Color& color);
@@ -129,6 +133,7 @@ private:
     SDL_Rect _previousClip{};
     Engine::Color _previousBackground{};
     int64_t _lastDrawnPixels = 0;
+    bool _lastChanged = true;
     SDL_Surface* _targetSurface = nullptr;
     /// Textures made in code, kept in memory too, for meshes drawn by hand.
     std::map<std::string, RasterImage, std::less<>> _rasterImages;

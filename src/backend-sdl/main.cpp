@@ -7,6 +7,7 @@
 
 #include "backend-sdl/CommandLine.h"
 #include "backend-sdl/Game.h"
+#include "backend-sdl/Platform.h"
 
 #ifdef YATZY_HAVE_APP
 #include "app/shell/App.h"
@@ -17,8 +18,9 @@ int main(int argc, char** argv) {
     using namespace Tesk::Sdl;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const char* assetsEnv = std::getenv("YATZY_ASSETS_DIR");
-    const ParsedCommandLine parsed = ParseCommandLine(
-        args, {YATZY_SOURCE_ASSETS_DIR, YATZY_BUILD_SOUNDS_DIR}, assetsEnv ? assetsEnv : "");
+    const ParsedCommandLine parsed =
+        ParseCommandLine(args, {YATZY_SOURCE_ASSETS_DIR, YATZY_BUILD_SOUNDS_DIR},
+                         assetsEnv ? assetsEnv : "", RenderDriverNames());
     if (!parsed.Error.empty()) {
         std::fprintf(stderr, "yatzy: %s\n%s", parsed.Error.c_str(), Usage());
         return 2;

@@ -83,6 +83,18 @@ void Engine::SetApplicationPaused(bool paused) {
     _world->BroadcastApplicationPause(paused);
 }
 
+double Engine::SecondsUntilNextDue() const {
+    if (_world->IsLoading() || _tweens.AnyPlaying()) {
+        return 0.0;
+    }
+    double next = _coroutines.SecondsUntilNextResume();
+    const double due = _invoker.NextDue();
+    if (std::isfinite(due) && _clock.TimeScale() > 0.0f) {
+        next = std::min(next, std::max(0.0, (due - _clock.Time()) / _clock.TimeScale()));
+    }
+    return next;
+}
+
 void Engine::ForgetComponent(const Component& component) {
     _invoker.Cancel(component);
     _coroutines.StopAll(component);

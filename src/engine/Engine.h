@@ -73,6 +73,14 @@ public:
     /// Sends the app to the background (true) or back; components get OnApplicationPause.
     void SetApplicationPaused(bool paused);
     bool IsApplicationPaused() const { return _paused; }
+    /// Asks the platform loop to close the app after this frame (the game's own quit).
+    void Quit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+    /// Real seconds until the engine next has work of its own: a delayed call or a waiting
+    /// coroutine falls due, a tween plays, a scene loads. 0 when the next frame has some,
+    /// +infinity when nothing is scheduled. A loop whose last frame changed nothing on
+    /// screen may sleep this long, waking early for input.
+    double SecondsUntilNextDue() const;
 
     World& GetWorld() { return *_world; }
     const World& GetWorld() const { return *_world; }
@@ -133,6 +141,7 @@ private:
     AnimationSystem _animation;
     std::unique_ptr<World> _world;
     bool _paused = false;
+    bool _quitRequested = false;
 };
 
 }  // namespace Tesk::Engine

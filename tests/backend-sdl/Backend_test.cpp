@@ -4,6 +4,7 @@
 #include "backend-sdl/CommandLine.h"
 #include "backend-sdl/KeyNames.h"
 #include "backend-sdl/Letterbox.h"
+#include "backend-sdl/Platform.h"
 #include "backend-sdl/SdlAudio.h"
 #include "backend-sdl/SpriteCache.h"
 
@@ -11,12 +12,13 @@ namespace Tesk::Sdl {
 namespace {
 
 const ContentDefaults kDefaults{"/src/assets", "/build/assets/sounds"};
+const std::vector<std::string> kRenderers{"opengl", "software"};
 
 TEST(SdlCommandLine, HeadlessRunTakesItsOptions) {
     const ParsedCommandLine p =
         ParseCommandLine({"--headless", "--script", "s.txt", "--data-dir", "/tmp/d", "--seed", "7",
                           "--screenshots", "shots", "--now", "1767225600.5"},
-                         kDefaults, "");
+                         kDefaults, "", kRenderers);
     ASSERT_TRUE(p.Error.empty()) << p.Error;
     EXPECT_EQ(p.Options.RunMode, LaunchOptions::Mode::Headless);
     EXPECT_EQ(p.Options.Script, "s.txt");
@@ -29,21 +31,60 @@ TEST(SdlCommandLine, HeadlessRunTakesItsOptions) {
 }
 
 TEST(SdlCommandLine, AssetsComeFromTheFlagThenTheEnvironmentThenTheDefault) {
-    EXPECT_EQ(ParseCommandLine({}, kDefaults, "").Options.AssetsDir, "/src/assets");
-    EXPECT_EQ(ParseCommandLine({}, kDefaults, "/env").Options.AssetsDir, "/env");
-    EXPECT_EQ(ParseCommandLine({"--assets", "/flag"}, kDefaults, "/env").Options.AssetsDir,
-              "/flag");
-    EXPECT_EQ(ParseCommandLine({}, kDefaults, "").Options.Width, 540);
+    EXPECT_EQ(ParseCommandLine({}, kDefaults, "", kRenderers).Options.AssetsDir, "/src/assets");
+    EXPECT_EQ(ParseCommandLine({}, kDefaults, "/env", kRenderers).Options.AssetsDir, "/env");
+    EXPECT_EQ(
+        ParseCommandLine({"--assets", "/flag"}, kDefaults, "/env", kRenderers).Options.AssetsDir,
+        "/flag");
+    EXPECT_EQ(ParseCommandLine({}, kDefaults, "", kRenderers).Options.Width, 540);
 }
 
 TEST(SdlCommandLine, RefusesWrongArguments) {
     const std::vector<std::vector<std::string>> bad{
-        {"--bogus"},       {"--seed"},        {"--seed", "-3"},  {"--seed", "x"},
-        {"--headless"},    {"--script", "a"}, {"--size", "100"}, {"--size", "5x5"},
-        {"--frames", "1"}, {"--now", "-1"},   {"--now", "soon"}, {"--now", "inf"},
+        {"--bogus"},
+        {"--seed"},
+        {"--seed", "-3"},
+        {"--seed", "x"},
+        {"--headless"},
+        {"--script", "a"},
+        {"--size", "100"},
+        {"--size", "5x5"},
+        {"--frames", "1"},
+        {"--now", "-1"},
+        {"--now", "soon"},
+        {"--now", "inf"},
+        // An empty data folder would be the working folder; a renderer SDL lacks would only
+        // fail once the window opens.
+        {"--data-dir", ""},
+        {"--renderer", "vulkan"},
+        {"--renderer", ""},
     };
     for (const auto& args : bad) {
-        EXPECT_FALSE(ParseCommandLine(args, kDefaults, "").Error.empty()) << args[0];
+        EXPECT_FALSE(ParseCommandLine(args, kDefaults, "", kRenderers).Error.empty()) << args[0];
+    }
+    EXPECT_EQ(ParseCommandLine({"--renderer", "vulkan"}, kDefaults, "", kRenderers).Error,
+              "--renderer takes one of opengl, software, not 'vulkan'");
+    EXPECT_EQ(ParseCommandLine({"--renderer", "software"}, kDefaults, "", kRenderers)
+                  .Options.RenderDriver,
+              "software");
+}
+
+TEST(SdlPlatform, SoftwareRasterisersAreKnownByTheirGlRenderer) {
+    const struct {
+        const char* name;
+        bool cpu;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa X11 swrast", true},
+        {"Software Rasterizer", true},
+        {"Google SwiftShader", true},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsSoftwareRasteriser(c.name), c.cpu) << c.name;
     }
 }
 

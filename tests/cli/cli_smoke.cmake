@@ -48,6 +48,35 @@ expect_run("decide pairs on an American sheet" 2 "^$" "line 1: 'OnePair' is not 
 file(WRITE ${tmp} "not json\n")
 expect_run("decide malformed" 2 "^$" "^yatzy-cli: line 1: not a JSON object\n$" ${CLI} decide --variant yatzy INPUT_FILE ${tmp})
 
+# Lines that would be answered wrongly if read loosely: a full sheet, a misspelt key, a key
+# given twice (the reader would keep one copy and answer another position).
+foreach(case
+        "full sheet|{\"dice\":[1,2,3,4,5],\"recorded\":{\"Ones\":1,\"Twos\":2,\"Threes\":3,\"Fours\":4,\"Fives\":5,\"Sixes\":6,\"OnePair\":2,\"TwoPairs\":6,\"ThreeOfAKind\":3,\"FourOfAKind\":4,\"SmallStraight\":15,\"LargeStraight\":0,\"FullHouse\":0,\"Chance\":15,\"Yatzy\":0}}|every category is recorded"
+        "misspelt key|{\"dice\":[6,6,6,2,1],\"rollLeft\":2}|unknown key \"rollLeft\""
+        "duplicate key|{\"dice\":[6,6,6,2,1],\"rollsLeft\":0,\"rollsLeft\":2}|\"rollsLeft\" is given twice"
+        "duplicate category|{\"dice\":[6,6,6,2,1],\"recorded\":{\"Ones\":1,\"Ones\":2}}|\"Ones\" is given twice")
+    string(REPLACE "|" ";" parts "${case}")
+    list(GET parts 0 what)
+    list(GET parts 1 line)
+    list(GET parts 2 message)
+    file(WRITE ${tmp} "${line}\n")
+    expect_run("decide refuses a ${what}" 2 "^$" "^yatzy-cli: line 1: ${message}"
+        ${CLI} decide --variant yatzy INPUT_FILE ${tmp})
+endforeach()
+
+# Options: --name=value, help for the tool and each command, no silent repeats.
+expect_run("option with =" 0 "\"FullHouse\":28" "^$" ${CLI} score --variant=yatzy 6 6 6 5 5)
+expect_run("repeated option" 2 "^$" "^yatzy-cli: option --variant is given twice"
+    ${CLI} score --variant yatzy --variant yahtzee 6 6 6 5 5)
+expect_run("repeated option with =" 2 "^$" "option --games is given twice"
+    ${CLI} simulate --variant yatzy --games=3 --games 4)
+foreach(command score decide simulate save)
+    expect_run("${command} --help" 0 "^usage: yatzy-cli ${command}" "^$" ${CLI} ${command} --help)
+endforeach()
+expect_run("--help" 0 "^usage: yatzy-cli score.*COMMAND --help" "^$" ${CLI} --help)
+expect_run("help decide" 0 "^usage: yatzy-cli decide.*rollsLeft" "^$" ${CLI} help decide)
+expect_run("save dump --help" 0 "^usage: yatzy-cli save dump" "^$" ${CLI} save dump -h)
+
 expect_run("no command" 2 "^$" "missing command" ${CLI})
 expect_run("bad variant" 2 "^$" "^yatzy-cli: unknown variant 'poker'" ${CLI} score --variant poker 1 2 3 4 5)
 expect_run("bad die" 2 "^$" "a die must be 1..6, got '9'" ${CLI} score --variant yatzy 1 2 3 4 9)
@@ -64,17 +93,34 @@ if(NOT first STREQUAL second)
 endif()
 set(data ${CMAKE_CURRENT_BINARY_DIR}/cli_smoke_data)
 file(REMOVE_RECURSE ${data})
-expect_run("save check, nothing saved yet" 0 "\"state\":\"missing\"" "^$" ${CLI} save check --data-dir ${data})
-expect_run("save dump, first start" 0 "^{\"SettingsData\":.*\"Gold\":{\"text\":\"5K\",\"exponent\":3.0,\"precision\":5.0}" "^$"
-    ${CLI} save dump --data-dir ${data})
+# Nothing to read is said, not shown as defaults: no folder, a file, a folder never saved to.
+set(plain_file ${CMAKE_CURRENT_BINARY_DIR}/cli_smoke_plain_file)
+file(WRITE ${plain_file} "not a folder")
+set(fresh ${CMAKE_CURRENT_BINARY_DIR}/cli_smoke_fresh)
+file(REMOVE_RECURSE ${fresh})
+file(MAKE_DIRECTORY ${fresh}/Data)
+file(WRITE ${fresh}/prefs.json "{}")
+foreach(sub dump check)
+    expect_run("save ${sub}, no folder" 1 "^$" "^yatzy-cli: there is no data folder at .*cli_smoke_data\n$"
+        ${CLI} save ${sub} --data-dir ${data})
+    expect_run("save ${sub}, a file" 1 "^$" "^yatzy-cli: .*cli_smoke_plain_file is not a folder\n$"
+        ${CLI} save ${sub} --data-dir=${plain_file})
+    expect_run("save ${sub}, fresh folder" 1 "^$" "^yatzy-cli: .*cli_smoke_fresh holds no save files"
+        ${CLI} save ${sub} --data-dir ${fresh})
+    expect_run("save ${sub}, empty --data-dir" 2 "^$" "^yatzy-cli: --data-dir needs a folder"
+        ${CLI} save ${sub} --data-dir=)  # CMake drops an empty argument
+endforeach()
 if(EXISTS ${data})
     message(FATAL_ERROR "save dump wrote into ${data}")
 endif()
 file(WRITE ${data}/Data/jkdyrCs.dat "not a save file")
 file(WRITE ${data}/prefs.json "{\"FirstTime\": 1}")
-expect_run("save check, damaged player" 1 "\"file\":\"jkdyrCs.dat\",\"state\":\"damaged\"" "^$"
+expect_run("save check, damaged player" 1 "\"file\":\"jkdyrCs.dat\",\"state\":\"damaged\""
+    "yatzy-cli: jkdyrCs.dat \\(PlayerData\\) is damaged"
     ${CLI} save check --data-dir ${data})
-expect_run("save dump repairs" 0 "\"Level\":1" "_playerData: False\n.*FixSaveGame"
+# The store's own trace ("_playerData: False", "FixSaveGame") stays out: one line per file.
+expect_run("save dump repairs" 0 "^{\"SettingsData\":.*\"Level\":1"
+    "^yatzy-cli: hudo9y6.dat \\(SettingsData\\) is missing: shown with new values[^\n]*\nyatzy-cli: jkdyrCs.dat \\(PlayerData\\) is damaged \\([^\n]*\\): shown with new values[^\n]*\n(yatzy-cli: [a-zA-Z0-9]+.dat \\([A-Za-z]+\\) is missing[^\n]*\n)+$"
     ${CLI} save dump --data-dir ${data})
 file(READ ${data}/Data/jkdyrCs.dat left)
 if(NOT left STREQUAL "not a save file")

@@ -2,6 +2,7 @@
 #include "app/scenes/Scenes.h"
 #include "app/shell/SceneLoader.h"
 #include "core/save/SaveGame.h"
+#include "engine/Engine.h"
 
 namespace Tesk::App {
 namespace {
@@ -21,6 +22,12 @@ protected:
             }
             SceneLoader::LoadMenu(GetWorld());
         });
+    }
+    // The back button (Escape) does what the screen's way back does.
+    void Update() override {
+        if (GetEngine().GetInput().GetKeyDown(Engine::KeyCode::Escape)) {
+            _menu.Press();
+        }
     }
 
 private:

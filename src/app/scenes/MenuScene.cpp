@@ -3,14 +3,17 @@
 #include "app/shell/SceneLoader.h"
 #include "app/shell/SoundManager.h"
 #include "core/save/SaveGame.h"
+#include "engine/Engine.h"
 
 namespace Tesk::App {
 namespace {
 
-/// The menu until its screens arrive: shows the player's gold and starts a match.
+/// The menu until its screens arrive: shows the player's gold and starts a match. The back
+/// button (Escape) asks whether to quit, and answers the question with "Stay" when it is open.
 class MenuScreen : public Engine::Component {
 public:
-    MenuScreen(UI::Text& gold, UI::Button& play) : _gold(gold), _play(play) {}
+    MenuScreen(UI::Text& gold, UI::Button& play, UI::Popup& quit)
+        : _gold(gold), _play(play), _quit(quit) {}
 
 protected:
     void Awake() override {
@@ -18,6 +21,21 @@ protected:
             SoundManager::PlayAudio(SoundManager::Audio::PlayButton);
             SceneLoader::LoadGame(GetWorld());
         });
+        _quit.SetTexts("Quit the game?", "Your progress is saved.")
+            .SetPositiveButtonTexts("Quit")
+            .SetNegativeButtonTexts("Stay")
+            .SetPositiveButtonListener([this] { GetEngine().Quit(); })
+            .SetNegaiveButtonListener([this] { _quit.Exit(); });
+    }
+    void Update() override {
+        if (!GetEngine().GetInput().GetKeyDown(Engine::KeyCode::Escape)) {
+            return;
+        }
+        if (_quit.GetGameObject().ActiveSelf()) {
+            _quit.Exit();
+        } else {
+            _quit.Enter();
+        }
     }
     void OnEnable() override {
         _goldChanged = Save::PlayerData::GoldChanged().Connect([this] { ShowGold(); });
@@ -33,6 +51,7 @@ private:
 
     UI::Text& _gold;
     UI::Button& _play;
+    UI::Popup& _quit;
     Connection _goldChanged;
 };
 
@@ -46,7 +65,8 @@ void BuildMenuScene(Engine::World& world) {
     AddText(MakeElement(world, canvas, "Title", {0, 520}, {900, 200}), "Yatzy", 140.0f);
     UI::Text& gold = AddText(MakeElement(world, canvas, "Gold", {0, 300}, {900, 120}), "", 72.0f);
     UI::Button& play = MakeButton(world, canvas, "PlayButton", "Play", {0, -300}, {560, 180});
-    world.CreateObject("MenuScreen").AddComponent<MenuScreen>(gold, play);
+    UI::Popup& quit = MakeQuestionPopup(world, canvas, "QuitPopup");
+    world.CreateObject("MenuScreen").AddComponent<MenuScreen>(gold, play, quit);
 }
 
 }  // namespace Tesk::App

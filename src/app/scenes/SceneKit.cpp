@@ -1,5 +1,6 @@
 #include "app/scenes/SceneKit.h"
 
+#include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 
@@ -52,6 +53,30 @@ UI::Button& MakeButton(Engine::World& world, Engine::GameObject& parent, std::st
     auto& button = element.AddComponent<UI::Button>();
     AddText(MakeStretched(world, element, "Label"), std::move(label), 64.0f);
     return button;
+}
+
+UI::Popup& MakeQuestionPopup(Engine::World& world, Engine::GameObject& canvas, std::string name) {
+    Engine::GameObject& root = MakeStretched(world, canvas, std::move(name));
+    auto& group = root.AddComponent<UI::CanvasGroup>();
+    // The shade keeps taps from reaching the screen behind the question.
+    AddImage(MakeStretched(world, root, "Shade"), "").Color = Engine::Color(0, 0, 0, 0.6f);
+    Engine::GameObject& panel = MakeElement(world, root, "Panel", {0, 0}, {900, 640});
+    AddImage(panel, "").Color = Engine::Color(0.11f, 0.14f, 0.19f, 1.0f);
+    UI::Popup::Parts parts;
+    parts.Group = &group;
+    parts.TitleText = &AddText(MakeElement(world, panel, "Title", {0, 200}, {820, 120}), "", 72);
+    parts.ExplanationText =
+        &AddText(MakeElement(world, panel, "Explanation", {0, 40}, {820, 160}), "", 48);
+    parts.ButtonPositive =
+        &MakeButton(world, panel, "PositiveButton", "", {-210, -190}, {380, 150});
+    parts.ButtonNegative = &MakeButton(world, panel, "NegativeButton", "", {210, -190}, {380, 150});
+    parts.ButtonTextPositive =
+        parts.ButtonPositive->GetGameObject().GetComponentInChildren<UI::Text>(true);
+    parts.ButtonTextNegative =
+        parts.ButtonNegative->GetGameObject().GetComponentInChildren<UI::Text>(true);
+    auto& popup = root.AddComponent<UI::Popup>(parts);
+    root.SetActive(false);
+    return popup;
 }
 
 }  // namespace Tesk::App::SceneKit

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/shell/Popup.h"
 #include "engine/math/Math.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -33,6 +34,11 @@ UI::Text& AddText(Engine::GameObject& element, std::string text, float fontSize)
 /// A button with a picture and a "Label" text child.
 UI::Button& MakeButton(Engine::World& world, Engine::GameObject& parent, std::string name,
                        std::string label, Engine::Vec2 offset, Engine::Vec2 size);
+
+/// A question popup over the whole canvas, hidden until `Enter`: a shade that takes the taps
+/// around it, a panel with "Title" and "Explanation" texts and two buttons ("PositiveButton"
+/// and "NegativeButton", each with a "Label").
+UI::Popup& MakeQuestionPopup(Engine::World& world, Engine::GameObject& canvas, std::string name);
 
 }  // namespace SceneKit
 }  // namespace Tesk::App

@@ -10,6 +10,7 @@
 #include "app/shell/SceneNames.h"
 #include "app/shell/SoundManager.h"
 #include "app/shell/SoundManifest.h"
+#include "app/shell/StorageNotice.h"
 #include "core/config/Configs.h"
 #include "core/log/Log.h"
 #include "engine/Engine.h"
@@ -76,6 +77,13 @@ void Boot(Engine::Engine& engine, const AppOptions& options) {
     // The run-long objects, in start-up order. The tables come first because the store's
     // load sorts the dice catalogue, and the store has loaded before the splash scene starts.
     CreateRunLong<ConfigHolder>(world, "Configs", options.AssetsDir / "config");
+    // Playing on without a word would lose the player's progress at the next start.
+    const std::string storageProblem = DataFolderProblem(dataDir);
+    if (!storageProblem.empty()) {
+        Log::Error("The data folder cannot be used (" + storageProblem +
+                   "): progress will not be kept");
+        ShowStorageNotice(world);
+    }
     CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir);
     CreateRunLong<SoundManager>(world, "SoundManager", ClipCountsIn(options.SoundsDir));
     // The cloud copy, the two analytics senders, the ads, the notifications, the country

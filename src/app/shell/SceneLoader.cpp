@@ -28,6 +28,11 @@ void SceneLoader::Start() {
     }
     // The store has loaded the records before this scene started: it is created at boot.
     Save::SaveGame* store = Save::SaveGame::Instance();
+    // Every scene change passes through here, behind the loading screen: what the last scene
+    // completed (a tutorial, a settled match) is on disk before a crash or a kill can lose it.
+    if (store != nullptr) {
+        store->Save();
+    }
     const bool tutorialCompleted = store != nullptr && store->PlayerData().TutorialCompleted;
     // Later passes of a player past the tutorial are where the cloud copy is requested, once
     // the cloud controller joins the run-long objects; the start-up pass never requests one.

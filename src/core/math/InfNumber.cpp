@@ -56,13 +56,14 @@ double RoundHalfEven(double v) {
 }
 
 // Rounds to `decimals` places, half to even; out-of-range counts are clamped to what a double
-// can still resolve, and magnitudes of 1e16 and more are already whole.
+// can still resolve, and magnitudes of 1e16 and more are already whole. A negative count
+// rounds to tens, hundreds...: a mantissa at a negative exponent must still come out whole.
 double RoundDecimals(double value, double decimals) {
-    const double clamped = std::fmin(std::fmax(std::trunc(decimals), 0.0), 15.0);
+    const double clamped = std::fmin(std::fmax(std::trunc(decimals), -22.0), 15.0);
     if (!(std::fabs(value) < 1e16)) {
         return value;
     }
-    const double power = kPow10[static_cast<std::size_t>(clamped)];
+    const double power = Pow10(clamped);
     return RoundHalfEven(value * power) / power;
 }
 
@@ -117,10 +118,14 @@ void AppendLetters(std::string& out, double p) {
     }
 }
 
+// The exponent as a plain number ("1000000", never "1e+06"); the widest double fits.
 void AppendExponent(std::string& out, double exponent) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), exponent);
-    out.append(buffer.data(), result.ptr);
+    std::array<char, 400> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), exponent,
+                                      std::chars_format::fixed);
+    if (result.ec == std::errc()) {
+        out.append(buffer.data(), result.ptr);
+    }
 }
 
 std::string Text(const DecimalText& text) {

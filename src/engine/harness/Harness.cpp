@@ -5,7 +5,8 @@
 
 namespace Tesk::Engine {
 
-Harness::Harness(EngineOptions options) : _engine(std::move(options)) {}
+Harness::Harness(EngineOptions options)
+    : _owned(std::make_unique<Engine>(std::move(options))), _engine(*_owned) {}
 
 void Harness::LoadScene(std::string_view name) {
     _engine.GetWorld().LoadScene(name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,11 +14,19 @@ namespace Tesk::Engine {
 /// Runs the game headless for tests: boots an engine, steps simulated time, finds objects by
 /// path and acts like a player (taps, presses, back key) and like an eye (texts, visibility).
 /// Every query is by path from a scene root ("Canvas/PlayButton").
+///
+/// A test's harness makes its own engine; a platform loop that already runs one (a scripted
+/// run of the real game) lends it, and stays its owner.
 class Harness {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
+    /// A harness on an engine of its own.
     explicit Harness(EngineOptions options = {});
+    /// A harness on `engine`, which must outlive it.
+    explicit Harness(Engine& engine) : _engine(engine) {}
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
 
     Engine& GetEngine() { return _engine; }
     World& GetWorld() { return _engine.GetWorld(); }
@@ -59,7 +68,8 @@ public:
     const NullRenderer& Draw();
 
 private:
-    Engine _engine;
+    std::unique_ptr<Engine> _owned;
+    Engine& _engine;
     NullRenderer _renderer;
     int32_t _nextFinger = 1;
 };

@@ -89,6 +89,8 @@ public:
     void LoadScene(std::string_view name);
     /// Starts loading `name` in the background; none (and a logged error) for an unknown name.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    /// Whether a scene change is queued or a background load is under way.
+    bool IsLoading() const { return !_pendingLoad.empty() || !_asyncLoads.empty(); }
     Scene& ActiveScene() const { return *_active; }
     /// The scene that holds the objects kept across scene changes.
     Scene& KeptScene() const { return *_kept; }

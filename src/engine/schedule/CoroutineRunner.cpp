@@ -1,6 +1,7 @@
 #include "engine/schedule/CoroutineRunner.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/time/Clock.h"
 
@@ -105,6 +106,31 @@ size_t CoroutineRunner::RunningCount(const Component& owner) const {
 size_t CoroutineRunner::RunningCount() const {
     return static_cast<size_t>(
         std::count_if(_entries.begin(), _entries.end(), [](const auto& e) { return !e->dead; }));
+}
+
+double CoroutineRunner::SecondsUntilNextResume() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& e : _entries) {
+        if (e->dead || !e->root) {
+            continue;
+        }
+        const Task::promise_type& p = Leaf(e->root).promise();
+        switch (p.Wait) {
+            case Task::WaitKind::GameSeconds:
+                if (_clock.TimeScale() > 0.0f) {
+                    next = std::min(next, (p.Deadline - _clock.Time()) / _clock.TimeScale());
+                }
+                break;
+            case Task::WaitKind::RealSeconds:
+                next = std::min(next, p.Deadline - _clock.RealtimeSinceStartup());
+                break;
+            case Task::WaitKind::None:
+            case Task::WaitKind::NextFrame:
+            case Task::WaitKind::Until:
+                return 0.0;
+        }
+    }
+    return std::max(next, 0.0);
 }
 
 void CoroutineRunner::Tick() {

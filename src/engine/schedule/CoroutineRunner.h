@@ -37,6 +37,9 @@ public:
     size_t RunningCount(const Component& owner) const;
     /// Number of running coroutines of every owner.
     size_t RunningCount() const;
+    /// Real seconds until the earliest running coroutine may resume: 0 when one waits for the
+    /// next frame or a condition, +infinity when none runs or game time stands still.
+    double SecondsUntilNextResume() const;
 
     /// Resumes every coroutine whose wait is over. Called by the engine once per frame.
     void Tick();

@@ -1,5 +1,7 @@
 #include "engine/schedule/Invoker.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <utility>
 
@@ -51,6 +53,16 @@ Invoker::Entry* Invoker::Find(uint64_t id) {
         }
     }
     return nullptr;
+}
+
+double Invoker::NextDue() const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const Entry& e : _entries) {
+        if (!e.cancelled) {
+            next = std::min(next, e.due);
+        }
+    }
+    return next;
 }
 
 void Invoker::Tick(double now) {

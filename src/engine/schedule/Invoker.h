@@ -45,6 +45,8 @@ public:
     bool IsInvoking(const Component& owner, MethodKey key) const;
     /// Number of pending calls of every owner.
     size_t PendingCount() const;
+    /// Game time at which the earliest pending call is due; +infinity when none is.
+    double NextDue() const;
 
     /// Runs the calls that are due at game time `now`, earliest first (ties in order of
     /// scheduling). Called by the engine once per frame.

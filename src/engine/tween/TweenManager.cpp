@@ -230,6 +230,11 @@ size_t TweenManager::ActiveCount() const {
         std::count_if(_tweens.begin(), _tweens.end(), [](const auto& t) { return t->IsActive(); }));
 }
 
+bool TweenManager::AnyPlaying() const {
+    return std::any_of(_tweens.begin(), _tweens.end(),
+                       [](const auto& t) { return t->Parent() == nullptr && t->IsPlaying(); });
+}
+
 void TweenManager::Tick(float deltaTime, float unscaledDeltaTime) {
     // Tweens made during this tick first move next frame; callbacks may reshape the list.
     for (const std::shared_ptr<Tween>& t : std::vector(_tweens)) {

@@ -128,6 +128,8 @@ public:
     bool IsTweening(const GameObject& target) const;
     /// Live tweens the manager plays (a sequence counts as one).
     size_t ActiveCount() const;
+    /// Whether some live tween is playing (not paused), so the next frame changes something.
+    bool AnyPlaying() const;
 
     /// Advances every tween by one frame. Called by the engine.
     void Tick(float deltaTime, float unscaledDeltaTime);

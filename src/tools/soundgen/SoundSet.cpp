@@ -129,7 +129,15 @@ SoundSet BuildSoundSet() {
 }
 
 std::string ManifestJson(const std::vector<ManifestEntry>& manifest) {
-    auto quoted = [](std::string_view s) { return "\"" + std::string(s) + "\""; };
+    // Appended piece by piece: GCC 12 misreads `"\"" + std::string(s)` as an overlapping copy.
+    auto quoted = [](std::string_view s) {
+        std::string out;
+        out.reserve(s.size() + 2);
+        out += '"';
+        out += s;
+        out += '"';
+        return out;
+    };
     std::string json = "{\n";
     for (std::size_t i = 0; i < manifest.size(); ++i) {
         const ManifestEntry& e = manifest[i];

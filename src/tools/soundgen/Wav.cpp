@@ -16,8 +16,11 @@ void Put(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
     }
 }
 
+// Byte by byte: GCC 12 warns of an overflow in the range insert of a four-byte tag.
 void PutTag(std::vector<std::uint8_t>& out, std::string_view tag) {
-    out.insert(out.end(), tag.begin(), tag.end());
+    for (const char c : tag) {
+        out.push_back(static_cast<std::uint8_t>(c));
+    }
 }
 
 }  // namespace

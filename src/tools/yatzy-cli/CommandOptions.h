@@ -25,10 +25,13 @@ std::optional<T> ParseNumber(std::string_view text) {
     return value;
 }
 
-/// Splits "--name value" options from positional arguments; every option needs a value.
+/// Splits "--name value" and "--name=value" options from positional arguments; every option
+/// needs a value and may be given once. "--help" (or "-h") anywhere asks for the command's
+/// usage instead.
 struct Options {
     std::vector<std::pair<std::string_view, std::string_view>> named;
     std::vector<std::string_view> positional;
+    bool help = false;
 
     std::optional<std::string_view> Get(std::string_view name) const {
         for (const auto& [n, v] : named) {
@@ -45,17 +48,31 @@ inline Options ParseOptions(std::span<const std::string_view> args,
     Options options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
+        if (a == "--help" || a == "-h") {
+            options.help = true;
+            continue;
+        }
         if (!a.starts_with("--")) {
             options.positional.push_back(a);
             continue;
         }
-        if (std::find(allowed.begin(), allowed.end(), a) == allowed.end()) {
-            throw UsageError("unknown option " + std::string(a));
+        const size_t equals = a.find('=');
+        const std::string_view name = a.substr(0, equals);
+        if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
+            throw UsageError("unknown option " + std::string(name));
+        }
+        // Keeping the first or the last of two would hide a typo in a long command.
+        if (options.Get(name)) {
+            throw UsageError("option " + std::string(name) + " is given twice");
+        }
+        if (equals != std::string_view::npos) {
+            options.named.emplace_back(name, a.substr(equals + 1));
+            continue;
         }
         if (i + 1 >= args.size()) {
             throw UsageError("option " + std::string(a) + " needs a value");
         }
-        options.named.emplace_back(a, args[++i]);
+        options.named.emplace_back(name, args[++i]);
     }
     return options;
 }

@@ -2,6 +2,8 @@
 
 #include "CommandOptions.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -34,7 +36,31 @@ constexpr std::string_view kUsage =
     "usage: yatzy-cli score --variant yatzy|yahtzee [D1 D2 D3 D4 D5]\n"
     "       yatzy-cli decide --variant yatzy|yahtzee   (reads JSON lines)\n"
     "       yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S]\n"
-    "       yatzy-cli save dump|check [--data-dir D]\n";
+    "       yatzy-cli save dump|check [--data-dir D]\n"
+    "       yatzy-cli COMMAND --help\n"
+    "Options take their value as --name value or --name=value, each at most once.\n";
+
+constexpr std::string_view kScoreUsage =
+    "usage: yatzy-cli score --variant yatzy|yahtzee [D1 D2 D3 D4 D5]\n"
+    "What five dice (1 to 6) score in every category of the variant, as one JSON object.\n"
+    "Without dice, reads one hand of five dice per line from standard input.\n";
+
+constexpr std::string_view kDecideUsage =
+    "usage: yatzy-cli decide --variant yatzy|yahtzee < positions\n"
+    "Reads one position per line, a JSON object with the keys (each at most once):\n"
+    "  \"dice\"       five dice, 1 to 6 (required)\n"
+    "  \"rollsLeft\"  rolls still left in the turn, 0 to 2 (default 0)\n"
+    "  \"recorded\"   the categories already recorded, with their values; at least one\n"
+    "               category must stay open\n"
+    "and answers the computer opponent's decision, one JSON object per line:\n"
+    "  {\"Type\":\"Pick\",\"Category\":...,\"Value\":...} or\n"
+    "  {\"Type\":\"Reroll\",\"Value\":<mean>,\"Hold\":[cup positions to keep]}\n";
+
+constexpr std::string_view kSimulateUsage =
+    "usage: yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S]\n"
+    "Plays N solo games with fair dice and the opponent's own holds and prints the mean,\n"
+    "standard deviation, minimum and maximum of the totals, the upper-bonus and Yatzy rates\n"
+    "and games per second. The same seed (default 1) gives the same games.\n";
 
 YatzyType RequireVariant(const Options& options) {
     const auto text = options.Get("--variant");
@@ -128,6 +154,10 @@ void ForEachLine(std::istream& in, std::ostream& out, F answer) {
 
 int RunScore(std::span<const std::string_view> args, Io io) {
     const Options options = ParseOptions(args, {"--variant"});
+    if (options.help) {
+        io.out << kScoreUsage;
+        return 0;
+    }
     const YatzyType type = RequireVariant(options);
     Tesk::ScoreValidator::Type = type;
     if (!options.positional.empty()) {
@@ -148,11 +178,52 @@ struct DecideInput {
     std::vector<std::pair<ScoreCategory, int32_t>> recorded;
 };
 
-DecideInput ParseDecideLine(const std::string& line, YatzyType type) {
-    const Json j = Json::parse(line, nullptr, false);
+// Parses one JSON line, refusing an object that names a key twice: a reader keeping either
+// copy would answer a position other than the one written.
+Json ParseJsonLine(const std::string& line) {
+    std::vector<std::vector<std::string>> keys;
+    std::string duplicate;
+    const Json::parser_callback_t track = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            keys.emplace_back();
+        } else if (event == Json::parse_event_t::object_end && !keys.empty()) {
+            keys.pop_back();
+        } else if (event == Json::parse_event_t::key && !keys.empty()) {
+            const std::string key = parsed.get<std::string>();
+            auto& seen = keys.back();
+            if (duplicate.empty() && std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                duplicate = key;
+            }
+            seen.push_back(key);
+        }
+        return true;
+    };
+    Json j = Json::parse(line, track, false);
     if (j.is_discarded() || !j.is_object()) {
         throw UsageError("not a JSON object");
     }
+    if (!duplicate.empty()) {
+        throw UsageError("\"" + duplicate + "\" is given twice");
+    }
+    return j;
+}
+
+// A misspelt key would otherwise be ignored and silently change the answer.
+void RefuseUnknownKeys(const Json& j, std::initializer_list<std::string_view> known) {
+    for (const auto& [key, value] : j.items()) {
+        if (std::find(known.begin(), known.end(), key) == known.end()) {
+            std::string list;
+            for (std::string_view k : known) {
+                list += (list.empty() ? "\"" : ", \"") + std::string(k) + "\"";
+            }
+            throw UsageError("unknown key \"" + key + "\" (the keys are " + list + ")");
+        }
+    }
+}
+
+DecideInput ParseDecideLine(const std::string& line, YatzyType type) {
+    const Json j = ParseJsonLine(line);
+    RefuseUnknownKeys(j, {"dice", "rollsLeft", "recorded"});
     DecideInput input;
     const auto dice = j.find("dice");
     if (dice == j.end() || !dice->is_array() || dice->size() != 5) {
@@ -190,6 +261,9 @@ DecideInput ParseDecideLine(const std::string& line, YatzyType type) {
             input.recorded.emplace_back(*c, value.get<int32_t>());
         }
     }
+    if (input.recorded.size() >= Tesk::CategoriesOf(type).size()) {
+        throw UsageError("every category is recorded: there is nothing left to decide");
+    }
     return input;
 }
 
@@ -197,6 +271,10 @@ DecideInput ParseDecideLine(const std::string& line, YatzyType type) {
 
 int RunDecide(std::span<const std::string_view> args, Io io) {
     const Options options = ParseOptions(args, {"--variant"});
+    if (options.help) {
+        io.out << kDecideUsage;
+        return 0;
+    }
     if (!options.positional.empty()) {
         throw UsageError("decide reads its positions from standard input");
     }
@@ -271,6 +349,10 @@ GameOutcome PlayGame(YatzyType type, Tesk::YatzyBot& bot, Tesk::DiceRoller& roll
 
 int RunSimulate(std::span<const std::string_view> args, Io io) {
     const Options options = ParseOptions(args, {"--variant", "--games", "--seed"});
+    if (options.help) {
+        io.out << kSimulateUsage;
+        return 0;
+    }
     if (!options.positional.empty()) {
         throw UsageError("unexpected argument '" + std::string(options.positional[0]) + "'");
     }
@@ -361,9 +443,14 @@ int Run(std::span<const std::string_view> args, Io io, std::ostream& err) {
         if (command == "save") {
             return RunSave(rest, io, err);
         }
-        if (command == "--help" || command == "help") {
-            io.out << kUsage;
-            return 0;
+        if (command == "--help" || command == "-h" || command == "help") {
+            if (rest.empty()) {
+                io.out << kUsage;
+                return 0;
+            }
+            // "help decide" is "decide --help".
+            const std::array<std::string_view, 2> asked{rest[0], "--help"};
+            return Run(asked, io, err);
         }
         throw UsageError("unknown command '" + std::string(command) + "'");
     } catch (const UsageError& e) {

@@ -1,3 +1,4 @@
+#include <array>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -23,18 +24,123 @@ using Json = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 namespace Save = Tesk::Save;
 
+constexpr std::string_view kSaveUsage =
+    "usage: yatzy-cli save dump [--data-dir D]    the six records as the game would load them\n"
+    "       yatzy-cli save check [--data-dir D]   which save files are present, readable or "
+    "damaged\n"
+    "D defaults to $YATZY_DATA_DIR, else $XDG_DATA_HOME/yatzy or ~/.local/share/yatzy.\n"
+    "Nothing is written. Each problem is one line on standard error. Exit status 1 when\n"
+    "there is nothing to read, and for check also when a file is missing or damaged.\n";
+
 fs::path DataDir(const Options& options) {
     std::optional<fs::path> dir;
     if (const auto given = options.Get("--data-dir")) {
+        if (given->empty()) {
+            throw UsageError("--data-dir needs a folder, not an empty name");
+        }
         dir = fs::path(std::string(*given));
     }
     return Tesk::PersistentDataPath(dir);
 }
 
+/// One save file: its key and the record it holds.
+struct SaveFile {
+    std::string_view Key;
+    std::string_view Record;
+};
+
+constexpr std::array<SaveFile, 6> kFiles{{
+    {Save::SaveGame::SettingsDataKey, "SettingsData"},
+    {Save::SaveGame::PlayerDataKey, "PlayerData"},
+    {Save::SaveGame::GameDataKey, "GameData"},
+    {Save::SaveGame::MiniGameDataKey, "MinigameData"},
+    {Save::SaveGame::DiceDataKey, "DiceData"},
+    {Save::SaveGame::StatsDataKey, "StatsData"},
+}};
+
+// Why `data` has nothing to read, or empty when it holds at least one save file. A fresh
+// folder is worth saying: a designer pointing at the wrong place must not see defaults.
+std::string NothingToRead(const fs::path& data) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(data, ec);
+    if (!fs::exists(status)) {
+        return "there is no data folder at " + data.string();
+    }
+    if (!fs::is_directory(status)) {
+        return data.string() + " is not a folder";
+    }
+    for (const SaveFile& file : kFiles) {
+        if (fs::exists(data / "Data" / (std::string(file.Key) + ".dat"), ec)) {
+            return {};
+        }
+    }
+    return data.string() + " holds no save files (the game has not saved there yet)";
+}
+
+/// What reading one save file found.
+struct FileState {
+    enum class Kind { Missing, Readable, Damaged } State = Kind::Missing;
+    std::string Error;
+    uintmax_t Bytes = 0;
+};
+
+template <typename T>
+FileState Inspect(std::string_view key) {
+    FileState state;
+    const fs::path path = Save::FileManager::PathFor(key);
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        return state;
+    }
+    auto result = Save::FileManager::Load<T>(key);
+    if (result.Record) {
+        state.State = FileState::Kind::Readable;
+        state.Bytes = fs::file_size(path, ec);
+    } else {
+        state.State = FileState::Kind::Damaged;
+        state.Error = result.Error;
+    }
+    return state;
+}
+
+std::array<FileState, 6> InspectAll() {
+    return {Inspect<Save::SettingsData>(kFiles[0].Key), Inspect<Save::PlayerData>(kFiles[1].Key),
+            Inspect<Save::GameData>(kFiles[2].Key),     Inspect<Save::MinigameData>(kFiles[3].Key),
+            Inspect<Save::DiceData>(kFiles[4].Key),     Inspect<Save::StatsData>(kFiles[5].Key)};
+}
+
+// One readable line per file the game would not load as it is; returns how many.
+int ReportProblems(const std::array<FileState, 6>& states, std::string_view consequence,
+                   std::ostream& err) {
+    int problems = 0;
+    for (size_t i = 0; i < kFiles.size(); ++i) {
+        const FileState& s = states[i];
+        if (s.State == FileState::Kind::Readable) {
+            continue;
+        }
+        ++problems;
+        err << "yatzy-cli: " << kFiles[i].Key << ".dat (" << kFiles[i].Record << ") ";
+        if (s.State == FileState::Kind::Missing) {
+            err << "is missing";
+        } else {
+            // The reader's message may start with the file's name, said already.
+            const std::string name = std::string(kFiles[i].Key) + ".dat: ";
+            err << "is damaged ("
+                << (s.Error.starts_with(name) ? s.Error.substr(name.size()) : s.Error) << ")";
+        }
+        err << consequence << '\n';
+    }
+    return problems;
+}
+
 // Loads as the game does at start, writing nothing: read-only preferences, and the records
-// stay in memory. Log lines the store writes go to standard error.
+// stay in memory. The store's own log lines are for the game's log, not for this output.
 int Dump(const Options& options, Io io, std::ostream& err) {
     const fs::path data = DataDir(options);
+    if (const std::string nothing = NothingToRead(data); !nothing.empty()) {
+        err << "yatzy-cli: " << nothing << '\n';
+        return 1;
+    }
     auto configs = Configuration::LoadConfigs(AssetsDir() / "config");
     if (!configs.Ok()) {
         throw UsageError("cannot read the game's content: " + configs.Error().Message);
@@ -42,9 +148,11 @@ int Dump(const Options& options, Io io, std::ostream& err) {
     Configuration::Configs tables(std::move(configs).Value());
     Configuration::Configs::Register(tables);
 
-    Tesk::Log::SetSink([&err](Tesk::LogLevel, std::string_view line) { err << line << '\n'; });
-    Tesk::JsonFilePreferences prefs(data / "prefs.json", /*readOnly=*/true);
     Save::FileManager::SetPersistentDataPath(data);
+    ReportProblems(InspectAll(), ": shown with new values, as the game would repair it", err);
+
+    Tesk::Log::SetSink([](Tesk::LogLevel, std::string_view) {});
+    Tesk::JsonFilePreferences prefs(data / "prefs.json", /*readOnly=*/true);
     Save::CatalogueOfConfig catalogue(Configuration::Configs::DiceConfig());
     Save::SaveGame store(prefs, catalogue);
     Save::SaveGame::SetInstance(&store);
@@ -63,43 +171,41 @@ int Dump(const Options& options, Io io, std::ostream& err) {
     return 0;
 }
 
-template <typename T>
-Json CheckOne(std::string_view key, bool& damaged) {
-    Json j;
-    j["file"] = std::string(key) + ".dat";
-    const fs::path path = Save::FileManager::PathFor(key);
-    if (!fs::exists(path)) {
-        j["state"] = "missing";
-        return j;
+int Check(const Options& options, Io io, std::ostream& err) {
+    const fs::path data = DataDir(options);
+    if (const std::string nothing = NothingToRead(data); !nothing.empty()) {
+        err << "yatzy-cli: " << nothing << '\n';
+        return 1;
     }
-    auto result = Save::FileManager::Load<T>(key);
-    if (result.Record) {
-        j["state"] = "readable";
-        j["bytes"] = fs::file_size(path);
-    } else {
-        j["state"] = "damaged";
-        j["error"] = result.Error;
-        damaged = true;
-    }
-    return j;
-}
-
-int Check(const Options& options, Io io) {
-    Save::FileManager::SetPersistentDataPath(DataDir(options));
+    Save::FileManager::SetPersistentDataPath(data);
+    const std::array<FileState, 6> states = InspectAll();
     bool damaged = false;
     Json files = Json::array();
-    files.push_back(CheckOne<Save::SettingsData>(Save::SaveGame::SettingsDataKey, damaged));
-    files.push_back(CheckOne<Save::PlayerData>(Save::SaveGame::PlayerDataKey, damaged));
-    files.push_back(CheckOne<Save::GameData>(Save::SaveGame::GameDataKey, damaged));
-    files.push_back(CheckOne<Save::MinigameData>(Save::SaveGame::MiniGameDataKey, damaged));
-    files.push_back(CheckOne<Save::DiceData>(Save::SaveGame::DiceDataKey, damaged));
-    files.push_back(CheckOne<Save::StatsData>(Save::SaveGame::StatsDataKey, damaged));
+    for (size_t i = 0; i < kFiles.size(); ++i) {
+        Json j;
+        j["file"] = std::string(kFiles[i].Key) + ".dat";
+        switch (states[i].State) {
+            case FileState::Kind::Missing:
+                j["state"] = "missing";
+                break;
+            case FileState::Kind::Readable:
+                j["state"] = "readable";
+                j["bytes"] = states[i].Bytes;
+                break;
+            case FileState::Kind::Damaged:
+                j["state"] = "damaged";
+                j["error"] = states[i].Error;
+                damaged = true;
+                break;
+        }
+        files.push_back(std::move(j));
+    }
     Json out;
     out["dataDir"] = Save::FileManager::DataPath().string();
     out["files"] = std::move(files);
     out["damaged"] = damaged;
     io.out << out.dump() << '\n';
-    return damaged ? 1 : 0;
+    return ReportProblems(states, ": the game would start this record anew", err) > 0 ? 1 : 0;
 }
 
 }  // namespace
@@ -108,7 +214,15 @@ int RunSave(std::span<const std::string_view> args, Io io, std::ostream& err) {
     if (args.empty()) {
         throw UsageError("save needs a subcommand: dump or check");
     }
+    if (args[0] == "--help" || args[0] == "-h") {
+        io.out << kSaveUsage;
+        return 0;
+    }
     const Options options = ParseOptions(args.subspan(1), {"--data-dir"});
+    if (options.help) {
+        io.out << kSaveUsage;
+        return 0;
+    }
     if (!options.positional.empty()) {
         throw UsageError("unexpected argument '" + std::string(options.positional[0]) + "'");
     }
@@ -116,7 +230,7 @@ int RunSave(std::span<const std::string_view> args, Io io, std::ostream& err) {
         return Dump(options, io, err);
     }
     if (args[0] == "check") {
-        return Check(options, io);
+        return Check(options, io, err);
     }
     throw UsageError("unknown save subcommand '" + std::string(args[0]) + "' (dump or check)");
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 
 #include "app/scenes/Scenes.h"
@@ -196,6 +197,72 @@ TEST_F(AppBoot, ProgressSurvivesThePauseAndTheClosingOfTheApp) {
     harness->Step();
     UntilSceneChanges();
     EXPECT_EQ(Scene(), "1_Menu");
+}
+
+TEST_F(AppBoot, EverySceneChangeSavesWhatTheLastSceneCompleted) {
+    Start();
+    harness->Step();
+    UntilSceneChanges();
+    ASSERT_EQ(Scene(), "2_Game");
+    ASSERT_TRUE(harness->Tap("Canvas/MenuButton"));
+    harness->Step();
+    ASSERT_EQ(Scene(), "0_SplashScreen");
+    // No pause and no clean quit: a kill now must not cost the finished tutorial.
+    auto saved = Save::FileManager::Load<Save::PlayerData>(Save::SaveGame::PlayerDataKey);
+    ASSERT_TRUE(saved.Record.has_value()) << saved.Error;
+    EXPECT_TRUE(saved.Record->TutorialCompleted);
+    EXPECT_FALSE(Store().PlayerData().Dirty);
+}
+
+TEST_F(AppBoot, EscapeIsTheBackButton) {
+    Start();
+    harness->Step();
+    UntilSceneChanges();
+    ASSERT_EQ(Scene(), "2_Game");
+    // In the match it is the way back to the menu.
+    harness->PressKey(Engine::KeyCode::Escape);
+    ASSERT_EQ(Scene(), "0_SplashScreen");
+    UntilSceneChanges();
+    ASSERT_EQ(Scene(), "1_Menu");
+
+    // In the menu it asks whether to quit; a second press, or "Stay", keeps playing.
+    EXPECT_FALSE(harness->IsVisible("Canvas/QuitPopup"));
+    harness->PressKey(Engine::KeyCode::Escape);
+    EXPECT_TRUE(harness->IsVisible("Canvas/QuitPopup"));
+    EXPECT_EQ(harness->TextOf("Canvas/QuitPopup/Panel/Title"), "Quit the game?");
+    harness->PressKey(Engine::KeyCode::Escape);
+    harness->Advance(0.5f);
+    EXPECT_FALSE(harness->IsVisible("Canvas/QuitPopup"));
+    harness->PressKey(Engine::KeyCode::Escape);
+    harness->Advance(0.5f);
+    ASSERT_TRUE(harness->Tap("Canvas/QuitPopup/Panel/NegativeButton"));
+    harness->Advance(0.5f);
+    EXPECT_FALSE(harness->IsVisible("Canvas/QuitPopup"));
+    EXPECT_FALSE(harness->GetEngine().QuitRequested());
+
+    harness->PressKey(Engine::KeyCode::Escape);
+    harness->Advance(0.5f);
+    EXPECT_EQ(harness->TextOf("Canvas/QuitPopup/Panel/PositiveButton"), "Quit");
+    ASSERT_TRUE(harness->Tap("Canvas/QuitPopup/Panel/PositiveButton"));
+    EXPECT_TRUE(harness->GetEngine().QuitRequested());
+}
+
+TEST_F(AppBoot, ADataFolderThatCannotKeepProgressIsToldToThePlayer) {
+    Start();
+    EXPECT_EQ(World().Find("StorageNotice"), nullptr);
+
+    harness.reset();
+    std::ofstream(dir.Path / "file") << "not a folder";
+    harness.emplace();
+    Boot(harness->GetEngine(), {dir.Path / "file", YATZY_SOURCE_ASSETS_DIR, dir.Path / "sounds"});
+    harness->Step();
+    EXPECT_TRUE(harness->IsVisible("StorageNotice/Banner/Text"));
+    EXPECT_TRUE(harness->GetEngine().GetLog().Contains("progress will not be kept"));
+    // It stays over every scene until the player has read it.
+    UntilSceneChanges();
+    EXPECT_TRUE(harness->IsVisible("StorageNotice/Banner"));
+    ASSERT_TRUE(harness->Tap("StorageNotice/Banner/OkButton"));
+    EXPECT_FALSE(harness->IsVisible("StorageNotice/Banner"));
 }
 
 TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {

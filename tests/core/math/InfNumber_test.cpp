@@ -259,6 +259,21 @@ TEST(InfNumberTest, ScientificAndEngineeringText) {
         EXPECT_EQ(InfNumber(c.value).ToString(R::SCIENTIFIC), c.scientific) << c.value;
         EXPECT_EQ(InfNumber(c.value).ToString(R::ENGINEERING), c.engineering) << c.value;
     }
+    // Exponents past a double's shortest plain form are still written as whole numbers.
+    const struct {
+        InfNumber value;
+        const char* scientific;
+        const char* engineering;
+    } large[] = {
+        {InfNumber(1e6, 3.3), "3.3E1000000", "330E999998"},
+        {InfNumber(100000, 2), "2E100000", "200E99998"},
+        {InfNumber(1e15, 1.5), "1.5E1000000000000000", "150E999999999999998"},
+        {InfNumber::Pow(InfNumber(1000.0), 1.5f), "1E4.5", "100E2.5"},
+    };
+    for (const auto& c : large) {
+        EXPECT_EQ(c.value.ToString(R::SCIENTIFIC), c.scientific);
+        EXPECT_EQ(c.value.ToString(R::ENGINEERING), c.engineering);
+    }
     EXPECT_EQ(InfNumber(1.0).ToString(static_cast<R>(7)), "Error");
 }
 
@@ -324,6 +339,32 @@ TEST(InfNumberTest, SetPrecIntRoundsHalfToEven) {
         InfNumber& rounded = InfNumber::SetPrecInt(c.value);
         EXPECT_EQ(&rounded, &c.value);
         ExpectFields(c);
+    }
+}
+
+// Normalisation can leave a small value at a negative exponent: 0.0021386 x 10^1 becomes
+// 2.1386 x 10^-2. Rounding it to a whole number must give a whole number, not 0.02.
+TEST(InfNumberTest, WholeNumbersFromNegativeExponents) {
+    const struct {
+        InfNumber value;
+        double exponent;
+        double whole;
+    } cases[] = {
+        {InfNumber(1, 0.0021386), -2, 0},
+        {InfNumber(1, 0.05), -1, 0},   // 0.5, half to even
+        {InfNumber(1, 0.07), -1, 1},   // 0.7
+        {InfNumber(1, 0.095), -1, 1},  // 0.95
+    };
+    for (const auto& c : cases) {
+        ASSERT_DOUBLE_EQ(c.value.RawExponent(), c.exponent);
+        InfNumber rounded = c.value;
+        InfNumber::SetPrecInt(rounded);
+        const double plain = rounded.RawPrecision() * std::pow(10.0, rounded.RawExponent());
+        EXPECT_NEAR(plain, c.whole, 1e-12) << c.value.RawPrecision();
+        Random rng(3);
+        const InfNumber drawn = InfNumber::RandomInt(c.value, c.value, rng);
+        const double drawnPlain = drawn.RawPrecision() * std::pow(10.0, drawn.RawExponent());
+        EXPECT_NEAR(drawnPlain, std::round(drawnPlain), 1e-9) << c.value.RawPrecision();
     }
 }
 
