@@ -860,6 +860,22 @@ Engine::Vec2 SdlRenderer::MeasureText(const std::vector<UI::TextRun>& runs, floa
     return _texts->Measure(runs, fontSize, wrapWidth, _box.Scale > 0.0f ? _box.Scale : 1.0f);
 }
 
+bool SdlRenderer::AddSprite(const std::string& name, std::span<const uint8_t> svg) {
+    if (!_sprites->AddSvg(name, std::string(svg.begin(), svg.end()))) {
+        Log::Warning("Sprite '" + name +
+                     "' was given bytes that are not a picture; keeping its art");
+        return false;
+    }
+    // Pictures of this name drawn last frame are now other pictures.
+    InvalidateAll();
+    return true;
+}
+
+void SdlRenderer::RemoveSprite(const std::string& name) {
+    _sprites->Remove(name);
+    InvalidateAll();
+}
+
 std::optional<Engine::Vec2> SdlRenderer::SpriteSize(const std::string& sprite) const {
     const auto size = _sprites->NativeSize(sprite);
     if (!size) {

@@ -46,6 +46,8 @@ public:
     Engine::Vec2 MeasureText(const std::vector<UI::TextRun>& runs, float fontSize,
                              float wrapWidth) const override;
     std::optional<Engine::Vec2> SpriteSize(const std::string& sprite) const override;
+    bool AddSprite(const std::string& name, std::span<const uint8_t> svg) override;
+    void RemoveSprite(const std::string& name) override;
 
     /// Registers a texture made in code under a sprite name; RGBA bytes by row.
     bool RegisterTexture(const std::string& name, int width, int height,

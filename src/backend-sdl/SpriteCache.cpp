@@ -235,7 +235,7 @@ void SpriteCache::Ask(const std::string& name, Entry& entry, std::pair<int, int>
     {
         std::lock_guard lock(_mutex);
         _jobs.push_back({name, std::make_shared<const std::string>(entry.svg), size.first,
-                         size.second, nullptr});
+                         size.second, entry.generation, nullptr});
     }
     _wake.notify_one();
 }
@@ -272,7 +272,15 @@ void SpriteCache::Collect() {
         finished.swap(_finished);
     }
     for (Job& job : finished) {
-        Entry& entry = _entries[job.name];
+        const auto it = _entries.find(job.name);
+        if (it == _entries.end() || it->second.generation != job.generation) {
+            // The art was replaced or forgotten while this raster was being made.
+            if (job.done != nullptr) {
+                SDL_FreeSurface(job.done);
+            }
+            continue;
+        }
+        Entry& entry = it->second;
         const std::pair<int, int> size{job.width, job.height};
         entry.pending.erase(size);
         SDL_Texture* texture =
@@ -318,11 +326,14 @@ std::optional<std::pair<float, float>> SvgSize(const std::string& svg) {
         char sep = 0;
         // Numbers apart by spaces or commas.
         auto number = [&](float& v) {
-            in >> v;
-            if (in.peek() == ',') {
+            if (!(in >> v)) {
+                return false;
+            }
+            // Past the last number the stream is at its end; peeking then would fail it.
+            if (!in.eof() && in.peek() == ',') {
                 in >> sep;
             }
-            return static_cast<bool>(in);
+            return true;
         };
         if (number(x) && number(y) && number(w) && number(h) && w > 0.0f && h > 0.0f) {
             return std::pair{w, h};
@@ -342,7 +353,7 @@ std::optional<std::pair<float, float>> SvgSize(const std::string& svg) {
 
 std::optional<std::pair<float, float>> SpriteCache::NativeSize(const std::string& name) {
     const Entry& entry = Load(name);
-    if (entry.texture == _placeholder) {
+    if (entry.texture != nullptr && entry.texture == _placeholder) {
         return std::nullopt;
     }
     if (entry.texture != nullptr) {
@@ -351,9 +362,36 @@ std::optional<std::pair<float, float>> SpriteCache::NativeSize(const std::string
     return SvgSize(entry.svg);
 }
 
+bool SpriteCache::AddSvg(const std::string& name, const std::string& svg) {
+    SDL_Texture* probe = Rasterise(name, svg, 16, 16);
+    if (probe == nullptr) {
+        return false;
+    }
+    SDL_DestroyTexture(probe);
+    Remove(name);
+    Entry& entry = _entries[name];
+    entry.svg = svg;
+    entry.generation = ++_generations;
+    return true;
+}
+
+void SpriteCache::Remove(const std::string& name) {
+    const auto it = _entries.find(name);
+    if (it == _entries.end()) {
+        return;
+    }
+    // A raster still on its way is dropped when it arrives (its entry is gone).
+    Release(it->second.texture);
+    for (auto& [size, raster] : it->second.rasters) {
+        Release(raster.texture);
+    }
+    _entries.erase(it);
+}
+
 bool SpriteCache::Has(const std::string& name) {
     const Entry& entry = Load(name);
-    return entry.texture != _placeholder;
+    // SVG art has no single texture; only the placeholder's entry holds the placeholder.
+    return entry.texture == nullptr || entry.texture != _placeholder;
 }
 
 SpriteCache::Entry& SpriteCache::Load(const std::string& name) {
@@ -361,6 +399,7 @@ SpriteCache::Entry& SpriteCache::Load(const std::string& name) {
         return it->second;
     }
     Entry& entry = _entries[name];
+    entry.generation = ++_generations;
     const std::filesystem::path file = _artDir / (name + ".svg");
     std::ifstream in(file, std::ios::binary);
     if (in) {

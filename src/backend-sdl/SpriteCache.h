@@ -51,6 +51,11 @@ public:
     bool Register(const std::string& name, int width, int height, std::span<const uint8_t> rgba);
     /// Registers a surface's pixels under `name`; the surface stays the caller's.
     bool Register(const std::string& name, SDL_Surface& surface);
+    /// Makes SVG text the art of `name` (instead of its file); false, changing nothing, when
+    /// it cannot be rastered.
+    bool AddSvg(const std::string& name, const std::string& svg);
+    /// Forgets `name`'s art and rasters; the next use reads its file again.
+    void Remove(const std::string& name);
     /// Whether `name` has art or a registered texture (placeholders do not count).
     bool Has(const std::string& name);
     /// A sprite's own size (a texture's pixels, an SVG's view box), if it has art.
@@ -85,12 +90,15 @@ private:
         std::pair<int, int> lastMiss{0, 0};
         int64_t lastMissFrame = -2;
         std::set<std::pair<int, int>> pending;
+        /// Tells this art from earlier art of the same name, whose rasters may still arrive.
+        uint64_t generation = 0;
     };
     struct Job {
         std::string name;
         std::shared_ptr<const std::string> svg;
         int width = 0;
         int height = 0;
+        uint64_t generation = 0;
         SDL_Surface* done = nullptr;
     };
     void Work();
@@ -106,6 +114,7 @@ private:
     SDL_Texture* _placeholder = nullptr;
     int64_t _frame = 0;
     bool _async = false;
+    uint64_t _generations = 0;
     std::thread _worker;
     mutable std::mutex _mutex;
     std::condition_variable _wake;

@@ -3,6 +3,9 @@
 
 #include <array>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "backend-sdl/SdlRenderer.h"
@@ -177,6 +180,50 @@ TEST_F(SdlDrawPixels, TextureUpdatesShowInTheNextFrameAndOnlyThere) {
     Canvas.ReleaseTexture(t);
     Render();
     EXPECT_EQ(At(150, 150), kBlack);
+}
+
+TEST_F(SdlDrawPixels, LoadedArtIsWhatASpriteDraws) {
+    const std::string svg =
+        "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 10 10'>"
+        "<rect width='10' height='10' fill='#0000ff'/></svg>";
+    ASSERT_TRUE(
+        Canvas.AddSprite("rooms/1", {reinterpret_cast<const uint8_t*>(svg.data()), svg.size()}));
+    EXPECT_EQ(Canvas.SpriteSize("rooms/1"), Vec2(10, 10));
+    const std::string junk = "not a picture";
+    EXPECT_FALSE(
+        Canvas.AddSprite("rooms/1", {reinterpret_cast<const uint8_t*>(junk.data()), junk.size()}));
+    QuadDraw q = Box({0, 0}, {100, 100}, {1, 1, 1, 1});
+    q.Sprite = "rooms/1";
+    List.AddQuad(q);
+    Render();
+    EXPECT_EQ(At(50, 50), kBlue);
+    Canvas.RemoveSprite("rooms/1");
+    Render();
+    EXPECT_NE(At(50, 50), kBlue);  // back to the art folder, which has none: a placeholder
+}
+
+}  // namespace
+}  // namespace Tesk::Sdl
+
+namespace Tesk::Sdl {
+namespace {
+
+TEST(SdlSvgSize, ReadsTheViewBoxElseTheSize) {
+    struct Case {
+        const char* svg;
+        std::optional<std::pair<float, float>> size;
+    };
+    const Case cases[] = {
+        {"<svg viewBox='0 0 120 40'>", std::pair{120.0f, 40.0f}},
+        {"<svg viewBox=\"0,0,64,32\" width='9' height='9'>", std::pair{64.0f, 32.0f}},
+        {"<svg width='30' height='20px'>", std::pair{30.0f, 20.0f}},
+        {"<svg viewBox='0 0 -5 10' width='7' height='8'>", std::pair{7.0f, 8.0f}},
+        {"<svg>", std::nullopt},
+        {"no picture", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SvgSize(c.svg), c.size) << c.svg;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/shell/AssetLoader.h"
 
 #include "core/log/Log.h"
+#include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -60,6 +61,7 @@ Engine::Task AssetLoader::LoadDiceTextureAsync(int32_t index, int32_t player) {
         LogFailure(reference, *handle);
         co_return;
     }
+    Show(*handle->Result());
     if (player == 1) {
         _oldOpponentDice = index;
         DiceTextureOpponent = handle->Result();
@@ -76,7 +78,13 @@ void AssetLoader::UnloadDice(int32_t player) {
     if (held == nullptr || *held == -1) {
         return;
     }
-    _catalogue->Release(_setup.DiceTextures[static_cast<size_t>(*held)]);
+    const AssetReference& reference = _setup.DiceTextures[static_cast<size_t>(*held)];
+    // The other side may wear the same skin.
+    const int32_t other = player == 1 ? _oldPlayerDice : _oldOpponentDice;
+    if (other != *held) {
+        GetEngine().GetRenderer().RemoveSprite(reference.Address);
+    }
+    _catalogue->Release(reference);
     (player == 1 ? DiceTextureOpponent : DiceTexturePlayer).reset();
     *held = -1;
 }
@@ -103,14 +111,22 @@ Engine::Task AssetLoader::LoadBgTextureAsync(int32_t index) {
         LogFailure(reference, *handle);
         co_return;
     }
+    Show(*handle->Result());
     BGTexture = handle->Result();
+}
+
+void AssetLoader::Show(const LoadedAsset& asset) {
+    // What was loaded is what is drawn: the sprite of its address is now these bytes.
+    GetEngine().GetRenderer().AddSprite(asset.Address, asset.Bytes);
 }
 
 void AssetLoader::UnloadBg() {
     if (!_bgLoaded) {
         return;
     }
-    _catalogue->Release(_setup.RoomBgs[static_cast<size_t>(_oldBgIndex)]);
+    const AssetReference& reference = _setup.RoomBgs[static_cast<size_t>(_oldBgIndex)];
+    GetEngine().GetRenderer().RemoveSprite(reference.Address);
+    _catalogue->Release(reference);
     BGTexture.reset();
     _bgLoaded = false;
 }

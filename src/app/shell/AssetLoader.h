@@ -23,7 +23,9 @@ public:
 };
 
 /// Loads art on demand from the asset catalogue instead of keeping it with the scenes: a
-/// dice-skin texture per side of a match, a room background and the mini-game screens. It
+/// dice-skin texture per side of a match, a room background and the mini-game screens. A loaded
+/// picture becomes the renderer's sprite of its address (an `Image` with `Sprite` set to
+/// `Texture->Address` draws exactly the loaded bytes) until it is released. It
 /// keeps one item per slot, releases the previous one before loading the next, and reports
 /// new dice textures through class-level events. A run-long object: a later copy destroys
 /// itself. Loads finish in a later frame; a failed one is logged and changes nothing.
@@ -92,6 +94,7 @@ private:
                                           std::function<void()> completed);
     const AssetReference* MiniGameReference(MiniGameType type) const;
     static void LogFailure(const AssetReference& reference, const AssetHandle& handle);
+    void Show(const LoadedAsset& asset);
 
     std::unique_ptr<IAssetCatalogue> _catalogue;
     Setup _setup;

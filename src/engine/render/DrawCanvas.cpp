@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "engine/Engine.h"
 #include "engine/render/DrawContext.h"
@@ -103,6 +104,27 @@ Vec2 IRenderer::MeasureText(const std::vector<UI::TextRun>& runs, float fontSize
 
 std::optional<Vec2> IRenderer::SpriteSize(const std::string& /*sprite*/) const {
     return std::nullopt;
+}
+
+bool IRenderer::AddSprite(const std::string& /*name*/, std::span<const uint8_t> /*svg*/) {
+    return false;
+}
+
+void IRenderer::RemoveSprite(const std::string& /*name*/) {}
+
+bool NullRenderer::AddSprite(const std::string& name, std::span<const uint8_t> svg) {
+    // Enough to tell a picture from anything else without drawing it.
+    const std::string_view text(reinterpret_cast<const char*>(svg.data()), svg.size());
+    if (text.find("<svg") == std::string_view::npos) {
+        return false;
+    }
+    _sprites[name] = {svg.begin(), svg.end()};
+    return true;
+}
+
+const std::vector<uint8_t>* NullRenderer::SpriteBytes(const std::string& name) const {
+    const auto it = _sprites.find(name);
+    return it != _sprites.end() ? &it->second : nullptr;
 }
 
 bool RegionFits(const PixelRegion& region, int32_t width, int32_t height, size_t bytes) {

@@ -44,6 +44,13 @@ public:
                                std::span<const uint8_t> rgba) = 0;
     virtual void ReleaseTexture(TextureId texture) = 0;
 
+    /// Makes `svg` (an SVG file's bytes, loaded by the game) the picture of sprite `name`, in
+    /// place of the art folder's file of that name: what the asset loader loads is what is drawn.
+    /// False, changing nothing, when the bytes are not a picture.
+    virtual bool AddSprite(const std::string& name, std::span<const uint8_t> svg);
+    /// Forgets a picture given by `AddSprite` (the name falls back to the art folder).
+    virtual void RemoveSprite(const std::string& name);
+
     /// The size a text takes, wrapped at `wrapWidth` (0: no wrapping), in canvas units.
     virtual Vec2 MeasureText(const std::vector<UI::TextRun>& runs, float fontSize,
                              float wrapWidth) const;
@@ -82,9 +89,14 @@ public:
     /// A live texture's pixels, or none.
     const TextureData* Texture(TextureId texture) const;
     size_t LiveTextures() const { return _textures.size(); }
+    bool AddSprite(const std::string& name, std::span<const uint8_t> svg) override;
+    void RemoveSprite(const std::string& name) override { _sprites.erase(name); }
+    /// The bytes given for a sprite, if any.
+    const std::vector<uint8_t>* SpriteBytes(const std::string& name) const;
 
 private:
     std::map<TextureId, TextureData> _textures;
+    std::map<std::string, std::vector<uint8_t>, std::less<>> _sprites;
     TextureId _next = 1;
 };
 

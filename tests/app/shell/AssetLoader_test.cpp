@@ -28,6 +28,7 @@ public:
     std::vector<std::string> Releases;
     std::set<std::string> Missing;
     ScreenBuilder Screen;
+    std::vector<uint8_t> Bytes{1, 2, 3};
     bool Hold = false;
 
     std::shared_ptr<AssetHandle> Load(const AssetReference& reference, AssetKind kind) override {
@@ -46,7 +47,7 @@ public:
                 r.Handle->Fail("missing");
             } else {
                 r.Handle->Succeed(std::make_shared<const LoadedAsset>(
-                    LoadedAsset{r.Address, r.Kind, {1, 2, 3}, Screen}));
+                    LoadedAsset{r.Address, r.Kind, Bytes, Screen}));
             }
         }
     }
@@ -128,6 +129,23 @@ TEST_F(AppAssetLoader, CountsOnlyFinishedLoads) {
     EXPECT_EQ(loader->BGTexture->Address, "rooms/1");
     loader->UnloadBg();
     EXPECT_EQ(loader->GetLoadedAssetCount(), 2);
+}
+
+TEST_F(AppAssetLoader, WhatLoadsIsWhatTheRendererDrawsUntilReleased) {
+    const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 4 4'/>";
+    catalogue->Bytes.assign(svg.begin(), svg.end());
+    auto& renderer = dynamic_cast<Engine::NullRenderer&>(harness.GetEngine().GetRenderer());
+    loader->LoadBgTexture(1);
+    loader->LoadDiceTexture(2, 0);
+    loader->LoadDiceTexture(3, 1);
+    harness.Step();
+    ASSERT_NE(renderer.SpriteBytes("rooms/1"), nullptr);
+    EXPECT_EQ(*renderer.SpriteBytes("dice/2"), catalogue->Bytes);
+    loader->UnloadBg();
+    loader->UnloadDice(0);
+    EXPECT_EQ(renderer.SpriteBytes("rooms/1"), nullptr);
+    EXPECT_EQ(renderer.SpriteBytes("dice/2"), nullptr);
+    EXPECT_NE(renderer.SpriteBytes("dice/3"), nullptr);
 }
 
 TEST_F(AppAssetLoader, AFailedLoadChangesNothingButHoldsTheBackgroundSlot) {
