@@ -142,7 +142,7 @@ bool InputField::TouchedOutside() const {
     for (int32_t i = 0; i < input.TouchCount(); ++i) {
         const Engine::Touch& touch = input.GetTouch(i);
         if (touch.Phase == Engine::TouchPhase::Began &&
-            (rect == nullptr || !rect->CanvasRect().Contains(touch.Position))) {
+            (rect == nullptr || !rect->ContainsCanvasPoint(touch.Position))) {
             return true;
         }
     }

@@ -19,11 +19,13 @@ bool TakesInput(const Engine::Component& widget, bool interactable) {
 }
 
 Engine::Vec2 FractionIn(const RectTransform& rect, Engine::Vec2 canvasPoint) {
-    const Rect r = rect.CanvasRect();
+    // In the element's own space, so a turned slider still runs along its own track.
+    const Rect r = rect.LocalRect();
+    const Engine::Vec2 p = rect.CanvasToLocal(canvasPoint).value_or(r.Position);
     Engine::Vec2 f(0.0f);
     for (int axis = 0; axis < 2; ++axis) {
         if (r.Size[axis] != 0.0f) {
-            f[axis] = (canvasPoint[axis] - r.Position[axis]) / r.Size[axis];
+            f[axis] = (p[axis] - r.Position[axis]) / r.Size[axis];
         }
     }
     return f;
