@@ -1,6 +1,7 @@
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/SceneLoader.h"
+#include "app/ui/Theme.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
 
@@ -40,7 +41,7 @@ void BuildGameScene(Engine::World& world) {
     using namespace SceneKit;
     SceneKit::MakeEventSystem(world);
     Engine::GameObject& canvas = MakeCanvas(world);
-    AddImage(MakeStretched(world, canvas, "Background"), "shell/loading_bg").RaycastTarget = false;
+    AddImage(MakeStretched(world, canvas, "Background"), Theme::Art::Felt).RaycastTarget = false;
     AddText(MakeElement(world, canvas, "Title", {0, 520}, {900, 200}), "Match", 120.0f);
     UI::Button& menu = MakeButton(world, canvas, "MenuButton", "Menu", {0, -300}, {560, 180});
     world.CreateObject("MatchScreen").AddComponent<MatchScreen>(menu);

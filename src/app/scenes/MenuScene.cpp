@@ -2,6 +2,7 @@
 #include "app/scenes/Scenes.h"
 #include "app/shell/SceneLoader.h"
 #include "app/shell/SoundManager.h"
+#include "app/ui/Theme.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
 
@@ -61,7 +62,7 @@ void BuildMenuScene(Engine::World& world) {
     using namespace SceneKit;
     SceneKit::MakeEventSystem(world);
     Engine::GameObject& canvas = MakeCanvas(world);
-    AddImage(MakeStretched(world, canvas, "Background"), "shell/loading_bg").RaycastTarget = false;
+    AddImage(MakeStretched(world, canvas, "Background"), Theme::Art::Felt).RaycastTarget = false;
     AddText(MakeElement(world, canvas, "Title", {0, 520}, {900, 200}), "Yatzy", 140.0f);
     UI::Text& gold = AddText(MakeElement(world, canvas, "Gold", {0, 300}, {900, 120}), "", 72.0f);
     UI::Button& play = MakeButton(world, canvas, "PlayButton", "Play", {0, -300}, {560, 180});

@@ -1,5 +1,6 @@
 #include "app/scenes/SceneKit.h"
 
+#include "app/ui/Theme.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -46,12 +47,51 @@ UI::Text& AddText(Engine::GameObject& element, std::string text, float fontSize)
     return label;
 }
 
+UI::Image& AddFrame(Engine::GameObject& element, std::string sprite, float border,
+                    Engine::Color tint) {
+    UI::Image& image = AddImage(element, std::move(sprite));
+    image.Border = Engine::Vec4(border);
+    image.Color = tint;
+    return image;
+}
+
+void AddShadow(Engine::World& world, Engine::GameObject& element) {
+    Engine::GameObject* parent = element.Parent();
+    const auto* source = element.GetComponent<UI::RectTransform>();
+    if (parent == nullptr || source == nullptr) {
+        return;
+    }
+    // A sibling drawn just before what casts it (a child would draw over its face), larger by
+    // the soft rim and a little lower: the light is above.
+    Engine::GameObject& shadow = world.CreateObject(element.Name() + "Shadow", parent);
+    auto& rect = shadow.AddComponent<UI::RectTransform>();
+    rect.AnchorMin = source->AnchorMin;
+    rect.AnchorMax = source->AnchorMax;
+    rect.Pivot = source->Pivot;
+    rect.SizeDelta = source->SizeDelta + Engine::Vec2(2.0f * (Theme::Art::ShadowBorder - 24.0f));
+    rect.AnchoredPosition = source->AnchoredPosition - Engine::Vec2(0.0f, Theme::Art::ShadowOffset);
+    AddFrame(shadow, Theme::Art::Shadow, Theme::Art::ShadowBorder, {1, 1, 1, 1}).RaycastTarget =
+        false;
+    shadow.SetSiblingIndex(element.SiblingIndex());
+}
+
 UI::Button& MakeButton(Engine::World& world, Engine::GameObject& parent, std::string name,
-                       std::string label, Engine::Vec2 offset, Engine::Vec2 size) {
+                       std::string label, Engine::Vec2 offset, Engine::Vec2 size, ButtonRole role) {
     Engine::GameObject& element = MakeElement(world, parent, std::move(name), offset, size);
-    AddImage(element, "shell/button");
+    const bool action = role == ButtonRole::Action;
+    const bool warning = role == ButtonRole::Warning;
+    AddFrame(element, Theme::Art::Button, Theme::Art::ButtonBorder,
+             action    ? Theme::Colors::Action
+             : warning ? Theme::Colors::Warning
+                       : Theme::Colors::Plain);
+    // The lower lip gives a button its depth; shadows are for cards.
     auto& button = element.AddComponent<UI::Button>();
-    AddText(MakeStretched(world, element, "Label"), std::move(label), 64.0f);
+    Engine::GameObject& text = MakeStretched(world, element, "Label");
+    // The label sits on the face, above the lower lip.
+    text.GetComponent<UI::RectTransform>()->AnchoredPosition = {0.0f, 6.0f};
+    AddText(text, std::move(label),
+            size.y >= 170.0f ? Theme::TextSize::Title : Theme::TextSize::Body)
+        .Color = action || warning ? Theme::Colors::OnAction : Theme::Colors::Ink;
     return button;
 }
 
@@ -59,17 +99,22 @@ UI::Popup& MakeQuestionPopup(Engine::World& world, Engine::GameObject& canvas, s
     Engine::GameObject& root = MakeStretched(world, canvas, std::move(name));
     auto& group = root.AddComponent<UI::CanvasGroup>();
     // The shade keeps taps from reaching the screen behind the question.
-    AddImage(MakeStretched(world, root, "Shade"), "").Color = Engine::Color(0, 0, 0, 0.6f);
+    AddImage(MakeStretched(world, root, "Shade"), "").Color = Theme::Colors::Shade;
     Engine::GameObject& panel = MakeElement(world, root, "Panel", {0, 0}, {900, 640});
-    AddImage(panel, "").Color = Engine::Color(0.11f, 0.14f, 0.19f, 1.0f);
+    AddFrame(panel, Theme::Art::Card, Theme::Art::CardBorder, {1, 1, 1, 1});
+    AddShadow(world, panel);
     UI::Popup::Parts parts;
     parts.Group = &group;
-    parts.TitleText = &AddText(MakeElement(world, panel, "Title", {0, 200}, {820, 120}), "", 72);
-    parts.ExplanationText =
-        &AddText(MakeElement(world, panel, "Explanation", {0, 40}, {820, 160}), "", 48);
-    parts.ButtonPositive =
-        &MakeButton(world, panel, "PositiveButton", "", {-210, -190}, {380, 150});
-    parts.ButtonNegative = &MakeButton(world, panel, "NegativeButton", "", {210, -190}, {380, 150});
+    parts.TitleText = &AddText(MakeElement(world, panel, "Title", {0, 200}, {820, 120}), "",
+                               Theme::TextSize::Title);
+    parts.TitleText->Color = Theme::Colors::Ink;
+    parts.ExplanationText = &AddText(MakeElement(world, panel, "Explanation", {0, 40}, {820, 160}),
+                                     "", Theme::TextSize::Body);
+    parts.ExplanationText->Color = Theme::Colors::InkMuted;
+    parts.ButtonPositive = &MakeButton(world, panel, "PositiveButton", "", {-210, -190}, {380, 150},
+                                       ButtonRole::Action);
+    parts.ButtonNegative =
+        &MakeButton(world, panel, "NegativeButton", "", {210, -190}, {380, 150}, ButtonRole::Plain);
     parts.ButtonTextPositive =
         parts.ButtonPositive->GetGameObject().GetComponentInChildren<UI::Text>(true);
     parts.ButtonTextNegative =

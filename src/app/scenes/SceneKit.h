@@ -31,9 +31,20 @@ Engine::GameObject& MakeStretched(Engine::World& world, Engine::GameObject& pare
 UI::Image& AddImage(Engine::GameObject& element, std::string sprite);
 /// A label.
 UI::Text& AddText(Engine::GameObject& element, std::string text, float fontSize);
-/// A button with a picture and a "Label" text child.
+/// What a button does for the player: the one main action of a screen, a warning (leave,
+/// spend), or anything else.
+enum class ButtonRole : uint8_t { Action, Warning, Plain };
+
+/// A nine-slice frame of `sprite` with `border` on every side, tinted.
+UI::Image& AddFrame(Engine::GameObject& element, std::string sprite, float border,
+                    Engine::Color tint);
+/// The one soft shadow under `element` (a card): a sibling "<name>Shadow" drawn just before
+/// it, laid out like it; it follows what moves the parent, not the element's own motion.
+void AddShadow(Engine::World& world, Engine::GameObject& element);
+/// A button with a face in its role's colour and a "Label" text child.
 UI::Button& MakeButton(Engine::World& world, Engine::GameObject& parent, std::string name,
-                       std::string label, Engine::Vec2 offset, Engine::Vec2 size);
+                       std::string label, Engine::Vec2 offset, Engine::Vec2 size,
+                       ButtonRole role = ButtonRole::Action);
 
 /// A question popup over the whole canvas, hidden until `Enter`: a shade that takes the taps
 /// around it, a panel with "Title" and "Explanation" texts and two buttons ("PositiveButton"

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/scenes/SceneKit.h"
+#include "app/ui/Theme.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
@@ -38,15 +39,21 @@ void ShowStorageNotice(Engine::World& world) {
     using namespace SceneKit;
     Engine::GameObject& root = MakeCanvas(world);
     root.SetName("StorageNotice");
+    // Above every scene, which draws at order 0.
+    root.GetComponent<UI::Canvas>()->SortingOrder = 100;
     root.DontDestroyOnLoad();
     Engine::GameObject& banner = MakeElement(world, root, "Banner", {0, 0}, {1000, 380});
     auto& rect = *banner.GetComponent<UI::RectTransform>();
     rect.AnchorMin = rect.AnchorMax = {0.5f, 1.0f};
     rect.AnchoredPosition = {0, -230};
-    AddImage(banner, "").Color = Engine::Color(0.45f, 0.08f, 0.08f, 0.95f);
+    AddFrame(banner, Theme::Art::Card, Theme::Art::CardBorder, Theme::Colors::Warning);
+    AddShadow(world, banner);
     AddText(MakeElement(world, banner, "Text", {0, 60}, {940, 220}),
-            "Your progress will not be kept: the game cannot save in its data folder.", 44.0f);
-    UI::Button& ok = MakeButton(world, banner, "OkButton", "OK", {0, -110}, {300, 110});
+            "Your progress will not be kept: the game cannot save in its data folder.",
+            Theme::TextSize::Body)
+        .Color = Theme::Colors::OnWarning;
+    UI::Button& ok = MakeButton(world, banner, "OkButton", "OK", {0, -110}, {300, 130},
+                                SceneKit::ButtonRole::Plain);
     ok.OnClick.AddListener([&root] { root.SetActive(false); });
 }
 

@@ -1,0 +1,26 @@
+#include "app/ui/Theme.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tesk::App::Theme {
+namespace {
+
+double Linear(float channel) {
+    const double c = channel;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const Engine::Color& c) {
+    return 0.2126 * Linear(c.r) + 0.7152 * Linear(c.g) + 0.0722 * Linear(c.b);
+}
+
+}  // namespace
+
+double ContrastRatio(const Engine::Color& a, const Engine::Color& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+}  // namespace Tesk::App::Theme
