@@ -91,6 +91,7 @@ void Shutdown(Engine::Engine& engine) {
     if (auto* saveGame = engine.GetWorld().FindObjectOfType<SaveGame>()) {
         if (Save::SaveGame* store = saveGame->Store()) {
             store->Save();
+            store->FinishWrites();  // the game quits only once its progress is on disk
         }
     }
 }

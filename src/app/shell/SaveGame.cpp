@@ -32,6 +32,7 @@ void SaveGame::Awake() {
     _store = std::make_unique<Save::SaveGame>(*_preferences, *_catalogue);
     Save::SaveGame::SetInstance(_store.get());
     _store->Load();
+    _store->UseWriterThread();
 }
 
 IPreferences& SaveGame::PreferencesFile(const std::filesystem::path& file) {
@@ -52,6 +53,12 @@ void SaveGame::OnDestroy() {
     }
     s_instance = nullptr;
     _store.reset();  // stops being the live store
+}
+
+void SaveGame::Update() {
+    if (_store != nullptr) {
+        _store->PollWrites();
+    }
 }
 
 void SaveGame::OnApplicationPause(bool paused) {

@@ -15,7 +15,9 @@ namespace Tesk::App {
 /// data folder, uses the preferences beside them (prefs.json: the engine's store when the
 /// platform has opened that file already, else its own), loads (or creates, or
 /// repairs) the six records and makes the store `Save::SaveGame::Instance()`; it writes the
-/// changed records whenever the app goes to the background. A later copy destroys itself.
+/// changed records whenever the app goes to the background, through the store's writer thread
+/// (so the frame pays only the serialising), and takes in the writer's outcomes each frame.
+/// A later copy destroys itself.
 class SaveGame : public Engine::Component {
 public:
     explicit SaveGame(std::filesystem::path dataDir) : _dataDir(std::move(dataDir)) {}
@@ -31,6 +33,7 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
 
 private:

@@ -47,6 +47,7 @@ int Dump(const Options& options, Io io, std::ostream& err) {
     Save::FileManager::SetPersistentDataPath(data);
     Save::CatalogueOfConfig catalogue(Configuration::Configs::DiceConfig());
     Save::SaveGame store(prefs, catalogue);
+    store.SetReadOnly(true);
     Save::SaveGame::SetInstance(&store);
     store.Load();
     Save::SaveGame::SetInstance(nullptr);
@@ -68,18 +69,17 @@ Json CheckOne(std::string_view key, bool& damaged) {
     Json j;
     j["file"] = std::string(key) + ".dat";
     const fs::path path = Save::FileManager::PathFor(key);
-    if (!fs::exists(path)) {
-        j["state"] = "missing";
-        return j;
-    }
     auto result = Save::FileManager::Load<T>(key);
-    if (result.Record) {
-        j["state"] = "readable";
-        j["bytes"] = fs::file_size(path);
-    } else {
+    if (!result) {
         j["state"] = "damaged";
-        j["error"] = result.Error;
+        j["error"] = result.Error();
         damaged = true;
+    } else if (!result.Value()) {
+        j["state"] = "missing";
+    } else {
+        j["state"] = "readable";
+        std::error_code ec;
+        j["bytes"] = fs::file_size(path, ec);
     }
     return j;
 }

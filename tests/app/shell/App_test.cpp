@@ -179,9 +179,10 @@ TEST_F(AppBoot, ProgressSurvivesThePauseAndTheClosingOfTheApp) {
     harness->Step();
     Store().PlayerData().ChangeGold(InfNumber(1234.0), Analytics::ItemTypes::HourlyGift);
     harness->GetEngine().SetApplicationPaused(true);
+    Store().FinishWrites();  // the pause handed the files to the writer thread
     auto saved = Save::FileManager::Load<Save::PlayerData>(Save::SaveGame::PlayerDataKey);
-    ASSERT_TRUE(saved.Record.has_value());
-    EXPECT_EQ(saved.Record->Gold, Store().PlayerData().Gold);
+    ASSERT_TRUE(saved && saved.Value().has_value()) << saved.Error();
+    EXPECT_EQ(saved.Value()->Gold, Store().PlayerData().Gold);
     harness->GetEngine().SetApplicationPaused(false);
 
     // Closing without a pause first: the finished tutorial is on disk for the next run.
