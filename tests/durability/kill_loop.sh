@@ -22,7 +22,7 @@ for value in $(seq 2 60); do
         fi
     done
     # The next save starts from what survived, as the next run of the game would.
-    [ "$exp" = "$value" ] || "$probe" save "$data" "$value" --writer
+    [ "$exp $games" = "$value $value" ] || "$probe" save "$data" "$value" --writer
 done
 
 echo "59 kills during saves: each left the last save or the one before, never damage"
