@@ -36,8 +36,8 @@ fs::path DataDir(const Options& options) {
 int Dump(const Options& options, Io io, std::ostream& err) {
     const fs::path data = DataDir(options);
     auto configs = Configuration::LoadConfigs(AssetsDir() / "config");
-    if (!configs.Ok()) {
-        throw UsageError("cannot read the game's content: " + configs.Error().Message);
+    if (!configs) {
+        throw UsageError("cannot read the game's content: " + configs.Error());
     }
     Configuration::Configs tables(std::move(configs).Value());
     Configuration::Configs::Register(tables);
