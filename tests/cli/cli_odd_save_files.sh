@@ -31,4 +31,21 @@ set -e
 # Inspecting writes nothing: the odd entries and the leftover are all still there.
 [ -p "$data/Data/jkdyrCs.dat" ] && [ -L "$data/Data/as324ok.dat" ] && [ -d "$data/Data/srved45.dat" ] &&
     [ -f "$data/Data/yf45VGl.dat.tmp" ] || { echo "save dump changed the data folder"; ls -la "$data/Data"; exit 1; }
+# A data folder its user may not enter once ended `save check` with an uncaught exception.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+    locked=$(mktemp -d)
+    chmod 755 "$locked"
+    mkdir "$locked/Data"
+    chmod 000 "$locked/Data"
+    set +e
+    out=$(timeout 10 setpriv --reuid=65534 --regid=65534 --clear-groups \
+        "$cli" save check --data-dir "$locked" 2>&1)
+    status=$?
+    set -e
+    rm -rf "$locked"
+    [ "$status" = 1 ] && grep -q 'Permission denied' <<<"$out" ||
+        { echo "save check of a locked folder: exit $status"; echo "$out"; exit 1; }
+else
+    echo "not root: the locked-folder case is skipped"
+fi
 echo "odd save files are damage, reported without hanging or throwing"

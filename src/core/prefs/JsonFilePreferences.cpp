@@ -61,6 +61,10 @@ std::string JsonFilePreferences::Format(const Contents& contents) {
 
 JsonFilePreferences::JsonFilePreferences(std::filesystem::path file, bool readOnly)
     : _file(std::move(file)), _readOnly(readOnly) {
+    if (!_readOnly && AtomicFile::RemoveLeftover(_file)) {
+        Log::Warning("Removed " + AtomicFile::TempFor(_file).string() +
+                     " left by an interrupted save");
+    }
     const auto bytes = AtomicFile::ReadIfExists(_file, kMaxBytes);
     if (bytes && !bytes.Value()) {
         return;  // no file yet

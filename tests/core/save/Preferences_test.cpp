@@ -23,7 +23,9 @@ TEST(JsonFilePreferencesTest, ValuesSurviveAndDamageIsSetAside) {
         prefs.SetFloat("Volume", 0.5f);
         prefs.Save();
     }
+    std::ofstream(dir.Path / "prefs.json.tmp") << "{\"cut";  // a save cut short by a crash
     JsonFilePreferences again(file);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path / "prefs.json.tmp"));
     EXPECT_EQ(again.GetInt("FirstTime"), 1);
     EXPECT_EQ(again.GetString("Language"), "tr-TR");
     EXPECT_FLOAT_EQ(again.GetFloat("Volume"), 0.5f);
