@@ -1,8 +1,11 @@
 // Measures the heap the save-format reader takes at its peak on hostile streams and holds it
 // to the reader's budget. It counts every operator new, so it runs outside the sanitizers.
-// Prints one line per stream; exits 1 when any peak passes its budget.
+// Prints one line per stream (and per file named on the command line, such as real saves);
+// exits 1 when any peak passes its budget.
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <new>
 #include <string>
 #include <vector>
@@ -65,14 +68,14 @@ void operator delete[](void* pointer, std::size_t) noexcept {
     Release(pointer);
 }
 
-int main() {
+int main(int argc, char** argv) {
     namespace Hostile = Tesk::Save::TestStreams;
     namespace Nrbf = Tesk::Save::Nrbf;
     struct Case {
         const char* Name;
         Hostile::Stream Input;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"20000 lists over one 1 MB byte array", Hostile::SharedPrimitiveArray(20000, 1 << 20)},
         {"2000 lists over one 64 KB byte array", Hostile::SharedPrimitiveArray(2000, 1 << 16)},
         {"5000 lists over one array of 1M null slots", Hostile::SharedObjectArray(5000, 1 << 20)},
@@ -81,6 +84,12 @@ int main() {
         {"20000 objects x 8 members", Hostile::WideObjects(20000, 8, 8)},
         {"a chain 60 deep", Hostile::Chain(60)},
     };
+    for (int i = 1; i < argc; ++i) {
+        std::ifstream file(argv[i], std::ios::binary);
+        Hostile::Stream real;
+        real.Data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        cases.push_back({argv[i], std::move(real)});
+    }
     bool over = false;
     std::printf("%-48s %12s %12s %12s %7s  %s\n", "stream", "bytes", "budget", "peak heap",
                 "peak/in", "outcome");
@@ -96,7 +105,11 @@ int main() {
         g_counting = false;
         const std::size_t budget = Nrbf::MemoryBudget(size);
         over = over || g_peak > budget;
-        std::printf("%-48s %12zu %12zu %12zu %7.2f  %s\n", c.Name, size, budget, g_peak,
+        std::string name = c.Name;
+        if (name.size() > 48) {
+            name = "..." + name.substr(name.size() - 45);
+        }
+        std::printf("%-48s %12zu %12zu %12zu %7.2f  %s\n", name.c_str(), size, budget, g_peak,
                     static_cast<double>(g_peak) / static_cast<double>(size),
                     outcome.substr(0, 60).c_str());
     }
