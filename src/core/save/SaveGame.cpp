@@ -79,6 +79,9 @@ bool SaveGame::AnySaveFileExists() const {
 }
 
 void SaveGame::Load() {
+    if (!_readOnly) {
+        FileManager::RemoveLeftovers(Keys);
+    }
     if (_preferences.GetInt("FirstTime", 0) == 0) {
         // Lost preferences must not wipe a player's progress: with save files present this is
         // not a first start, whatever the flag says.
@@ -89,9 +92,6 @@ void SaveGame::Load() {
         Log::Warning("FirstTime is not set but save files exist; loading them");
     }
 
-    if (!_readOnly) {
-        FileManager::RemoveLeftovers(Keys);
-    }
     Presence present;
     std::string e;  // the first error met
     auto& d = _damaged;
