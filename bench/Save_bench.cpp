@@ -40,6 +40,7 @@ struct Fixture {
     }
 };
 
+// A save written on the calling thread: six temp files flushed, renamed, the folder flushed.
 void BM_SaveAllSixRecords(benchmark::State& state) {
     Fixture f;
     for (auto _ : state) {
@@ -53,6 +54,21 @@ void BM_SaveAllSixRecords(benchmark::State& state) {
     state.counters["bytes_on_disk"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_SaveAllSixRecords)->Unit(benchmark::kMicrosecond);
+
+// What a save costs the frame when the writer thread flushes and renames: serialising the six
+// records and handing them over. The writer is let finish between saves, outside the timing.
+void BM_SaveAllSixRecordsFrameCost(benchmark::State& state) {
+    Fixture f;
+    f.store.UseWriterThread();
+    for (auto _ : state) {
+        f.DirtyAll();
+        f.store.Save();
+        state.PauseTiming();
+        f.store.FinishWrites();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SaveAllSixRecordsFrameCost)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadAllSixRecords(benchmark::State& state) {
     Fixture f;

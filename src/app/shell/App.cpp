@@ -25,14 +25,13 @@ T& CreateRunLong(Engine::World& world, std::string name, Args&&... args) {
 }
 
 SoundManager::ClipCounts ClipCountsIn(const std::filesystem::path& soundsDir) {
-    std::string error;
-    const std::optional<SoundManifest> manifest = SoundManifest::Load(soundsDir, error);
+    const Expected<SoundManifest> manifest = SoundManifest::Load(soundsDir);
     if (!manifest) {
-        Log::Warning("The sound manifest could not be read (" + error +
+        Log::Warning("The sound manifest could not be read (" + manifest.Error() +
                      "); the clip lists stay silent");
         return {};
     }
-    return SoundManager::ClipCounts::From(*manifest);
+    return SoundManager::ClipCounts::From(manifest.Value());
 }
 
 /// Where the loader finds each item: "dice/skin_<id>", "rooms/room_<id>", "minigames/<game>"
@@ -99,6 +98,7 @@ void Shutdown(Engine::Engine& engine) {
     if (auto* holder = engine.GetWorld().FindObjectOfType<SaveGameHolder>()) {
         if (Save::SaveGame* store = holder->Store()) {
             store->Save();
+            store->FinishWrites();  // the game quits only once its progress is on disk
         }
     }
 }

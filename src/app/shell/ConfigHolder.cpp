@@ -7,10 +7,10 @@ namespace Tesk::App {
 void ConfigHolder::Init() {
     Configuration::ConfigResult<Configuration::ConfigTables> loaded =
         Configuration::LoadConfigs(_configDir);
-    if (loaded.Ok()) {
+    if (loaded) {
         _configs = std::make_unique<Configuration::Configs>(std::move(loaded).Value());
     } else {
-        Log::Error("The configuration tables could not be loaded: " + loaded.Error().Message);
+        Log::Error("The configuration tables could not be loaded: " + loaded.Error());
         _configs = std::make_unique<Configuration::Configs>(Configuration::ConfigTables{});
     }
     Configuration::Configs::Register(*_configs);

@@ -25,6 +25,7 @@ void SaveGameHolder::Init() {
     _store = std::make_unique<Save::SaveGame>(*_preferences, *_catalogue);
     Save::SaveGame::SetInstance(_store.get());
     _store->Load();
+    _store->UseWriterThread();
 }
 
 IPreferences& SaveGameHolder::PreferencesFile(const std::filesystem::path& file) {
@@ -42,6 +43,12 @@ IPreferences& SaveGameHolder::PreferencesFile(const std::filesystem::path& file)
 void SaveGameHolder::OnDestroy() {
     _store.reset();  // stops being the live store
     SceneSingleton::OnDestroy();
+}
+
+void SaveGameHolder::Update() {
+    if (_store != nullptr) {
+        _store->PollWrites();
+    }
 }
 
 void SaveGameHolder::OnApplicationPause(bool paused) {

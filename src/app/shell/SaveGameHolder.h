@@ -11,11 +11,13 @@
 
 namespace Tesk::App {
 
-/// Holds the run's save store as a run-long object; the screens reach the store itself as
-/// `Save::SaveGame::Instance()`. When created it points the files at the data folder, uses the
-/// preferences beside them (prefs.json: the engine's store when the platform has opened that
-/// file already, else its own), loads (or creates, or repairs) the six records and makes its
-/// store the live one; it writes the changed records whenever the app goes to the background.
+/// The save store of the run as a run-long object; the screens reach the store itself as
+/// `Save::SaveGame::Instance()`. When created it points the files at the
+/// data folder, uses the preferences beside them (prefs.json: the engine's store when the
+/// platform has opened that file already, else its own), loads (or creates, or
+/// repairs) the six records and makes the store `Save::SaveGame::Instance()`; it writes the
+/// changed records whenever the app goes to the background, through the store's writer thread
+/// (so the frame pays only the serialising), and takes in the writer's outcomes each frame.
 /// A later copy destroys itself.
 class SaveGameHolder : public SceneSingleton<SaveGameHolder> {
 public:
@@ -32,6 +34,7 @@ public:
 protected:
     void Init() override;
     void OnDestroy() override;
+    void Update() override;
     void OnApplicationPause(bool paused) override;
 
 private:

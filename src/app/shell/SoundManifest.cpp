@@ -6,11 +6,10 @@
 
 namespace Tesk {
 
-std::optional<SoundManifest> SoundManifest::Parse(std::string_view text, std::string& error) {
+Expected<SoundManifest> SoundManifest::Parse(std::string_view text) {
     const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
+        return Expected<SoundManifest>::Fail("not a JSON object");
     }
     SoundManifest manifest;
     for (const auto& [field, value] : json.items()) {
@@ -20,13 +19,13 @@ std::optional<SoundManifest> SoundManifest::Parse(std::string_view text, std::st
             continue;
         }
         if (!value.is_array()) {
-            error = "field " + field + " is neither a file nor a list of files";
-            return std::nullopt;
+            return Expected<SoundManifest>::Fail("field " + field +
+                                                 " is neither a file nor a list of files");
         }
         for (const nlohmann::json& file : value) {
             if (!file.is_string()) {
-                error = "field " + field + " lists something that is not a file name";
-                return std::nullopt;
+                return Expected<SoundManifest>::Fail("field " + field +
+                                                     " lists something that is not a file name");
             }
             files.push_back(file.get<std::string>());
         }
@@ -34,19 +33,17 @@ std::optional<SoundManifest> SoundManifest::Parse(std::string_view text, std::st
     return manifest;
 }
 
-std::optional<SoundManifest> SoundManifest::Load(const std::filesystem::path& soundsDir,
-                                                 std::string& error) {
+Expected<SoundManifest> SoundManifest::Load(const std::filesystem::path& soundsDir) {
     const std::filesystem::path path = soundsDir / kFileName;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = path.string() + " could not be opened";
-        return std::nullopt;
+        return Expected<SoundManifest>::Fail(path.string() + " could not be opened");
     }
     std::ostringstream text;
     text << in.rdbuf();
-    std::optional<SoundManifest> manifest = Parse(text.str(), error);
+    Expected<SoundManifest> manifest = Parse(text.str());
     if (!manifest) {
-        error = path.string() + ": " + error;
+        return Expected<SoundManifest>::Fail(path.string() + ": " + manifest.Error());
     }
     return manifest;
 }

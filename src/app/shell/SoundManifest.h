@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/util/Expected.h"
+
 namespace Tesk {
 
 /// The sound manifest written next to the generated sounds (sounds.json): each field of the
@@ -17,11 +19,10 @@ class SoundManifest {
 public:
     static constexpr std::string_view kFileName = "sounds.json";
 
-    /// Parses the manifest's text; none, with `error` set, when it is not a manifest.
-    static std::optional<SoundManifest> Parse(std::string_view text, std::string& error);
+    /// Parses the manifest's text; an error when it is not a manifest.
+    static Expected<SoundManifest> Parse(std::string_view text);
     /// Reads `<soundsDir>/sounds.json`.
-    static std::optional<SoundManifest> Load(const std::filesystem::path& soundsDir,
-                                             std::string& error);
+    static Expected<SoundManifest> Load(const std::filesystem::path& soundsDir);
 
     /// The files of `field`: one for a clip, several for a list, none when it is absent.
     const std::vector<std::string>& Files(std::string_view field) const;

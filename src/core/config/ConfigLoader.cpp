@@ -288,10 +288,10 @@ ConfigResult<T> Parse(std::string_view file, std::string_view text, Parser parse
     try {
         return parser(Detail::ParseDocument(file, text));
     } catch (const Detail::ConfigFault& fault) {
-        return ConfigError{fault.what()};
+        return ConfigResult<T>::Fail(fault.what());
     } catch (const Json::exception& e) {
         // Only a reader misuse gets here; report it rather than let bad content end the run.
-        return ConfigError{std::string(file) + ": " + e.what()};
+        return ConfigResult<T>::Fail(std::string(file) + ": " + e.what());
     }
 }
 
@@ -329,21 +329,22 @@ ConfigResult<ConfigTables> LoadConfigs(const std::filesystem::path& directory) {
         const std::filesystem::path path = directory / files[i];
         auto text = ReadFile(path);
         if (!text) {
-            return ConfigError{std::string(files[i]) + ": cannot read " + path.string()};
+            return ConfigResult<ConfigTables>::Fail(std::string(files[i]) + ": cannot read " +
+                                                    path.string());
         }
         texts[i] = std::move(*text);
     }
     auto rooms = ParseRoomConfig(texts[0]);
-    if (!rooms.Ok()) {
-        return rooms.Error();
+    if (!rooms) {
+        return ConfigResult<ConfigTables>::Fail(rooms.Error());
     }
     auto dice = ParseDiceConfig(texts[1]);
-    if (!dice.Ok()) {
-        return dice.Error();
+    if (!dice) {
+        return ConfigResult<ConfigTables>::Fail(dice.Error());
     }
     auto profile = ParseProfileConfig(texts[2]);
-    if (!profile.Ok()) {
-        return profile.Error();
+    if (!profile) {
+        return ConfigResult<ConfigTables>::Fail(profile.Error());
     }
     return ConfigTables{std::move(rooms).Value(), std::move(dice).Value(),
                         std::move(profile).Value()};

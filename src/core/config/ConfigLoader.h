@@ -3,12 +3,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <variant>
-
 #include "core/config/DiceConfig.h"
 #include "core/config/ProfileConfig.h"
 #include "core/config/RoomConfig.h"
+#include "core/util/Expected.h"
 
 namespace Configuration {
 
@@ -17,29 +15,11 @@ inline constexpr std::string_view kRoomsFile = "rooms.json";
 inline constexpr std::string_view kDiceFile = "dice.json";
 inline constexpr std::string_view kProfileFile = "profile.json";
 
-/// Why a table was refused: one line naming the file, the entry and the broken rule, such as
-/// `rooms.json: Rooms[3] "Gold Lounge": BetStep 300 does not divide MinBet 1000`.
-struct ConfigError {
-    std::string Message;
-};
-
-/// A checked table or the error that refused it.
+/// A checked table, or the error that refused it: one line naming the file, the entry and the
+/// broken rule, such as `rooms.json: Rooms[3] "Gold Lounge": BetStep 300 does not divide
+/// MinBet 1000`.
 template <typename T>
-class ConfigResult {
-public:
-    ConfigResult(T value) : _result(std::move(value)) {}
-    ConfigResult(ConfigError error) : _result(std::move(error)) {}
-
-    bool Ok() const { return std::holds_alternative<T>(_result); }
-    /// The table; only valid when `Ok()`.
-    const T& Value() const& { return std::get<T>(_result); }
-    T&& Value() && { return std::get<T>(std::move(_result)); }
-    /// The error; only valid when not `Ok()`.
-    const ConfigError& Error() const { return std::get<ConfigError>(_result); }
-
-private:
-    std::variant<T, ConfigError> _result;
-};
+using ConfigResult = Tesk::Expected<T>;
 
 /// The three tables the game reads for the whole run.
 struct ConfigTables {

@@ -2,7 +2,7 @@
 
 // Defensive readers for the configuration files. Each fault throws `ConfigFault` carrying the
 // whole message, so the table parsers read straight down their fields; the public parse
-// functions catch it and hand back a `ConfigError`.
+// functions catch it and hand back the error of a `ConfigResult`.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "core/log/Log.h"
@@ -6,59 +9,114 @@
 
 namespace Tesk {
 
-JsonFilePreferences::JsonFilePreferences(std::filesystem::path file, bool readOnly)
-    : _file(std::move(file)), _readOnly(readOnly) {
-    std::error_code ec;
-    if (!std::filesystem::exists(_file, ec)) {
-        return;
-    }
-    std::string error;
-    const auto bytes = AtomicFile::Read(_file, error, 1u << 20);
-    const nlohmann::json json =
-        bytes ? nlohmann::json::parse(bytes->begin(), bytes->end(), nullptr, false)
-              : nlohmann::json(nlohmann::json::value_t::discarded);
+namespace {
+
+// Larger files are not ours: the game writes a handful of entries.
+constexpr size_t kMaxBytes = 1u << 20;
+
+}  // namespace
+
+Expected<JsonFilePreferences::Contents> JsonFilePreferences::Parse(std::string_view text) {
+    const nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (!json.is_object()) {
-        Log::Error("Preferences " + _file.string() + " are damaged (" +
-                   (bytes ? std::string("not a JSON object") : error) +
-                   "); starting from empty preferences");
-        if (_readOnly) {
-            return;
-        }
-        std::filesystem::path aside = _file;
-        aside += ".damaged";
-        std::filesystem::rename(_file, aside, ec);
-        return;
+        return Expected<Contents>::Fail("not a JSON object");
     }
+    Contents contents;
     for (const auto& [key, value] : json.items()) {
         if (value.is_number_integer()) {
-            const auto v = value.get<int64_t>();
-            if (v >= INT32_MIN && v <= INT32_MAX) {
-                _values.insert_or_assign(key, static_cast<int32_t>(v));
+            if (value.is_number_unsigned()
+                    ? value.get<uint64_t>() <= INT32_MAX
+                    : value.get<int64_t>() >= INT32_MIN && value.get<int64_t>() <= INT32_MAX) {
+                contents.Values.insert_or_assign(key, static_cast<int32_t>(value.get<int64_t>()));
+                continue;
             }
         } else if (value.is_number_float()) {
-            _values.insert_or_assign(key, value.get<float>());
+            const double number = value.get<double>();
+            if (std::abs(number) <= std::numeric_limits<float>::max()) {
+                contents.Values.insert_or_assign(key, static_cast<float>(number));
+                continue;
+            }
         } else if (value.is_string()) {
-            _values.insert_or_assign(key, value.get<std::string>());
+            contents.Values.insert_or_assign(key, value.get<std::string>());
+            continue;
         }
+        // Someone else's entry, or one out of our types' range: kept as it is.
+        contents.Foreign.insert_or_assign(key, value.dump());
     }
+    return contents;
+}
+
+std::string JsonFilePreferences::Format(const Contents& contents) {
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, text] : contents.Foreign) {
+        json[key] = nlohmann::json::parse(text, nullptr, false);
+    }
+    for (const auto& [key, value] : contents.Values) {
+        const std::string& name = key;
+        std::visit([&](const auto& v) { json[name] = v; }, value);
+    }
+    // Replaces text that is not UTF-8 rather than failing: the store's own values are ours.
+    return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
+
+JsonFilePreferences::JsonFilePreferences(std::filesystem::path file, bool readOnly)
+    : _file(std::move(file)), _readOnly(readOnly) {
+    if (!_readOnly && AtomicFile::RemoveLeftover(_file)) {
+        Log::Warning("Removed " + AtomicFile::TempFor(_file).string() +
+                     " left by an interrupted save");
+    }
+    const auto bytes = AtomicFile::ReadIfExists(_file, kMaxBytes);
+    if (bytes && !bytes.Value()) {
+        return;  // no file yet
+    }
+    Expected<Contents> contents =
+        bytes ? Parse(std::string_view(reinterpret_cast<const char*>(bytes.Value()->data()),
+                                       bytes.Value()->size()))
+              : Expected<Contents>::Fail(bytes.Error());
+    if (contents) {
+        _values = std::move(contents.Value().Values);
+        _foreign = std::move(contents.Value().Foreign);
+        return;
+    }
+    Log::Error("Preferences " + _file.string() + " are damaged (" + contents.Error() +
+               "); starting from empty preferences");
+    if (_readOnly) {
+        return;
+    }
+    // Kept for whoever wants to look at it, and replaced at once, so the next start does not
+    // report the same damage again.
+    auto aside = AtomicFile::SetAside(_file);
+    if (!aside) {
+        Log::Error("Preferences " + _file.string() + " could not be set aside: " + aside.Error());
+        return;
+    }
+    Save();
+}
+
+void JsonFilePreferences::DeleteKey(std::string_view key) {
+    MemoryPreferences::DeleteKey(key);
+    if (const auto it = _foreign.find(key); it != _foreign.end()) {
+        _foreign.erase(it);
+    }
+}
+
+void JsonFilePreferences::DeleteAll() {
+    MemoryPreferences::DeleteAll();
+    _foreign.clear();
 }
 
 void JsonFilePreferences::Save() {
     if (_readOnly) {
         return;
     }
-    nlohmann::json json = nlohmann::json::object();
-    for (const auto& [key, value] : _values) {
-        const std::string& name = key;
-        std::visit([&](const auto& v) { json[name] = v; }, value);
+    const std::string text = Format({_values, _foreign});
+    Expected<void> written = AtomicFile::CreateDirectories(_file.parent_path());
+    if (written) {
+        written =
+            AtomicFile::Write(_file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     }
-    const std::string text = json.dump(2) + "\n";
-    std::error_code ec;
-    std::filesystem::create_directories(_file.parent_path(), ec);
-    std::string error;
-    if (!AtomicFile::Write(_file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()},
-                           error)) {
-        Log::Error("Preferences not saved: " + error);
+    if (!written) {
+        Log::Error("Preferences not saved: " + written.Error());
     }
 }
 

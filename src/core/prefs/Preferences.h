@@ -6,6 +6,8 @@
 #include <string_view>
 #include <variant>
 
+#include "core/util/Expected.h"
+
 namespace Tesk {
 
 /// The key-value preference store: small typed values that outlive the run (first-start
@@ -46,8 +48,10 @@ public:
     /// How many times `Save` was called.
     int32_t SaveCount = 0;
 
-protected:
+    /// A value of one of the three types the store holds.
     using Value = std::variant<int32_t, float, std::string>;
+
+protected:
     template <typename T>
     T Get(std::string_view key, T fallback) const;
 
@@ -61,19 +65,37 @@ protected:
 namespace Tesk {
 
 /// Preferences kept in a JSON object file (key to value), rewritten atomically on `Save`.
-/// A missing file is an empty store; a damaged one is reported to the log, set aside beside
-/// itself (".damaged") and treated as empty, so a bad file never stops the game. A read-only
-/// store (for inspecting tools) never touches the disk after reading.
+/// A missing file is an empty store. A damaged one (not a JSON object, unreadable, or not a
+/// regular file) is reported to the log, set aside beside itself ("prefs.json.damaged", never
+/// replacing an earlier copy) and replaced by a fresh file, so a bad file never stops the game
+/// and is reported once. Entries the store does not hold (values of other types) are kept as
+/// they were when the file is rewritten. A read-only store (for inspecting tools) never
+/// touches the disk after reading.
 class JsonFilePreferences : public MemoryPreferences {
 public:
+    /// What a preferences file holds: the values of the store's types, and every other entry
+    /// as its JSON text.
+    struct Contents {
+        std::map<std::string, Value, std::less<>> Values;
+        std::map<std::string, std::string, std::less<>> Foreign;
+    };
+
     explicit JsonFilePreferences(std::filesystem::path file, bool readOnly = false);
     void Save() override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
 
     const std::filesystem::path& File() const { return _file; }
+
+    /// Reads the text of a preferences file; an error when it is not one JSON object.
+    static Expected<Contents> Parse(std::string_view text);
+    /// The text of a preferences file: the values over the foreign entries.
+    static std::string Format(const Contents& contents);
 
 private:
     std::filesystem::path _file;
     bool _readOnly;
+    std::map<std::string, std::string, std::less<>> _foreign;
 };
 
 }  // namespace Tesk

@@ -7,37 +7,41 @@
 #include <vector>
 
 #include "core/save/RecordCodec.h"
+#include "core/util/Expected.h"
 
 namespace Tesk::Save {
 
 /// Turns a record (or the cloud copy) into the bytes of the save format and back.
 class DataConverter {
 public:
-    /// None for a missing object or one that cannot be written (`error` says why).
+    /// None for a missing object; an error for one that cannot be written.
     template <typename T>
-    static std::optional<std::vector<uint8_t>> ObjectToByteArray(const T* obj, std::string& error) {
+    static Expected<std::optional<std::vector<uint8_t>>> ObjectToByteArray(const T* obj) {
+        using Bytes = std::optional<std::vector<uint8_t>>;
         if (obj == nullptr) {
-            return std::nullopt;
+            return Bytes();
         }
         std::vector<uint8_t> bytes;
+        std::string error;
         if (!RecordCodec::Encode(*obj, bytes, error)) {
-            return std::nullopt;
+            return Expected<Bytes>::Fail(error);
         }
-        return bytes;
+        return Bytes(std::move(bytes));
     }
 
-    /// None for missing bytes, or bytes that are not a graph of T (`error` says why).
+    /// None for missing bytes; an error for bytes that are not a graph of T.
     template <typename T>
-    static std::optional<T> ByteArrayToObject(std::optional<std::span<const uint8_t>> bytes,
-                                              std::string& error) {
+    static Expected<std::optional<T>> ByteArrayToObject(
+        std::optional<std::span<const uint8_t>> bytes) {
         if (!bytes) {
-            return std::nullopt;
+            return std::optional<T>();
         }
         T out;
+        std::string error;
         if (!RecordCodec::Decode(*bytes, out, error)) {
-            return std::nullopt;
+            return Expected<std::optional<T>>::Fail(error);
         }
-        return out;
+        return std::optional<T>(std::move(out));
     }
 };
 

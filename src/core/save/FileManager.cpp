@@ -1,5 +1,7 @@
 #include "core/save/FileManager.h"
 
+#include "core/log/Log.h"
+
 namespace Tesk::Save {
 
 void FileManager::SetPersistentDataPath(const std::filesystem::path& persistentDataPath) {
@@ -10,14 +12,42 @@ std::filesystem::path FileManager::PathFor(std::string_view filename) {
     return s_dataPath / (std::string(filename) + ".dat");
 }
 
-bool FileManager::EnsureDirectory(std::string& error) {
-    std::error_code ec;
-    std::filesystem::create_directories(s_dataPath, ec);
-    if (ec) {
-        error = "cannot create " + s_dataPath.string() + ": " + ec.message();
-        return false;
+Expected<void> FileManager::WriteAll(std::span<const PendingWrite> writes,
+                                     std::vector<std::string>& notes) {
+    if (writes.empty()) {
+        return Expected<void>::Ok();
     }
-    return true;
+    if (auto made = AtomicFile::CreateDirectories(s_dataPath); !made) {
+        return made;
+    }
+    std::vector<AtomicFile::Entry> entries;
+    entries.reserve(writes.size());
+    for (const PendingWrite& write : writes) {
+        const std::filesystem::path path = PathFor(write.Key);
+        if (write.SetAsideFirst) {
+            // A file we could not read may still hold the player's progress: it is kept, never
+            // written over.
+            auto aside = AtomicFile::SetAside(path);
+            if (!aside) {
+                return Expected<void>::Fail(aside.Error());
+            }
+            if (!aside.Value().empty()) {
+                notes.push_back("The damaged " + path.string() + " was kept as " +
+                                aside.Value().string());
+            }
+        }
+        entries.push_back({path, write.Bytes});
+    }
+    return AtomicFile::WriteAll(entries);
+}
+
+void FileManager::RemoveLeftovers(std::span<const std::string_view> filenames) {
+    for (std::string_view filename : filenames) {
+        if (AtomicFile::RemoveLeftover(PathFor(filename))) {
+            Log::Warning("Removed " + AtomicFile::TempFor(PathFor(filename)).string() +
+                         " left by an interrupted save");
+        }
+    }
 }
 
 }  // namespace Tesk::Save

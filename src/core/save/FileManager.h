@@ -3,20 +3,23 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/save/RecordCodec.h"
 #include "core/util/AtomicFile.h"
+#include "core/util/Expected.h"
 
 namespace Tesk::Save {
 
-/// What reading one record's file gave: the record, nothing (no file), or an error.
-template <typename T>
-struct LoadResult {
-    std::optional<T> Record;
-    /// Empty when the file was read or does not exist.
-    std::string Error;
+/// One record's bytes on their way to its file.
+struct PendingWrite {
+    std::string Key;
+    std::vector<uint8_t> Bytes;
+    /// The file there now could not be read: keep it as `<key>.dat.damaged` before replacing it.
+    bool SetAsideFirst = false;
 };
 
 /// Writes one record to one file and reads it back: `<data path>/Data/<key>.dat`.
@@ -27,48 +30,63 @@ public:
     static const std::filesystem::path& DataPath() { return s_dataPath; }
     static std::filesystem::path PathFor(std::string_view filename);
 
-    /// Writes the record when `dirty`; false with `error` set when the write failed (the file
-    /// keeps its previous content).
+    /// The record's bytes in the save format.
     template <typename T>
-    static bool Save(std::string_view filename, const T& objectToSave, bool dirty,
-                     std::string& error) {
-        if (!dirty) {
-            return true;
-        }
-        if (!EnsureDirectory(error)) {
-            return false;
-        }
+    static Expected<std::vector<uint8_t>> Serialize(const T& record) {
         std::vector<uint8_t> bytes;
-        if (!RecordCodec::Encode(objectToSave, bytes, error)) {
-            return false;
+        std::string error;
+        if (!RecordCodec::Encode(record, bytes, error)) {
+            return Expected<std::vector<uint8_t>>::Fail(error);
         }
-        return AtomicFile::Write(PathFor(filename), bytes, error);
+        return bytes;
     }
 
-    /// Reads the record; no record and no error when the file does not exist.
+    /// Writes the record when `dirty`; on failure the file keeps its previous content.
     template <typename T>
-    static LoadResult<T> Load(std::string_view filename) {
-        LoadResult<T> result;
-        const std::filesystem::path path = PathFor(filename);
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) {
-            return result;
+    static Expected<void> Save(std::string_view filename, const T& objectToSave, bool dirty) {
+        if (!dirty) {
+            return Expected<void>::Ok();
         }
-        const auto bytes = AtomicFile::Read(path, result.Error);
+        auto bytes = Serialize(objectToSave);
         if (!bytes) {
-            return result;
+            return Expected<void>::Fail(bytes.Error());
+        }
+        std::vector<PendingWrite> writes;
+        writes.push_back({std::string(filename), std::move(bytes).Value(), false});
+        std::vector<std::string> notes;
+        return WriteAll(writes, notes);
+    }
+
+    /// Writes every record's file together (see AtomicFile::WriteAll), after making the folder
+    /// and setting damaged files aside; `notes` receives a line for each file set aside (for
+    /// the log, which the caller writes on its own thread).
+    static Expected<void> WriteAll(std::span<const PendingWrite> writes,
+                                   std::vector<std::string>& notes);
+
+    /// Reads the record: none when its file does not exist; an error naming the file when it
+    /// cannot be opened, is not a regular file, cannot be read or holds no graph of T.
+    template <typename T>
+    static Expected<std::optional<T>> Load(std::string_view filename) {
+        const std::filesystem::path path = PathFor(filename);
+        auto bytes = AtomicFile::ReadIfExists(path);
+        if (!bytes) {
+            return Expected<std::optional<T>>::Fail(bytes.Error());
+        }
+        if (!bytes.Value()) {
+            return std::optional<T>();
         }
         T record;
-        if (RecordCodec::Decode(*bytes, record, result.Error)) {
-            result.Record = std::move(record);
-        } else {
-            result.Error = path.filename().string() + ": " + result.Error;
+        std::string error;
+        if (!RecordCodec::Decode(*bytes.Value(), record, error)) {
+            return Expected<std::optional<T>>::Fail(path.filename().string() + ": " + error);
         }
-        return result;
+        return std::optional<T>(std::move(record));
     }
 
+    /// Removes the temporary files that writes cut short by a crash left beside the records.
+    static void RemoveLeftovers(std::span<const std::string_view> filenames);
+
 private:
-    static bool EnsureDirectory(std::string& error);
     static inline std::filesystem::path s_dataPath = "Data";
 };
 

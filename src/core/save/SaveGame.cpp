@@ -4,6 +4,7 @@
 
 #include "core/log/Log.h"
 #include "core/save/FileManager.h"
+#include "core/save/SaveWriter.h"
 
 namespace Tesk::Save {
 namespace {
@@ -20,16 +21,22 @@ std::string PresenceLines(bool settings, bool player, bool game, bool minigame, 
            "\n_statsData: " + TrueFalse(stats) + "\n";
 }
 
-// Takes a loaded record into place, remembering the first error met.
+// Takes a loaded record into place, remembering the first error met and the files that were
+// there but could not be read.
 template <typename T>
-bool Take(LoadResult<T>&& result, T& into, std::string& firstError) {
-    if (!result.Error.empty() && firstError.empty()) {
-        firstError = result.Error;
-    }
-    if (!result.Record) {
+bool Take(std::string_view key, Expected<std::optional<T>>&& result, T& into,
+          std::string& firstError, std::set<std::string, std::less<>>& damaged) {
+    if (!result) {
+        if (firstError.empty()) {
+            firstError = result.Error();
+        }
+        damaged.emplace(key);
         return false;
     }
-    into = std::move(*result.Record);
+    if (!result.Value()) {
+        return false;
+    }
+    into = std::move(*result.Value());
     return true;
 }
 
@@ -39,6 +46,7 @@ SaveGame::SaveGame(IPreferences& preferences, IDiceCatalogue& diceCatalogue)
     : _preferences(preferences), _diceCatalogue(diceCatalogue) {}
 
 SaveGame::~SaveGame() {
+    FinishWrites();
     if (s_instance == this) {
         s_instance = nullptr;
     }
@@ -71,6 +79,9 @@ bool SaveGame::AnySaveFileExists() const {
 }
 
 void SaveGame::Load() {
+    if (!_readOnly) {
+        FileManager::RemoveLeftovers(Keys);
+    }
     if (_preferences.GetInt("FirstTime", 0) == 0) {
         // Lost preferences must not wipe a player's progress: with save files present this is
         // not a first start, whatever the flag says.
@@ -82,17 +93,22 @@ void SaveGame::Load() {
     }
 
     Presence present;
-    std::string firstError;
-    present.settings =
-        Take(FileManager::Load<Save::SettingsData>(SettingsDataKey), _settingsData, firstError);
+    std::string e;  // the first error met
+    auto& d = _damaged;
+    present.settings = Take(SettingsDataKey, FileManager::Load<Save::SettingsData>(SettingsDataKey),
+                            _settingsData, e, d);
     present.player =
-        Take(FileManager::Load<Save::PlayerData>(PlayerDataKey), _playerData, firstError);
-    present.game = Take(FileManager::Load<Save::GameData>(GameDataKey), _gameData, firstError);
-    present.minigame =
-        Take(FileManager::Load<Save::MinigameData>(MiniGameDataKey), _minigameData, firstError);
-    present.dice = Take(FileManager::Load<Save::DiceData>(DiceDataKey), _diceData, firstError);
+        Take(PlayerDataKey, FileManager::Load<Save::PlayerData>(PlayerDataKey), _playerData, e, d);
+    present.game =
+        Take(GameDataKey, FileManager::Load<Save::GameData>(GameDataKey), _gameData, e, d);
+    present.minigame = Take(MiniGameDataKey, FileManager::Load<Save::MinigameData>(MiniGameDataKey),
+                            _minigameData, e, d);
+    present.dice =
+        Take(DiceDataKey, FileManager::Load<Save::DiceData>(DiceDataKey), _diceData, e, d);
     _diceCatalogue.SortById();
-    present.stats = Take(FileManager::Load<Save::StatsData>(StatsDataKey), _statsData, firstError);
+    present.stats =
+        Take(StatsDataKey, FileManager::Load<Save::StatsData>(StatsDataKey), _statsData, e, d);
+    const std::string& firstError = e;
 
     if (present.All()) {
         ClearDirtyFlags();
@@ -181,34 +197,151 @@ void SaveGame::ClearDirtyFlags() {
         _diceData.Dirty = _statsData.Dirty = false;
 }
 
-void SaveGame::Save() {
-    std::string error;
-    const bool ok = FileManager::Save(SettingsDataKey, _settingsData, _settingsData.Dirty, error) &&
-                    FileManager::Save(PlayerDataKey, _playerData, _playerData.Dirty, error) &&
-                    FileManager::Save(GameDataKey, _gameData, _gameData.Dirty, error) &&
-                    FileManager::Save(MiniGameDataKey, _minigameData, _minigameData.Dirty, error) &&
-                    FileManager::Save(DiceDataKey, _diceData, _diceData.Dirty, error) &&
-                    FileManager::Save(StatsDataKey, _statsData, _statsData.Dirty, error);
-    if (ok) {
-        ClearDirtyFlags();
-        return;
+template <typename T>
+bool SaveGame::Queue(std::string_view key, const T& record, std::vector<PendingWrite>& writes,
+                     std::string& error) const {
+    if (!record.Dirty) {
+        return true;
     }
-    Log::Error("Save\n" + PresenceLines(true, true, true, true, true, true) + "ex: " + error +
-               "\n\n" + error);
+    auto bytes = FileManager::Serialize(record);
+    if (!bytes) {
+        error = bytes.Error();
+        return false;
+    }
+    writes.push_back({std::string(key), std::move(bytes).Value(), _damaged.contains(key)});
+    return true;
+}
+
+Expected<void> SaveGame::WriteNow(const std::vector<PendingWrite>& writes) {
+    std::vector<std::string> notes;
+    Expected<void> written = FileManager::WriteAll(writes, notes);
+    for (const std::string& note : notes) {
+        Log::Warning(note);
+    }
+    if (written) {
+        for (const PendingWrite& write : writes) {
+            _damaged.erase(write.Key);
+        }
+    }
+    return written;
+}
+
+void SaveGame::SaveFailed(const std::string& error, bool fullSave) {
+    if (fullSave) {
+        Log::Error("Save\n" + PresenceLines(true, true, true, true, true, true) + "ex: " + error +
+                   "\n\n" + error);
+    } else {
+        Log::Error("Save\n_playerData: True\nex: " + error + "\n\n" + error);
+    }
     Presence all;
     all.settings = all.player = all.game = all.minigame = all.dice = all.stats = true;
     FixSaveGame(all);
 }
 
-void SaveGame::SavePlayer() {
+void SaveGame::Save() {
+    PollWrites();
+    std::vector<PendingWrite> writes;
     std::string error;
-    if (FileManager::Save(PlayerDataKey, _playerData, true, error)) {
+    bool ok = Queue(SettingsDataKey, _settingsData, writes, error) &&
+              Queue(PlayerDataKey, _playerData, writes, error) &&
+              Queue(GameDataKey, _gameData, writes, error) &&
+              Queue(MiniGameDataKey, _minigameData, writes, error) &&
+              Queue(DiceDataKey, _diceData, writes, error) &&
+              Queue(StatsDataKey, _statsData, writes, error);
+    if (ok && _writer == nullptr) {
+        Expected<void> written = WriteNow(writes);
+        ok = written.HasValue();
+        error = written.Error();
+    }
+    if (!ok) {
+        SaveFailed(error, true);
         return;
     }
-    Log::Error("Save\n_playerData: True\nex: " + error + "\n\n" + error);
-    Presence all;
-    all.settings = all.player = all.game = all.minigame = all.dice = all.stats = true;
-    FixSaveGame(all);
+    if (_writer != nullptr) {
+        for (const PendingWrite& write : writes) {
+            _damaged.erase(write.Key);
+        }
+        _writer->Submit(std::move(writes), true);
+    }
+    ClearDirtyFlags();
+}
+
+void SaveGame::SavePlayer() {
+    PollWrites();
+    std::vector<PendingWrite> writes;
+    std::string error;
+    auto bytes = FileManager::Serialize(_playerData);
+    if (bytes) {
+        writes.push_back({std::string(PlayerDataKey), std::move(bytes).Value(),
+                          _damaged.contains(PlayerDataKey)});
+        if (_writer != nullptr) {
+            _damaged.erase(std::string(PlayerDataKey));
+            _writer->Submit(std::move(writes), false);
+            return;
+        }
+        Expected<void> written = WriteNow(writes);
+        if (written) {
+            return;
+        }
+        error = written.Error();
+    } else {
+        error = bytes.Error();
+    }
+    SaveFailed(error, false);
+}
+
+void SaveGame::UseWriterThread() {
+    if (_writer == nullptr) {
+        _writer = std::make_unique<SaveWriter>();
+    }
+}
+
+void SaveGame::MarkDirty(std::string_view key) {
+    if (key == SettingsDataKey) {
+        _settingsData.Dirty = true;
+    } else if (key == PlayerDataKey) {
+        _playerData.Dirty = true;
+    } else if (key == GameDataKey) {
+        _gameData.Dirty = true;
+    } else if (key == MiniGameDataKey) {
+        _minigameData.Dirty = true;
+    } else if (key == DiceDataKey) {
+        _diceData.Dirty = true;
+    } else if (key == StatsDataKey) {
+        _statsData.Dirty = true;
+    }
+}
+
+void SaveGame::PollWrites() {
+    if (_writer == nullptr) {
+        return;
+    }
+    for (SaveWriter::Outcome& outcome : _writer->TakeFinished()) {
+        for (const std::string& note : outcome.Notes) {
+            Log::Warning(note);
+        }
+        if (outcome.Result) {
+            continue;
+        }
+        // As a failed save on this thread: the records stay dirty for the next save to retry,
+        // and a file still to be set aside stays so.
+        for (const std::string& key : outcome.SetAsideKeys) {
+            _damaged.insert(key);
+        }
+        if (outcome.FullSave) {
+            for (const std::string& key : outcome.Keys) {
+                MarkDirty(key);
+            }
+        }
+        SaveFailed(outcome.Result.Error(), outcome.FullSave);
+    }
+}
+
+void SaveGame::FinishWrites() {
+    if (_writer != nullptr) {
+        _writer->WaitUntilIdle();
+        PollWrites();
+    }
 }
 
 void SaveGame::OnApplicationPause(bool paused) {

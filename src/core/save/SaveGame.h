@@ -1,12 +1,16 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/prefs/Preferences.h"
 #include "core/save/DiceData.h"
+#include "core/save/FileManager.h"
 #include "core/save/GameData.h"
 #include "core/save/MinigameData.h"
 #include "core/save/PlayerData.h"
@@ -33,6 +37,8 @@ public:
 /// The single owner of the six save records for the whole run. It loads them once (a first
 /// start creates them, a damaged or missing file is repaired from defaults), hands them out
 /// by reference, and writes the changed ones when the app goes to the background.
+class SaveWriter;
+
 class SaveGame {
 public:
     static constexpr std::string_view SettingsDataKey = "hudo9y6";
@@ -42,8 +48,13 @@ public:
     static constexpr std::string_view DiceDataKey = "yf45VGl";
     static constexpr std::string_view StatsDataKey = "srved45";
 
+    /// The six keys in the order records are loaded and saved.
+    static constexpr std::array<std::string_view, 6> Keys = {
+        SettingsDataKey, PlayerDataKey, GameDataKey, MiniGameDataKey, DiceDataKey, StatsDataKey};
+
     /// The borrowed preferences and catalogue must outlive the store. Does not load yet.
     SaveGame(IPreferences& preferences, IDiceCatalogue& diceCatalogue);
+    /// Waits for the writes handed to the writer thread, if any.
     ~SaveGame();
     SaveGame(const SaveGame&) = delete;
     SaveGame& operator=(const SaveGame&) = delete;
@@ -61,6 +72,19 @@ public:
     void SavePlayer();
     /// The app went to the background (true) or came back (false).
     void OnApplicationPause(bool paused);
+
+    /// From now on saves only serialise the records and hand the bytes to a writer thread,
+    /// which writes, flushes and renames them; its failures are acted on by `PollWrites`
+    /// (logged, the records made dirty again, the repair run), as a failed save would be.
+    void UseWriterThread();
+    /// Takes in what the writer thread has finished; call once a frame. Without a writer
+    /// thread it does nothing.
+    void PollWrites();
+    /// Waits until every save handed over is on disk, then acts on the outcome (at quit).
+    void FinishWrites();
+    /// An inspecting tool's store: it never touches the disk (no leftover temporary files are
+    /// removed, no damaged file is set aside).
+    void SetReadOnly(bool readOnly) { _readOnly = readOnly; }
 
     Save::SettingsData& SettingsData() { return _settingsData; }
     Save::PlayerData& PlayerData() { return _playerData; }
@@ -82,6 +106,12 @@ private:
         bool All() const { return settings && player && game && minigame && dice && stats; }
     };
 
+    template <typename T>
+    bool Queue(std::string_view key, const T& record, std::vector<PendingWrite>& writes,
+               std::string& error) const;
+    Expected<void> WriteNow(const std::vector<PendingWrite>& writes);
+    void SaveFailed(const std::string& error, bool fullSave);
+    void MarkDirty(std::string_view key);
     void FirstTime();
     void FixSaveGame(Presence present);
     bool AnySaveFileExists() const;
@@ -99,6 +129,10 @@ private:
     Save::MinigameData _minigameData;
     Save::DiceData _diceData;
     Save::StatsData _statsData;
+    // Records whose file was there but could not be read: set aside before it is replaced.
+    std::set<std::string, std::less<>> _damaged;
+    bool _readOnly = false;
+    std::unique_ptr<SaveWriter> _writer;
 };
 
 }  // namespace Tesk::Save

@@ -210,7 +210,7 @@ Configuration::ConfigResult<AnimationLibrary> ParseAnimationClips(std::string_vi
     const std::string file = std::string(source) + ": ";
     const Json json = Json::parse(text, nullptr, false);
     if (json.is_discarded()) {
-        return Configuration::ConfigError{file + "not valid JSON"};
+        return Configuration::ConfigResult<AnimationLibrary>::Fail(file + "not valid JSON");
     }
     try {
         OnlyMembers(json, {"Clips"}, file);
@@ -232,7 +232,7 @@ Configuration::ConfigResult<AnimationLibrary> ParseAnimationClips(std::string_vi
         }
         return library;
     } catch (const Refused& refused) {
-        return Configuration::ConfigError{refused.message};
+        return Configuration::ConfigResult<AnimationLibrary>::Fail(refused.message);
     }
 }
 

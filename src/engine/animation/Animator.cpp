@@ -88,8 +88,8 @@ bool Animator::LoadClips(const ITextResources& resources, std::string_view name)
         return false;
     }
     auto parsed = ParseAnimationClips(*text, name);
-    if (!parsed.Ok()) {
-        Log::Error(parsed.Error().Message);
+    if (!parsed) {
+        Log::Error(parsed.Error());
         return false;
     }
     AddClips(parsed.Value());

@@ -70,7 +70,13 @@ std::string NothingToRead(const fs::path& data) {
         return data.string() + " is not a folder";
     }
     for (const SaveFile& file : kFiles) {
-        if (fs::exists(data / "Data" / (std::string(file.Key) + ".dat"), ec)) {
+        const fs::path path = data / "Data" / (std::string(file.Key) + ".dat");
+        // Anything named like a record (a link loop included) is for the check to judge.
+        if (fs::exists(fs::symlink_status(path, ec))) {
+            return {};
+        }
+        if (ec && ec != std::errc::no_such_file_or_directory) {
+            // A folder the tool may not look into is not an empty one.
             return {};
         }
     }
@@ -88,17 +94,15 @@ template <typename T>
 FileState Inspect(std::string_view key) {
     FileState state;
     const fs::path path = Save::FileManager::PathFor(key);
-    std::error_code ec;
-    if (!fs::exists(path, ec)) {
-        return state;
-    }
+    // The store's own three states: a link loop or a FIFO is damage, not "missing".
     auto result = Save::FileManager::Load<T>(key);
-    if (result.Record) {
+    if (!result) {
+        state.State = FileState::Kind::Damaged;
+        state.Error = result.Error();
+    } else if (result.Value()) {
+        std::error_code ec;
         state.State = FileState::Kind::Readable;
         state.Bytes = fs::file_size(path, ec);
-    } else {
-        state.State = FileState::Kind::Damaged;
-        state.Error = result.Error;
     }
     return state;
 }
@@ -142,8 +146,8 @@ int Dump(const Options& options, Io io, std::ostream& err) {
         return 1;
     }
     auto configs = Configuration::LoadConfigs(AssetsDir() / "config");
-    if (!configs.Ok()) {
-        throw UsageError("cannot read the game's content: " + configs.Error().Message);
+    if (!configs) {
+        throw UsageError("cannot read the game's content: " + configs.Error());
     }
     Configuration::Configs tables(std::move(configs).Value());
     Configuration::Configs::Register(tables);
@@ -155,6 +159,7 @@ int Dump(const Options& options, Io io, std::ostream& err) {
     Tesk::JsonFilePreferences prefs(data / "prefs.json", /*readOnly=*/true);
     Save::CatalogueOfConfig catalogue(Configuration::Configs::DiceConfig());
     Save::SaveGame store(prefs, catalogue);
+    store.SetReadOnly(true);
     Save::SaveGame::SetInstance(&store);
     store.Load();
     Save::SaveGame::SetInstance(nullptr);

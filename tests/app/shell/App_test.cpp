@@ -180,9 +180,10 @@ TEST_F(AppBoot, ProgressSurvivesThePauseAndTheClosingOfTheApp) {
     harness->Step();
     Store().PlayerData().ChangeGold(InfNumber(1234.0), Analytics::ItemTypes::HourlyGift);
     harness->GetEngine().SetApplicationPaused(true);
+    Store().FinishWrites();  // the pause handed the files to the writer thread
     auto saved = Save::FileManager::Load<Save::PlayerData>(Save::SaveGame::PlayerDataKey);
-    ASSERT_TRUE(saved.Record.has_value());
-    EXPECT_EQ(saved.Record->Gold, Store().PlayerData().Gold);
+    ASSERT_TRUE(saved && saved.Value().has_value()) << saved.Error();
+    EXPECT_EQ(saved.Value()->Gold, Store().PlayerData().Gold);
     harness->GetEngine().SetApplicationPaused(false);
 
     // Closing without a pause first: the finished tutorial is on disk for the next run.
@@ -208,9 +209,10 @@ TEST_F(AppBoot, EverySceneChangeSavesWhatTheLastSceneCompleted) {
     harness->Step();
     ASSERT_EQ(Scene(), "0_SplashScreen");
     // No pause and no clean quit: a kill now must not cost the finished tutorial.
+    Store().FinishWrites();  // the scene change handed the files to the writer thread
     auto saved = Save::FileManager::Load<Save::PlayerData>(Save::SaveGame::PlayerDataKey);
-    ASSERT_TRUE(saved.Record.has_value()) << saved.Error;
-    EXPECT_TRUE(saved.Record->TutorialCompleted);
+    ASSERT_TRUE(saved && saved.Value().has_value()) << saved.Error();
+    EXPECT_TRUE(saved.Value()->TutorialCompleted);
     EXPECT_FALSE(Store().PlayerData().Dirty);
 }
 

@@ -181,23 +181,21 @@ TEST_F(AppSoundManager, EachSceneKeepsOnlyTheClipDataItNeeds) {
 }
 
 TEST(AppSoundManifest, CountsTheClipsOfEachList) {
-    std::string error;
     auto manifest = SoundManifest::Parse(
         R"({"_exitButton": "exit.wav", "_scratchClips": ["a.wav", "b.wav", "c.wav"],
-            "_typingClips": [], "_diceRollClips": ["r.wav"], "_diceClips": ["0", "1", "2"]})",
-        error);
-    ASSERT_TRUE(manifest) << error;
-    const auto counts = SoundManager::ClipCounts::From(*manifest);
+            "_typingClips": [], "_diceRollClips": ["r.wav"], "_diceClips": ["0", "1", "2"]})");
+    ASSERT_TRUE(manifest) << manifest.Error();
+    const auto counts = SoundManager::ClipCounts::From(manifest.Value());
     EXPECT_EQ(counts.ScratchClips, 3);
     EXPECT_EQ(counts.TypingClips, 0);
     EXPECT_EQ(counts.DiceRollClips, 1);
     EXPECT_EQ(counts.DiceClips, 3);
-    EXPECT_EQ(manifest->Files("_exitButton"), (std::vector<std::string>{"exit.wav"}));
+    EXPECT_EQ(manifest.Value().Files("_exitButton"), (std::vector<std::string>{"exit.wav"}));
 
     for (const char* bad : {"[]", "{\"_a\": 3}", "{\"_a\": [1]}", "{"}) {
-        EXPECT_FALSE(SoundManifest::Parse(bad, error)) << bad;
+        EXPECT_FALSE(SoundManifest::Parse(bad)) << bad;
     }
-    EXPECT_FALSE(SoundManifest::Load("/nonexistent", error));
+    EXPECT_FALSE(SoundManifest::Load("/nonexistent"));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::filesystem::path ShippedConfigDir() {
 
 TEST(ConfigLoaderTest, ShippedTablesLoad) {
     const auto loaded = Configuration::LoadConfigs(ShippedConfigDir());
-    ASSERT_TRUE(loaded.Ok()) << loaded.Error().Message;
+    ASSERT_TRUE(loaded) << loaded.Error();
     const ConfigTables& tables = loaded.Value();
 
     // The content the game was designed around, not only what the loader insists on.
@@ -48,8 +48,8 @@ TEST(ConfigLoaderTest, ShippedTablesLoad) {
 
 TEST(ConfigLoaderTest, MissingDirectoryNamesTheFirstFile) {
     const auto loaded = Configuration::LoadConfigs("/nonexistent/yatzy-config");
-    ASSERT_FALSE(loaded.Ok());
-    EXPECT_THAT(loaded.Error().Message, StartsWith("rooms.json: cannot read "));
+    ASSERT_FALSE(loaded);
+    EXPECT_THAT(loaded.Error(), StartsWith("rooms.json: cannot read "));
 }
 
 TEST(ConfigLoaderTest, ABrokenFileInTheDirectoryIsNamed) {
@@ -63,8 +63,8 @@ TEST(ConfigLoaderTest, ABrokenFileInTheDirectoryIsNamed) {
 
     const auto loaded = Configuration::LoadConfigs(dir);
     std::filesystem::remove_all(dir);
-    ASSERT_FALSE(loaded.Ok());
-    EXPECT_EQ(loaded.Error().Message, "profile.json: the top level must be an object, not array");
+    ASSERT_FALSE(loaded);
+    EXPECT_EQ(loaded.Error(), "profile.json: the top level must be an object, not array");
 }
 
 // Valid small tables; each case breaks one rule of one of them.
@@ -103,14 +103,14 @@ Json ValidProfile() {
 std::string Load(std::string_view file, const std::string& text) {
     if (file == "rooms.json") {
         const auto r = Configuration::ParseRoomConfig(text);
-        return r.Ok() ? "" : r.Error().Message;
+        return r ? "" : r.Error();
     }
     if (file == "dice.json") {
         const auto r = Configuration::ParseDiceConfig(text);
-        return r.Ok() ? "" : r.Error().Message;
+        return r ? "" : r.Error();
     }
     const auto r = Configuration::ParseProfileConfig(text);
-    return r.Ok() ? "" : r.Error().Message;
+    return r ? "" : r.Error();
 }
 
 TEST(ConfigLoaderTest, ValidFixturesLoad) {
@@ -321,7 +321,7 @@ TEST(ConfigLoaderTest, MalformedTextIsReportedNotACrash) {
 
 TEST(ConfigLoaderTest, PricesBecomeInfNumbersTheStoreCanRead) {
     const auto loaded = Configuration::ParseDiceConfig(ValidDice().dump());
-    ASSERT_TRUE(loaded.Ok()) << loaded.Error().Message;
+    ASSERT_TRUE(loaded) << loaded.Error();
     const auto& dice = loaded.Value().MarketDices;
 
     EXPECT_FALSE(dice[0].IsUnlockableAds);
@@ -335,7 +335,7 @@ TEST(ConfigLoaderTest, PricesBecomeInfNumbersTheStoreCanRead) {
     Json withoutFlag = ValidDice();
     withoutFlag["MarketDices"][2].erase("IsUnlockableAds");
     const auto implied = Configuration::ParseDiceConfig(withoutFlag.dump());
-    ASSERT_TRUE(implied.Ok()) << implied.Error().Message;
+    ASSERT_TRUE(implied) << implied.Error();
     for (const auto* d : {&dice[2], &implied.Value().MarketDices[2]}) {
         EXPECT_TRUE(d->IsUnlockableAds);
         EXPECT_EQ(d->UnlockPrice.GetExponent(), 0.0f);

@@ -13,7 +13,7 @@ TEST(DiceConfigTest, CatalogueAuthoredOutOfOrderIsSortedByTheSaveStore) {
         {"Name": "Two", "DiceId": 2, "Sprite": "dice/b", "UnlockLevel": 1,
          "UnlockPrice": {"ads": 2}}
     ]})");
-    ASSERT_TRUE(loaded.Ok()) << loaded.Error().Message;
+    ASSERT_TRUE(loaded) << loaded.Error();
     Configuration::DiceConfig config = loaded.Value();
     ASSERT_EQ(config.MarketDices.front().DiceId, 3);  // the loader keeps the authored order
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "HostileStreams.h"
 #include "RecordSamples.h"
 #include "core/save/nrbf/NrbfReader.h"
 #include "core/save/nrbf/NrbfWriter.h"
@@ -21,77 +22,9 @@ Bytes MustWrite(const Nrbf::Object& root) {
     return bytes ? bytes.Value() : Bytes{};
 }
 
-// Hand-made streams, for the shapes our writer never produces.
-struct Stream {
-    Bytes Data;
-
-    Stream& U8(int v) {
-        Data.push_back(static_cast<std::uint8_t>(v));
-        return *this;
-    }
-    Stream& I32(std::int64_t v) {
-        for (int i = 0; i < 4; ++i) {
-            U8(static_cast<int>((static_cast<std::uint64_t>(v) >> (8 * i)) & 0xFF));
-        }
-        return *this;
-    }
-    Stream& Str(const std::string& s) {
-        U8(static_cast<int>(s.size()));
-        Data.insert(Data.end(), s.begin(), s.end());
-        return *this;
-    }
-    Stream& Header(int root = 1) { return U8(0).I32(root).I32(-1).I32(1).I32(0); }
-    Stream& Library(int id = 2) { return U8(12).I32(id).Str("L"); }
-    // Class `name` with one member "Next" declared as class `declared` of library 2.
-    Stream& Node(int id, const std::string& name, const std::string& declared = "A") {
-        return U8(5).I32(id).Str(name).I32(1).Str("Next").U8(4).Str(declared).I32(2).I32(2);
-    }
-    Stream& Ref(int id) { return U8(9).I32(id); }
-    Stream& Null() { return U8(10); }
-    // Class "R" whose member "L" is a list of class A, referring to the list record `list`.
-    Stream& ListHolder(int list) {
-        return U8(5).I32(1).Str("R").I32(1).Str("L").U8(3).Str(ListName()).I32(2).Ref(list);
-    }
-    Stream& List(int id, int items, std::int64_t size) {
-        return U8(4)
-            .I32(id)
-            .Str(ListName())
-            .I32(3)
-            .Str("_items")
-            .Str("_size")
-            .Str("_version")
-            .U8(4)
-            .U8(0)
-            .U8(0)
-            .Str("A[]")
-            .I32(2)
-            .U8(8)
-            .U8(8)
-            .Ref(items)
-            .I32(size)
-            .I32(0);
-    }
-    Stream& Array(int id, std::int64_t length) {
-        return U8(7).I32(id).U8(0).I32(1).I32(length).U8(4).Str("A").I32(2);
-    }
-    Stream& End() { return U8(11); }
-
-    static std::string ListName() { return "System.Collections.Generic.List`1[[A, L]]"; }
-};
-
-Stream Chain(int length) {
-    Stream s;
-    s.Header().Library();
-    for (int id = 1; id <= length; ++id) {
-        if (id == 1) {
-            s.Node(id, "A");
-        } else {
-            s.U8(1).I32(id).I32(1);  // the same class again
-        }
-        id < length ? s.Ref(id + 1) : s.Null();
-    }
-    return s.End(), s;
-}
+using Tesk::Save::TestStreams::Chain;
+using Tesk::Save::TestStreams::Stream;
+namespace Hostile = Tesk::Save::TestStreams;
 
 TEST(NrbfReader, ReadsEverySampleBackEqual) {
     for (const auto& sample : AllSamples(kLibrary)) {
@@ -238,6 +171,42 @@ TEST(NrbfReader, FailsCleanlyOnHostileStreams) {
     }
     EXPECT_TRUE(Nrbf::Read(valid.Data)) << Nrbf::Read(valid.Data).Error();
     EXPECT_TRUE(Nrbf::Read(Chain(Nrbf::kMaxDepth - 5).Data));
+}
+
+TEST(NrbfReader, ResolvesAnArraySharedByListsOnce) {
+    auto read = Nrbf::Read(Hostile::SharedPrimitiveArray(50, 4096, /*sameVersion=*/true).Data);
+    ASSERT_TRUE(read) << read.Error();
+    const auto* first = read.Value()->Get<Nrbf::PrimitiveListPtr>("m0");
+    const auto* last = read.Value()->Get<Nrbf::PrimitiveListPtr>("m49");
+    ASSERT_TRUE(first && last);
+    EXPECT_EQ(first->get(), last->get());
+    EXPECT_EQ((*first)->Items.size(), 4096u);
+}
+
+// Each of these once made the reader build many times the file's size (a 2.9 MB file of the
+// first shape ran out of memory); now each stays within its budget and fails as damage.
+TEST(NrbfReader, RefusesStreamsThatWouldOutgrowTheirBudget) {
+    struct Case {
+        const char* Name;
+        Stream Input;
+    };
+    const std::vector<Case> cases = {
+        {"20,000 lists over one 1 MB array", Hostile::SharedPrimitiveArray(20000, 1 << 20)},
+        {"lists over one array of null slots", Hostile::SharedObjectArray(5000, 1 << 20)},
+        {"a million empty strings", Hostile::EmptyStrings(1 << 20)},
+        {"objects copying long member names", Hostile::WideObjects(2000, 100, 200)},
+    };
+    for (const Case& c : cases) {
+        auto read = Nrbf::Read(c.Input.Data);
+        ASSERT_FALSE(read) << c.Name;
+        EXPECT_NE(read.Error().find("beyond its own size"), std::string::npos)
+            << c.Name << ": " << read.Error();
+    }
+    // The same shapes at a real save's scale read fine.
+    EXPECT_TRUE(Nrbf::Read(Hostile::SharedPrimitiveArray(20, 64).Data));
+    EXPECT_TRUE(Nrbf::Read(Hostile::SharedObjectArray(20, 64).Data));
+    EXPECT_TRUE(Nrbf::Read(Hostile::EmptyStrings(100).Data));
+    EXPECT_TRUE(Nrbf::Read(Hostile::WideObjects(20, 10, 20).Data));
 }
 
 TEST(NrbfReader, RejectsInlineRecordsNestedWithoutEnd) {

@@ -89,13 +89,17 @@ TEST(RecordCodecTest, FieldsComeBackFromTheRuntimesFiles) {
     EXPECT_TRUE(dice.GetDice(4)->IsUsing);
 
     const std::vector<uint8_t> cloudBytes = CorpusFile("cloud");
-    auto cloud =
-        DataConverter::ByteArrayToObject<CloudData>(std::span<const uint8_t>(cloudBytes), error);
-    ASSERT_TRUE(cloud.has_value()) << error;
-    EXPECT_EQ(cloud->StatsData.SoloGameStats.MaxGold.ToString(),
-              cloud->StatsData.MultiplayerGameStats.MaxGold.ToString());
-    EXPECT_FALSE(DataConverter::ByteArrayToObject<CloudData>(std::nullopt, error).has_value());
-    EXPECT_FALSE(DataConverter::ObjectToByteArray<CloudData>(nullptr, error).has_value());
+    auto cloud = DataConverter::ByteArrayToObject<CloudData>(std::span<const uint8_t>(cloudBytes));
+    ASSERT_TRUE(cloud && cloud.Value()) << cloud.Error();
+    EXPECT_EQ(cloud.Value()->StatsData.SoloGameStats.MaxGold.ToString(),
+              cloud.Value()->StatsData.MultiplayerGameStats.MaxGold.ToString());
+    auto none = DataConverter::ByteArrayToObject<CloudData>(std::nullopt);
+    EXPECT_TRUE(none && !none.Value());
+    auto nothing = DataConverter::ObjectToByteArray<CloudData>(nullptr);
+    EXPECT_TRUE(nothing && !nothing.Value());
+    const std::vector<uint8_t> junk = {0, 1, 2};
+    auto refused = DataConverter::ByteArrayToObject<CloudData>(std::span<const uint8_t>(junk));
+    EXPECT_TRUE(!refused && !refused.Error().empty());
 }
 
 TEST(RecordCodecTest, DamagedOrForeignGraphsAreRefused) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <algorithm>
+
+#include <cerrno>
 #include <fstream>
 
 #include "core/save/FileManager.h"
@@ -34,7 +37,10 @@ protected:
     LogCapture log;
 
     void SetUp() override { FileManager::SetPersistentDataPath(dir.Path); }
-    void TearDown() override { AtomicFile::FailWritesAfterForTesting(std::nullopt); }
+    void TearDown() override {
+        AtomicFile::FailWritesAfterForTesting(std::nullopt);
+        AtomicFile::FailReadsForTesting("", 0, 0);
+    }
 
     std::unique_ptr<SaveGame> Start() {
         auto store = std::make_unique<SaveGame>(prefs, catalogue);
@@ -203,6 +209,127 @@ TEST_F(SaveGameTest, ThePlayerFileIsWrittenOnRequestAlone) {
     store->SavePlayer();
     EXPECT_EQ(FileCount(), 1u);
     EXPECT_TRUE(store->PlayerData().Dirty);
+}
+
+// An I/O error on the first read of the player file once rebuilt the record from defaults,
+// and the next save wrote those defaults over the intact file (experience 7 became 0).
+TEST_F(SaveGameTest, AnUnreadableFileIsRetriedThenKeptAsideNeverOverwritten) {
+    {
+        auto store = Start();
+        store->PlayerData().ChangeExp(7);
+        store->Save();
+    }
+    AtomicFile::FailReadsForTesting(std::string(SaveGame::PlayerDataKey), 1, EIO);
+    EXPECT_EQ(Start()->PlayerData().Experience, 7);  // a transient error is read through
+
+    for (int copy = 1; copy <= 2; ++copy) {
+        AtomicFile::FailReadsForTesting(std::string(SaveGame::PlayerDataKey), 2, EIO);
+        auto store = Start();
+        EXPECT_EQ(store->PlayerData().Experience, 0);  // repaired in memory
+        const int64_t onDisk = copy == 1 ? 7 : 1;
+        store->Save();  // nothing changed: the file stays
+        EXPECT_EQ(FileManager::Load<PlayerData>(SaveGame::PlayerDataKey).Value()->Experience,
+                  onDisk);
+        store->PlayerData().ChangeExp(1);
+        store->Save();
+        const std::string aside = copy == 1 ? ".damaged" : ".damaged.2";
+        auto kept = AtomicFile::ReadIfExists(
+            FileManager::PathFor(SaveGame::PlayerDataKey).string() + aside);
+        ASSERT_TRUE(kept && kept.Value()) << aside;
+        PlayerData record;
+        std::string error;
+        ASSERT_TRUE(RecordCodec::Decode(*kept.Value(), record, error)) << error;
+        EXPECT_EQ(record.Experience, onDisk);
+    }
+}
+
+// Odd entries named like records once hung the start (a FIFO) or threw out of it (a link
+// loop); each is now damage of its own record only, set aside when the record is saved.
+TEST_F(SaveGameTest, OddFilesNamedLikeRecordsAreDamageOfThatRecordOnly) {
+    {
+        auto store = Start();
+        store->PlayerData().ChangeExp(300);
+        store->Save();
+    }
+    const auto fifo = FileManager::PathFor(SaveGame::GameDataKey);
+    const auto loop = FileManager::PathFor(SaveGame::DiceDataKey);
+    std::filesystem::remove(fifo);
+    std::filesystem::remove(loop);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_symlink(loop, loop);
+
+    auto store = Start();
+    EXPECT_GT(store->PlayerData().Level, 1);
+    ASSERT_FALSE(log.Errors.empty());
+    EXPECT_NE(log.Errors[0].find("_gameData: False\n_minigameData: True\n_diceData: False\n"),
+              std::string::npos)
+        << log.Errors[0];
+    EXPECT_NE(log.Errors[0].find("is not a regular file"), std::string::npos) << log.Errors[0];
+
+    store->GameData().Dirty = store->DiceData().Dirty = true;
+    log.Errors.clear();
+    store->Save();
+    EXPECT_TRUE(log.Errors.empty()) << log.Errors[0];
+    EXPECT_TRUE(std::filesystem::is_regular_file(fifo));
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo.string() + ".damaged"));
+    EXPECT_TRUE(std::filesystem::is_symlink(loop.string() + ".damaged"));
+    log.Errors.clear();
+    Start();
+    EXPECT_TRUE(log.Errors.empty());
+}
+
+TEST_F(SaveGameTest, TempFilesLeftByACrashAreRemovedAtStart) {
+    Start()->Save();
+    const auto temp = AtomicFile::TempFor(FileManager::PathFor(SaveGame::StatsDataKey));
+    std::ofstream(temp) << "half a record";
+    Start();
+    EXPECT_FALSE(std::filesystem::exists(temp));
+    ASSERT_EQ(log.Warnings.size(), 1u);
+}
+
+TEST_F(SaveGameTest, AnUnusableDataFolderIsReportedNotThrown) {
+    std::ofstream(FileManager::DataPath()) << "a file where the folder belongs";
+    prefs.SetInt("FirstTime", 1);
+    auto store = Start();
+    ASSERT_FALSE(log.Errors.empty());
+    EXPECT_NE(log.Errors[0].find("Not a directory"), std::string::npos) << log.Errors[0];
+    store->PlayerData().ChangeExp(1);
+    log.Errors.clear();
+    store->Save();
+    ASSERT_FALSE(log.Errors.empty());
+    EXPECT_NE(log.Errors[0].find("it is not a folder"), std::string::npos) << log.Errors[0];
+    EXPECT_TRUE(store->PlayerData().Dirty);
+}
+
+TEST_F(SaveGameTest, TheWriterThreadSavesInTheBackgroundAndReportsFailuresBack) {
+    auto store = Start();
+    store->UseWriterThread();
+    store->PlayerData().ChangeExp(3);
+    store->Save();
+    EXPECT_FALSE(AnyDirty(*store));  // handed over: the frame is done with it
+    store->FinishWrites();
+    EXPECT_EQ(FileCount(), 6u);
+    EXPECT_EQ(FileManager::Load<PlayerData>(SaveGame::PlayerDataKey).Value()->Experience, 3);
+
+    AtomicFile::FailWritesAfterForTesting(5);
+    store->StatsData().OnGameStarted(PlayMode::Solo);
+    store->Save();
+    store->FinishWrites();
+    AtomicFile::FailWritesAfterForTesting(std::nullopt);
+    ASSERT_EQ(log.Errors.size(), 2u);
+    EXPECT_TRUE(log.Errors[0].starts_with("Save\n_settingsData: True\n")) << log.Errors[0];
+    EXPECT_NE(log.Errors[0].find("srved45.dat.tmp: write interrupted"), std::string::npos);
+    EXPECT_EQ(log.Errors[1], "FixSaveGame");
+    EXPECT_TRUE(store->StatsData().Dirty);  // the next save tries again
+    EXPECT_FALSE(store->PlayerData().Dirty);
+
+    // Saves handed over just before the end reach the disk: the store waits for them.
+    store->PlayerData().ChangeExp(4);
+    store->Save();
+    store.reset();
+    EXPECT_EQ(FileManager::Load<PlayerData>(SaveGame::PlayerDataKey).Value()->Experience, 7);
+    EXPECT_EQ(
+        FileManager::Load<StatsData>(SaveGame::StatsDataKey).Value()->SoloGameStats.GamesPlayed, 1);
 }
 
 TEST_F(SaveGameTest, NoInstanceIsReported) {

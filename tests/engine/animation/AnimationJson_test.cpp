@@ -23,7 +23,7 @@ constexpr const char* kCelebration = R"({"Clips": [
 
 TEST(EngineAnimationJson, ReadsClipsWithTheirShortForms) {
     const auto parsed = ParseAnimationClips(kCelebration, "Animations/Yatzy");
-    ASSERT_TRUE(parsed.Ok()) << parsed.Error().Message;
+    ASSERT_TRUE(parsed) << parsed.Error();
     const AnimationLibrary& clips = parsed.Value();
     ASSERT_EQ(clips.size(), 2u);
     const AnimationClip& clip = *clips.at("animation");
@@ -105,9 +105,9 @@ TEST(EngineAnimationJson, RefusesFaultyContentNamingWhereTheFaultIs) {
     };
     for (const auto& [json, error] : cases) {
         const auto parsed = ParseAnimationClips(json, "F");
-        ASSERT_FALSE(parsed.Ok()) << json;
-        EXPECT_NE(parsed.Error().Message.find(error), std::string::npos)
-            << json << "\n  -> " << parsed.Error().Message;
+        ASSERT_FALSE(parsed) << json;
+        EXPECT_NE(parsed.Error().find(error), std::string::npos)
+            << json << "\n  -> " << parsed.Error();
     }
 }
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <bit>
 #include <limits>
 #include <set>
@@ -49,12 +50,13 @@ T LittleEndian(const std::uint8_t* bytes) {
 // reason, so callers only test the returned flag.
 class Parser {
 public:
-    explicit Parser(std::span<const std::uint8_t> bytes) : _bytes(bytes) {}
+    Parser(std::span<const std::uint8_t> bytes, Budget& budget) : _bytes(bytes), _budget(budget) {}
 
     Result<Stream> Run();
 
 private:
     std::span<const std::uint8_t> _bytes;
+    Budget& _budget;
     std::size_t _at = 0;
     std::string _error;
     Stream _stream;
@@ -68,6 +70,22 @@ private:
     }
 
     std::size_t Left() const { return _bytes.size() - _at; }
+
+    bool Spend(std::size_t bytes) { return _budget.Spend(bytes) || Fail(_budget.Message()); }
+
+    // Makes room for one more element, charging the vector's next block before it is taken.
+    template <class T>
+    bool Grow(std::vector<T>& items) {
+        if (items.size() < items.capacity()) {
+            return true;
+        }
+        const std::size_t next = std::max<std::size_t>(4, items.capacity() * 2);
+        if (!Spend((next - items.capacity()) * sizeof(T))) {
+            return false;
+        }
+        items.reserve(next);
+        return true;
+    }
 
     bool Take(std::size_t count, const std::uint8_t*& start) {
         if (Left() < count) {
@@ -136,7 +154,7 @@ bool Parser::ReadString(std::string& text) {
         }
     }
     const std::uint8_t* start = nullptr;
-    if (!Take(length, start)) {
+    if (!Take(length, start) || !Spend(Budget::Heap(length))) {
         return false;
     }
     text.assign(reinterpret_cast<const char*>(start), length);
@@ -172,6 +190,9 @@ bool Parser::ReadLibrary() {
     if (id <= 0) {
         return Fail("library id " + std::to_string(id) + " out of range");
     }
+    if (!Spend(Budget::kMapNode + sizeof(std::pair<const std::int32_t, std::string>))) {
+        return false;
+    }
     if (!_stream.Libraries.emplace(id, std::move(name)).second) {
         return Fail("library id " + std::to_string(id) + " defined twice");
     }
@@ -188,6 +209,9 @@ bool Parser::ReadLibraryId(std::int32_t& id) {
 bool Parser::AddObject(std::int32_t id, Record record) {
     if (id == 0) {
         return Fail("object id 0");
+    }
+    if (!Spend(Budget::kMapNode + sizeof(std::pair<const std::int32_t, Record>))) {
+        return false;
     }
     if (!_stream.Objects.emplace(id, std::move(record)).second) {
         return Fail("object id " + std::to_string(id) + " defined twice");
@@ -273,6 +297,10 @@ bool Parser::ReadClass(RecordType type, int depth, std::int32_t& id) {
         }
         layout = known->second;
     } else {
+        if (!Spend(sizeof(ClassLayout) + 16 + Budget::kMapNode +
+                   sizeof(std::pair<const std::int32_t, std::shared_ptr<const ClassLayout>>))) {
+            return false;
+        }
         auto read = std::make_shared<ClassLayout>();
         if (!ReadLayout(type == RecordType::SystemClassWithMembersAndTypes, *read)) {
             return false;
@@ -287,7 +315,7 @@ bool Parser::ReadClass(RecordType type, int depth, std::int32_t& id) {
     ClassRecord record{layout, {}};
     for (const MemberType& memberType : layout->MemberTypes) {
         RawValue value;
-        if (!ReadMemberValue(memberType, depth, value)) {
+        if (!ReadMemberValue(memberType, depth, value) || !Grow(record.Values)) {
             return false;
         }
         record.Values.push_back(std::move(value));
@@ -304,10 +332,19 @@ bool Parser::ReadLayout(bool system, ClassLayout& layout) {
     if (static_cast<std::size_t>(count) > Left() / 2) {
         return Fail("member count larger than the stream");
     }
+    // The names, their types and the set that finds duplicates.
+    const std::size_t perMember =
+        sizeof(std::string) + sizeof(MemberType) + Budget::kMapNode + sizeof(std::string);
+    if (!Spend(static_cast<std::size_t>(count) * perMember)) {
+        return false;
+    }
+    layout.MemberNames.reserve(static_cast<std::size_t>(count));
+    layout.MemberTypes.reserve(static_cast<std::size_t>(count));
     std::set<std::string> seen;
     for (std::int32_t i = 0; i < count; ++i) {
         std::string name;
-        if (!ReadString(name)) {
+        // The set keeps a second copy of the name.
+        if (!ReadString(name) || !Spend(Budget::Heap(name.size()))) {
             return false;
         }
         if (!seen.insert(name).second) {
@@ -456,7 +493,7 @@ bool Parser::ReadObjectArray(int depth, std::int32_t& id) {
                 bool ok = record == static_cast<std::uint8_t>(RecordType::MemberReference)
                               ? ReadInt32(ref)
                               : ReadRecord(record, depth + 1, &ref);
-                if (!ok) {
+                if (!ok || !Grow(array.Entries)) {
                     return false;
                 }
                 array.Entries.push_back(Ref{ref});
@@ -468,6 +505,9 @@ bool Parser::ReadObjectArray(int depth, std::int32_t& id) {
         }
         if (count <= 0 || count > array.Length - filled) {
             return Fail("null run does not fit the array");
+        }
+        if (!Grow(array.Entries)) {
+            return false;
         }
         array.Entries.push_back(NullRun{count});
         filled += count;
@@ -562,8 +602,13 @@ bool DecodePrimitive(PrimitiveType type, const std::uint8_t* bytes, Primitive& v
     return true;
 }
 
-Result<Stream> Parse(std::span<const std::uint8_t> bytes) {
-    return Parser(bytes).Run();
+std::string Budget::Message() const {
+    return "the stream expands beyond its own size (the reader's budget is " +
+           std::to_string(_limit) + " bytes)";
+}
+
+Result<Stream> Parse(std::span<const std::uint8_t> bytes, Budget& budget) {
+    return Parser(bytes, budget).Run();
 }
 
 }  // namespace Tesk::Save::Nrbf::Records

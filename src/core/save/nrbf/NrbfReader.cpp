@@ -1,6 +1,7 @@
 #include "core/save/nrbf/NrbfReader.h"
 
 #include <map>
+#include <tuple>
 
 #include "core/save/nrbf/NrbfRecords.h"
 
@@ -32,13 +33,17 @@ std::string_view ListElementName(std::string_view listName) {
     return rest.substr(0, rest.find(','));
 }
 
+std::size_t Heap(const std::string& text) {
+    return Records::Budget::Heap(text.size());
+}
+
 // The second pass: follows references from the root, building each record's node once so that
-// shared records stay shared. Records in progress mark cycles; the depth bound keeps the
-// recursion finite, and a budget keyed to the input size bounds what copies of strings and null
-// runs may allocate.
+// shared records stay shared; two lists over one array share one list when they agree on its
+// count and version. Records in progress mark cycles; the depth bound keeps the recursion
+// finite, and the budget both passes share bounds everything built, copies included.
 class Resolver {
 public:
-    Resolver(const Records::Stream& stream, std::size_t budget)
+    Resolver(const Records::Stream& stream, Records::Budget& budget)
         : _stream(stream), _budget(budget) {}
 
     Result<ObjectPtr> Run() {
@@ -53,11 +58,15 @@ public:
     }
 
 private:
+    // A list is the same node for the same array, count and version.
+    using ListKey = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
+
     const Records::Stream& _stream;
-    std::size_t _budget;
+    Records::Budget& _budget;
     std::string _error;
     std::map<std::int32_t, Node> _done;
     std::map<std::int32_t, bool> _open;
+    std::map<ListKey, Node> _lists;
 
     std::nullopt_t Fail(std::string error) {
         if (_error.empty()) {
@@ -67,13 +76,15 @@ private:
     }
 
     bool Spend(std::size_t amount) {
-        if (amount > _budget) {
-            Fail("the stream expands beyond its own size");
+        if (!_budget.Spend(amount)) {
+            Fail(_budget.Message());
             return false;
         }
-        _budget -= amount;
         return true;
     }
+
+    // A node kept in one of the maps above.
+    static constexpr std::size_t kKept = Records::Budget::kMapNode + sizeof(ListKey) + sizeof(Node);
 
     std::string LibraryName(std::int32_t id) const {
         auto found = _stream.Libraries.find(id);
@@ -109,6 +120,9 @@ std::optional<Node> Resolver::Resolve(std::int32_t id, int depth) {
     if (!_open.emplace(id, true).second) {
         return Fail("cyclic reference to object " + std::to_string(id));
     }
+    if (!Spend(2 * kKept)) {
+        return std::nullopt;
+    }
     std::optional<Node> node = ResolveRecord(record->second, depth);
     _open.erase(id);
     if (node) {
@@ -122,6 +136,9 @@ std::optional<Node> Resolver::ResolveRecord(const Records::Record& record, int d
         return ResolveClass(*object, depth);
     }
     if (const auto* text = std::get_if<Records::StringRecord>(&record)) {
+        if (!Spend(Heap(text->Text))) {
+            return std::nullopt;
+        }
         return Node(text->Text);
     }
     return Fail("an array outside a list");
@@ -138,8 +155,12 @@ std::optional<Node> Resolver::ResolveClass(const ClassRecord& record, int depth)
             !IsInteger(layout.MemberTypes[0].Primitive)) {
             return Fail("enum " + layout.Name + " does not hold an integer");
         }
-        return Node(Enum{{layout.Name, LibraryName(layout.LibraryId)},
-                         std::get<Primitive>(record.Values[0])});
+        Enum value{{layout.Name, LibraryName(layout.LibraryId)},
+                   std::get<Primitive>(record.Values[0])};
+        if (!Spend(Heap(value.Type.Name) + Heap(value.Type.Library))) {
+            return std::nullopt;
+        }
+        return Node(std::move(value));
     }
     if (system) {
         return Fail("unsupported core-library class " + layout.Name);
@@ -150,6 +171,15 @@ std::optional<Node> Resolver::ResolveClass(const ClassRecord& record, int depth)
 std::optional<Node> Resolver::ResolveObject(const ClassRecord& record, int depth) {
     const ClassLayout& layout = *record.Layout;
     Object object{layout.Name, LibraryName(layout.LibraryId), {}};
+    // The object with its shared pointer's block, and every member with its own copy of the name.
+    std::size_t size = sizeof(Object) + 16 + Heap(object.ClassName) + Heap(object.LibraryName) +
+                       layout.MemberNames.size() * sizeof(Member);
+    for (const std::string& name : layout.MemberNames) {
+        size += Heap(name);
+    }
+    if (!Spend(size)) {
+        return std::nullopt;
+    }
     object.Members.reserve(layout.MemberNames.size());
     for (std::size_t i = 0; i < layout.MemberNames.size(); ++i) {
         std::optional<Value> value = ResolveMember(layout, i, record.Values[i], depth);
@@ -176,7 +206,11 @@ std::optional<Value> Resolver::ResolveMember(const ClassLayout& layout, std::siz
         if (type.Binary == BinaryType::String) {
             return Value(String{});
         }
-        return Value(Null{{type.ClassName, LibraryName(type.LibraryId)}});
+        Null null{{type.ClassName, LibraryName(type.LibraryId)}};
+        if (!Spend(Heap(null.Type.Name) + Heap(null.Type.Library))) {
+            return std::nullopt;
+        }
+        return Value(std::move(null));
     }
     std::optional<Node> node = Resolve(std::get<Records::Ref>(raw).Id, depth + 1);
     if (!node) {
@@ -186,7 +220,7 @@ std::optional<Value> Resolver::ResolveMember(const ClassLayout& layout, std::siz
         if (type.Binary != BinaryType::String) {
             return Fail(where + ": a string where a class was declared");
         }
-        if (!Spend(text->size())) {
+        if (!Spend(Heap(*text))) {
             return std::nullopt;
         }
         return Value(String{*text});
@@ -215,6 +249,11 @@ std::optional<Value> Resolver::ResolveMember(const ClassLayout& layout, std::siz
         *node);
     if (!matches) {
         return Fail(where + ": holds an object of another type than " + type.ClassName);
+    }
+    // An enum is copied into each member that holds it; objects and lists are shared.
+    if (const auto* value = std::get_if<Enum>(&*node);
+        value != nullptr && !Spend(Heap(value->Type.Name) + Heap(value->Type.Library))) {
+        return std::nullopt;
     }
     return std::visit(
         [](const auto& v) -> std::optional<Value> {
@@ -255,13 +294,39 @@ std::optional<Node> Resolver::ResolveList(const ClassRecord& record, int depth) 
     if (*size < 0) {
         return Fail(layout.Name + " has a negative count");
     }
+    const ListKey key{id, *size, *version};
+    if (auto shared = _lists.find(key); shared != _lists.end()) {
+        // Built already for another list record; it must still be a list of this name.
+        const bool same = std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, ObjectListPtr>) {
+                    return ListElementName(layout.Name) == v->ElementType.Name;
+                } else if constexpr (std::is_same_v<T, PrimitiveListPtr>) {
+                    return ListElementName(layout.Name) == SystemName(v->ElementType);
+                } else {
+                    return false;
+                }
+            },
+            shared->second);
+        if (!same) {
+            return Fail(layout.Name + " holds an array of another type");
+        }
+        return shared->second;
+    }
+    std::optional<Node> list;
     if (const auto* objects = std::get_if<Records::ObjectArrayRecord>(&array->second)) {
-        return ResolveObjectList(*objects, layout.Name, *size, *version, depth + 1);
+        list = ResolveObjectList(*objects, layout.Name, *size, *version, depth + 1);
+    } else if (const auto* primitives =
+                   std::get_if<Records::PrimitiveArrayRecord>(&array->second)) {
+        list = ResolvePrimitiveList(*primitives, layout.Name, *size, *version);
+    } else {
+        return Fail(layout.Name + " elements are not an array");
     }
-    if (const auto* primitives = std::get_if<Records::PrimitiveArrayRecord>(&array->second)) {
-        return ResolvePrimitiveList(*primitives, layout.Name, *size, *version);
+    if (list && Spend(kKept)) {
+        _lists.emplace(key, *list);
     }
-    return Fail(layout.Name + " elements are not an array");
+    return list;
 }
 
 std::optional<Node> Resolver::ResolveObjectList(const Records::ObjectArrayRecord& array,
@@ -273,10 +338,12 @@ std::optional<Node> Resolver::ResolveObjectList(const Records::ObjectArrayRecord
     if (size > array.Length) {
         return Fail(std::string(listName) + " count exceeds its capacity");
     }
-    if (!Spend(static_cast<std::size_t>(size))) {
+    ObjectList list{{array.ElementName, LibraryName(array.LibraryId)}, {}, array.Length, version};
+    if (!Spend(sizeof(ObjectList) + 16 + Heap(list.ElementType.Name) +
+               Heap(list.ElementType.Library) +
+               static_cast<std::size_t>(size) * sizeof(ObjectPtr))) {
         return std::nullopt;
     }
-    ObjectList list{{array.ElementName, LibraryName(array.LibraryId)}, {}, array.Length, version};
     list.Items.reserve(static_cast<std::size_t>(size));
     for (const Records::ArrayEntry& entry : array.Entries) {
         if (list.Items.size() == static_cast<std::size_t>(size)) {
@@ -309,6 +376,9 @@ std::optional<Node> Resolver::ResolvePrimitiveList(const Records::PrimitiveArray
     if (size > array.Length) {
         return Fail(std::string(listName) + " count exceeds its capacity");
     }
+    if (!Spend(sizeof(PrimitiveList) + 16 + static_cast<std::size_t>(size) * sizeof(Primitive))) {
+        return std::nullopt;
+    }
     PrimitiveList list{array.ElementType, {}, array.Length, version};
     const std::size_t width = Records::WireSize(array.ElementType);
     list.Items.resize(static_cast<std::size_t>(size));
@@ -321,11 +391,12 @@ std::optional<Node> Resolver::ResolvePrimitiveList(const Records::PrimitiveArray
 }  // namespace
 
 Result<ObjectPtr> Read(std::span<const std::uint8_t> bytes) {
-    Result<Records::Stream> stream = Records::Parse(bytes);
+    Records::Budget budget(MemoryBudget(bytes.size()));
+    Result<Records::Stream> stream = Records::Parse(bytes, budget);
     if (!stream) {
         return Result<ObjectPtr>::Fail(stream.Error());
     }
-    return Resolver(stream.Value(), bytes.size()).Run();
+    return Resolver(stream.Value(), budget).Run();
 }
 
 Result<ObjectPtr> ReadRoot(std::span<const std::uint8_t> bytes, std::string_view className) {

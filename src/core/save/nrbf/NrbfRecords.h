@@ -83,13 +83,43 @@ struct Stream {
     std::map<std::int32_t, Record> Objects;
 };
 
+/// What the reader may allocate for one stream, shared by both passes: every record, value,
+/// string, list slot and map node it keeps is charged at its size in memory, so a stream that
+/// would make the reader build more than the limit fails as damage instead of exhausting memory.
+class Budget {
+public:
+    explicit Budget(std::size_t limit) : _limit(limit) {}
+
+    /// Charges `bytes`; false once the total would pass the limit (nothing is charged then).
+    bool Spend(std::size_t bytes) {
+        if (bytes > _limit - _used) {
+            return false;
+        }
+        _used += bytes;
+        return true;
+    }
+    /// The charge of a string's own heap block (none for short strings kept inline).
+    static std::size_t Heap(std::size_t length) { return length > 15 ? length + 1 : 0; }
+    /// What one node of a std::map costs beyond its value: links, colour and the heap block.
+    static constexpr std::size_t kMapNode = 48;
+
+    std::size_t Used() const { return _used; }
+    std::size_t Limit() const { return _limit; }
+    /// The one message for a stream over its budget.
+    std::string Message() const;
+
+private:
+    std::size_t _limit;
+    std::size_t _used = 0;
+};
+
 /// The size of a primitive on the wire.
 std::size_t WireSize(PrimitiveType type);
 
 /// Decodes one primitive from exactly WireSize(type) bytes; fails on a Boolean other than 0 or 1.
 bool DecodePrimitive(PrimitiveType type, const std::uint8_t* bytes, Primitive& value);
 
-/// The first pass: reads every record up to the message end.
-Result<Stream> Parse(std::span<const std::uint8_t> bytes);
+/// The first pass: reads every record up to the message end, charging what it keeps to `budget`.
+Result<Stream> Parse(std::span<const std::uint8_t> bytes, Budget& budget);
 
 }  // namespace Tesk::Save::Nrbf::Records

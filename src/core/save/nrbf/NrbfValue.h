@@ -14,6 +14,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/util/Expected.h"
+
 namespace Tesk::Save::Nrbf {
 
 /// The primitive member types of the format that the game uses, with their wire codes.
@@ -140,25 +142,9 @@ std::shared_ptr<const T> Share(T node) {
     return std::make_shared<const T>(std::move(node));
 }
 
-/// An outcome that is either a value or the reason there is none.
+/// The reader's and the writer's outcome: the game's one shape of a value or an error.
 template <class T>
-class Result {
-public:
-    static Result Ok(T value) { return Result(std::move(value), {}); }
-    static Result Fail(std::string error) { return Result(std::nullopt, std::move(error)); }
-
-    explicit operator bool() const { return _value.has_value(); }
-    const T& Value() const { return *_value; }
-    T& Value() { return *_value; }
-    const std::string& Error() const { return _error; }
-
-private:
-    Result(std::optional<T> value, std::string error)
-        : _value(std::move(value)), _error(std::move(error)) {}
-
-    std::optional<T> _value;
-    std::string _error;
-};
+using Result = Tesk::Expected<T>;
 
 /// A complete, stable text form of a graph (types, libraries, exact numbers, list capacity and
 /// version): two graphs are equal exactly when their dumps are.
