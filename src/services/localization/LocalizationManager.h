@@ -27,7 +27,7 @@ namespace Tesk::Localization {
 /// rules of the culture loaded last.
 ///
 /// The app creates one at start and registers it (`LocalizationHolder`); a test registers its
-/// own and clears it. A registered instance clears itself when destroyed.
+/// own and clears it. A registered instance clears itself when destroyed. Main thread only.
 class LocalizationManager {
 public:
     enum class TextType : int32_t {
