@@ -2,7 +2,7 @@
 
 YATZY_BUILD_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libglm-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev
-    fonts-dejavu-core)
+    fonts-dejavu-core libicu-dev)
 YATZY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format
     mono-mcs              # the independent reader and writer of the save format
     clang libclang-rt-14-dev)  # libFuzzer

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the optimised build with warnings as errors (unit, command-line,
 # save-format interop against Mono), the same suite under AddressSanitizer +
-# UndefinedBehaviorSanitizer, a bounded libFuzzer run on the save-format reader, and the
-# formatting check.
+# UndefinedBehaviorSanitizer, a bounded libFuzzer run on the save-format and localization
+# readers, and the formatting check.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -23,8 +23,8 @@ step "Testing it" $logs/asan-test.log ctest --preset asan -j "$jobs" --output-on
 
 step "Configuring the fuzzing build" $logs/fuzz-configure.log cmake --preset fuzz
 step "Building it" $logs/fuzz-build.log cmake --build --preset fuzz -j "$jobs"
-step "Fuzzing the save-format reader (libFuzzer, bounded time)" $logs/fuzz-test.log \
-    ctest --preset fuzz --output-on-failure
+step "Fuzzing the save-format and localization readers (libFuzzer, bounded time)" \
+    $logs/fuzz-test.log ctest --preset fuzz --output-on-failure
 
 step "Checking the formatting" $logs/format.log scripts/format.sh --check
 echo "All tests passed."

@@ -14,6 +14,7 @@
 #include "core/config/Configs.h"
 #include "core/log/Log.h"
 #include "engine/Engine.h"
+#include "services/localization/LocalizationHolder.h"
 
 namespace Tesk::App {
 namespace {
@@ -76,6 +77,8 @@ void Boot(Engine::Engine& engine, const AppOptions& options) {
     // The run-long objects, in start-up order. The tables come first because the store's
     // load sorts the dice catalogue, and the store has loaded before the splash scene starts.
     CreateRunLong<ConfigHolder>(world, "Configs", options.AssetsDir / "config");
+    // Every text after this point may be looked up; the tables load on the first look-up.
+    CreateRunLong<Localization::LocalizationHolder>(world, "Localization");
     // Playing on without a word would lose the player's progress at the next start.
     const std::string storageProblem = DataFolderProblem(dataDir);
     if (!storageProblem.empty()) {

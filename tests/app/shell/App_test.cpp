@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "app/scenes/Scenes.h"
@@ -14,6 +15,7 @@
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 #include "core/save/FileManager.h"
+#include "services/localization/LocalizationHolder.h"
 #include "support/TempDir.h"
 
 namespace Tesk::App {
@@ -57,11 +59,12 @@ protected:
 TEST_F(AppBoot, CreatesTheRunLongObjectsInOrderWithTheRecordsLoaded) {
     Start();
     Engine::Scene& kept = World().KeptScene();
-    ASSERT_EQ(kept.RootCount(), 4u);
-    const char* order[] = {"Configs", "SaveGame", "SoundManager", "AssetLoader"};
-    for (size_t i = 0; i < 4; ++i) {
+    const char* order[] = {"Configs", "Localization", "SaveGame", "SoundManager", "AssetLoader"};
+    ASSERT_EQ(kept.RootCount(), std::size(order));
+    for (size_t i = 0; i < std::size(order); ++i) {
         EXPECT_EQ(kept.GetRoot(i).Name(), order[i]);
     }
+    EXPECT_NE(Localization::LocalizationManager::Instance(), nullptr);
     // Loaded before the splash scene starts: a first start has written all six files.
     ASSERT_NE(Save::SaveGame::Instance(), nullptr);
     EXPECT_TRUE(std::filesystem::exists(dir.Path / "data" / "prefs.json"));
@@ -272,6 +275,7 @@ TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
     TempDir other;
     World().RegisterScene("Copies", [&other](Engine::World& w) {
         w.CreateObject("Configs").AddComponent<ConfigHolder>(other.Path);
+        w.CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         w.CreateObject("SaveGame").AddComponent<SaveGameHolder>(other.Path);
         w.CreateObject("SoundManager").AddComponent<SoundManager>(SoundManager::ClipCounts{});
         w.CreateObject("AssetLoader").AddComponent<AssetLoader>(nullptr, AssetLoader::Setup{});
@@ -279,11 +283,13 @@ TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
     harness->Step();
     SaveGameHolder* store = SaveGameHolder::Instance();
     SoundManager* sound = SoundManager::Instance();
+    Localization::LocalizationManager* texts = Localization::LocalizationManager::Instance();
     harness->LoadScene("Copies");
 
     EXPECT_EQ(World().ActiveScene().RootCount(), 0u);
-    EXPECT_EQ(World().KeptScene().RootCount(), 4u);
+    EXPECT_EQ(World().KeptScene().RootCount(), 5u);
     EXPECT_EQ(SaveGameHolder::Instance(), store);
+    EXPECT_EQ(Localization::LocalizationManager::Instance(), texts);
     EXPECT_EQ(SoundManager::Instance(), sound);
     EXPECT_EQ(Save::FileManager::DataPath(), dir.Path / "data" / "Data");
     EXPECT_FALSE(std::filesystem::exists(other.Path / "prefs.json"));
