@@ -43,7 +43,8 @@ void BuildGameScene(Engine::World& world) {
     Engine::GameObject& canvas = MakeCanvas(world);
     AddImage(MakeStretched(world, canvas, "Background"), Theme::Art::Felt).RaycastTarget = false;
     AddText(MakeElement(world, canvas, "Title", {0, 520}, {900, 200}), "Match", 120.0f);
-    UI::Button& menu = MakeButton(world, canvas, "MenuButton", "Menu", {0, -300}, {560, 180});
+    UI::Button& menu =
+        MakeButton(world, canvas, "MenuButton", Localized("menu"), {0, -300}, {560, 180});
     world.CreateObject("MatchScreen").AddComponent<MatchScreen>(menu);
 }
 

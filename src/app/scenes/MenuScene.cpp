@@ -22,9 +22,9 @@ protected:
             SoundManager::PlayAudio(SoundManager::Audio::PlayButton);
             SceneLoader::LoadGame(GetWorld());
         });
-        _quit.SetTexts("Quit the game?", "Your progress is saved.")
-            .SetPositiveButtonTexts("Quit")
-            .SetNegativeButtonTexts("Stay")
+        _quit.SetTexts(SceneKit::Localized("quitTitle"), SceneKit::Localized("quitMessage"))
+            .SetPositiveButtonTexts(SceneKit::Localized("quit"))
+            .SetNegativeButtonTexts(SceneKit::Localized("stay"))
             .SetPositiveButtonListener([this] { GetEngine().Quit(); })
             .SetNegaiveButtonListener([this] { _quit.Exit(); });
     }
@@ -65,7 +65,8 @@ void BuildMenuScene(Engine::World& world) {
     AddImage(MakeStretched(world, canvas, "Background"), Theme::Art::Felt).RaycastTarget = false;
     AddText(MakeElement(world, canvas, "Title", {0, 520}, {900, 200}), "Yatzy", 140.0f);
     UI::Text& gold = AddText(MakeElement(world, canvas, "Gold", {0, 300}, {900, 120}), "", 72.0f);
-    UI::Button& play = MakeButton(world, canvas, "PlayButton", "Play", {0, -300}, {560, 180});
+    UI::Button& play =
+        MakeButton(world, canvas, "PlayButton", Localized("play"), {0, -300}, {560, 180});
     UI::Popup& quit = MakeQuestionPopup(world, canvas, "QuitPopup");
     world.CreateObject("MenuScreen").AddComponent<MenuScreen>(gold, play, quit);
 }

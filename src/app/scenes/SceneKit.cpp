@@ -4,8 +4,14 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "services/localization/LocalizationManager.h"
 
 namespace Tesk::App::SceneKit {
+
+std::string Localized(std::string_view key) {
+    return Localization::LocalizationManager::GetLocalizedText(
+        key, Localization::LocalizationManager::TextType::NORMAL);
+}
 
 Engine::GameObject& MakeCanvas(Engine::World& world) {
     Engine::GameObject& canvas = world.CreateObject("Canvas");

@@ -17,6 +17,9 @@ namespace Tesk::App {
 /// centre of its parent.
 namespace SceneKit {
 
+/// The text of `key` in the player's language (the key itself when no table is loaded).
+std::string Localized(std::string_view key);
+
 /// The scene's root canvas ("Canvas"), stretched over the reference canvas.
 Engine::GameObject& MakeCanvas(Engine::World& world);
 /// The scene's event system, which turns touches into clicks.

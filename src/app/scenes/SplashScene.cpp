@@ -1,6 +1,7 @@
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/SceneLoader.h"
+#include "app/ui/Theme.h"
 
 namespace Tesk::App {
 
@@ -17,7 +18,7 @@ void BuildSplashScene(Engine::World& world) {
     gameLogo.SetActive(false);
     Engine::GameObject& loadingText =
         MakeElement(world, canvas, "LoadingText", {0, -560}, {800, 100});
-    AddText(loadingText, "Loading...", 56.0f);
+    AddText(loadingText, Localized("loading"), Theme::TextSize::Body);
     loadingText.SetActive(false);
 
     Engine::GameObject& bar = MakeElement(world, canvas, "LoadingBar", {0, -680}, {820, 64});

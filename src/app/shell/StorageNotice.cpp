@@ -49,8 +49,7 @@ void ShowStorageNotice(Engine::World& world) {
     AddFrame(banner, Theme::Art::Card, Theme::Art::CardBorder, Theme::Colors::Warning);
     AddShadow(world, banner);
     AddText(MakeElement(world, banner, "Text", {0, 60}, {940, 220}),
-            "Your progress will not be kept: the game cannot save in its data folder.",
-            Theme::TextSize::Body)
+            SceneKit::Localized("storageNotice"), Theme::TextSize::Body)
         .Color = Theme::Colors::OnWarning;
     UI::Button& ok = MakeButton(world, banner, "OkButton", "OK", {0, -110}, {300, 130},
                                 SceneKit::ButtonRole::Plain);

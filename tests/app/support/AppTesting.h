@@ -9,6 +9,7 @@
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
 #include "engine/harness/Harness.h"
+#include "engine/services/TextResources.h"
 
 namespace Tesk::Testing {
 
@@ -37,10 +38,12 @@ inline Engine::NullAudio& AudioOf(Engine::Harness& harness) {
     return dynamic_cast<Engine::NullAudio&>(harness.GetEngine().GetAudio());
 }
 
-/// Engine options for a phone with `memoryMb` of memory.
+/// Engine options for a phone with `memoryMb` of memory, reading the shipped text resources
+/// (the localization tables) as the game does.
 inline Engine::EngineOptions PhoneWith(int32_t memoryMb) {
     Engine::EngineOptions options;
     options.System.SystemMemorySize = memoryMb;
+    options.TextResources = std::make_unique<Engine::FolderTextResources>(YATZY_SOURCE_ASSETS_DIR);
     return options;
 }
 
