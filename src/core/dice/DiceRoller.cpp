@@ -1,7 +1,8 @@
 #include "core/dice/DiceRoller.h"
 
 #include <algorithm>
-#include <bit>
+#include <numeric>
+#include <span>
 
 #include "core/dice/DiceCup.h"
 #include "core/save/SaveGame.h"
@@ -22,6 +23,17 @@ uint8_t OpenTargets(const ScoreSheet& scoreSheet) {
     }
     return open;
 }
+
+// Entry m has byte t set to 1 exactly when bit t of m is set.
+constexpr std::array<uint64_t, 256> kSpreadFlags = [] {
+    std::array<uint64_t, 256> spread{};
+    for (uint32_t m = 0; m < 256; ++m) {
+        for (uint32_t t = 0; t < 8; ++t) {
+            spread[m] |= static_cast<uint64_t>((m >> t) & 1u) << (8 * t);
+        }
+    }
+    return spread;
+}();
 
 uint16_t Encode(const DiceRoller::Values& values) {
     uint32_t code = 0;
@@ -95,12 +107,18 @@ std::optional<DiceRoller::Values> DiceRoller::SteeredValues(const DiceCup& diceC
     }
     Shuffle(_tickets);
     Shuffle(_tickets);
-    std::vector<uint16_t>& candidates = _table._codes[static_cast<size_t>(_tickets[0] - 1)];
-    Shuffle(candidates);
+    // Shuffling the candidate list and taking its first entry: the same shuffle on the
+    // candidates' places in the list, which are all that decide the first entry.
+    const auto t = static_cast<size_t>(_tickets[0] - 1);
+    const size_t count = _table._count[t];
+    std::span<uint16_t> places(_order.data(), count);
+    std::iota(places.begin(), places.end(), uint16_t{0});
+    Shuffle(places);
+    const uint32_t code = _table.Code(t, places[0]);
 
     std::array<int32_t, 5> chosen{};
     size_t next = 0;
-    DecodeSteerValues(candidates[0], _table._rolled, [&](int32_t v) { chosen[next++] = v; });
+    DecodeSteerValues(code, _table._rolled, [&](int32_t v) { chosen[next++] = v; });
     Values result{};
     next = 0;
     for (size_t i = 0; i < 5; ++i) {
@@ -157,52 +175,66 @@ void DiceRoller::ScoreFilter(CandidateTable& table, const ScoreSheet& scoreSheet
                 hand = RollsForYatzy();
                 break;
         }
-        table._codes[static_cast<size_t>(SteerTargetIndex(category))].push_back(Encode(hand));
+        const auto t = static_cast<size_t>(SteerTargetIndex(category));
+        table._generated[t] = Encode(hand);
+        table._count[t] = 1;
     }
 }
 
 void DiceRoller::ScoreFilter(const DiceCup& diceCup, CandidateTable& table,
                              const ScoreSheet& scoreSheet) {
     // A hand is its five faces in base 6, so the locked dice give a fixed part of the code and
-    // each rolled die adds its digit at its own weight.
-    std::array<uint32_t, 5> weight{};
-    int32_t rolled = 0;
-    uint32_t code = 0;
+    // each rolled die adds its digit at its own weight. The codes of all assignments are laid
+    // out in assignment order (first rolled die slowest) by expanding one rolled die at a time.
+    std::array<uint16_t, 1296>& hands = _order;
+    uint32_t base = 0;
     uint32_t scale = 1296;
     for (const DiceUI& die : diceCup.Die) {
         if (die.IsLocked()) {
             if (die.Digit < 1 || die.Digit > 6) {
                 return;  // a die held before the cup's first roll completes nothing
             }
-            code += static_cast<uint32_t>(die.Digit - 1) * scale;
-        } else {
-            weight[static_cast<size_t>(rolled++)] = scale;
+            base += static_cast<uint32_t>(die.Digit - 1) * scale;
         }
         scale /= 6;
     }
+    hands[0] = static_cast<uint16_t>(base);
+    size_t n = 1;
+    scale = 1296;
+    for (const DiceUI& die : diceCup.Die) {
+        if (!die.IsLocked()) {
+            // In place from the back: entry i moves to 6i..6i+5, never over an unread one.
+            for (size_t i = n; i-- > 0;) {
+                const uint32_t code = hands[i];
+                for (uint32_t d = 6; d-- > 0;) {
+                    hands[6 * i + d] = static_cast<uint16_t>(code + d * scale);
+                }
+            }
+            n *= 6;
+        }
+        scale /= 6;
+    }
+
     const std::array<uint8_t, 7776>& masks = SteerTargetMasks(scoreSheet.Type());
     const uint8_t open = OpenTargets(scoreSheet);
-    std::array<int32_t, 5> digit{};
-    uint32_t assignments = 1;
-    for (int32_t i = 0; i < rolled; ++i) {
-        assignments *= 6;
+    // The lists' lengths are counted in eight byte-wide lanes of one word (a target's flag
+    // spread into its lane), emptied into the counts before a lane could overflow.
+    std::array<uint32_t, 8> count{};
+    for (size_t from = 0; from < n; from += 255) {
+        const size_t to = std::min(n, from + 255);
+        uint64_t lanes = 0;
+        for (size_t a = from; a < to; ++a) {
+            const auto m = static_cast<uint8_t>(masks[hands[a]] & open);
+            table._completes[a] = m;
+            lanes += kSpreadFlags[m];
+        }
+        for (size_t t = 0; t < count.size(); ++t) {
+            count[t] += static_cast<uint32_t>((lanes >> (8 * t)) & 0xFF);
+        }
     }
-    for (uint32_t assignment = 0; assignment < assignments; ++assignment) {
-        for (uint32_t m = masks[code] & open; m != 0; m &= m - 1) {
-            table._codes[static_cast<size_t>(std::countr_zero(m))].push_back(
-                static_cast<uint16_t>(assignment));
-        }
-        // Next assignment: the last rolled die turns fastest.
-        for (int32_t j = rolled - 1; j >= 0; --j) {
-            const auto jj = static_cast<size_t>(j);
-            if (digit[jj] < 5) {
-                ++digit[jj];
-                code += weight[jj];
-                break;
-            }
-            digit[jj] = 0;
-            code -= 5 * weight[jj];
-        }
+    table._assignments = static_cast<uint32_t>(n);
+    for (size_t t = 0; t < count.size(); ++t) {
+        table._count[t] = static_cast<uint16_t>(count[t]);
     }
 }
 

@@ -112,6 +112,8 @@ private:
 
     Random& _random;
     CandidateTable _table;
+    /// Working space: the hands of the search, then the candidates' places in the lottery.
+    std::array<uint16_t, 1296> _order{};
     std::vector<int32_t> _tickets;
 };
 

@@ -70,34 +70,65 @@ const std::array<uint8_t, 7776>& SteerTargetMasks(YatzyType type) {
     return tables[type == YatzyType::Yahtzee ? 1 : 0];
 }
 
-bool CandidateTable::Has(ScoreCategory category) const {
-    return Count(category) > 0;
-}
-
 size_t CandidateTable::Count(ScoreCategory category) const {
     const int32_t i = SteerTargetIndex(category);
-    return i < 0 ? 0 : _codes[static_cast<size_t>(i)].size();
+    return i < 0 ? 0 : _count[static_cast<size_t>(i)];
+}
+
+bool CandidateTable::Empty() const {
+    return std::ranges::all_of(_count, [](uint16_t n) { return n == 0; });
+}
+
+uint32_t CandidateTable::Code(size_t t, size_t i) const {
+    if (_rolled == 5) {
+        return _generated[t];
+    }
+    size_t seen = 0;
+    for (uint32_t a = 0; a < _assignments; ++a) {
+        seen += (_completes[a] >> t) & 1u;
+        if (seen > i) {
+            return a;
+        }
+    }
+    return 0;
 }
 
 std::vector<int32_t> CandidateTable::Values(ScoreCategory category, size_t i) const {
     std::vector<int32_t> values;
     const int32_t t = SteerTargetIndex(category);
-    if (t < 0 || i >= _codes[static_cast<size_t>(t)].size()) {
+    if (t < 0 || i >= _count[static_cast<size_t>(t)]) {
         return values;
     }
-    DecodeSteerValues(_codes[static_cast<size_t>(t)][i], _rolled,
+    DecodeSteerValues(Code(static_cast<size_t>(t), i), _rolled,
                       [&](int32_t v) { values.push_back(v); });
     return values;
 }
 
-bool CandidateTable::Empty() const {
-    return std::ranges::all_of(_codes, [](const auto& codes) { return codes.empty(); });
+std::vector<std::vector<int32_t>> CandidateTable::AllValues(ScoreCategory category) const {
+    std::vector<std::vector<int32_t>> all;
+    const int32_t t = SteerTargetIndex(category);
+    if (t < 0 || _count[static_cast<size_t>(t)] == 0) {
+        return all;
+    }
+    const auto add = [&](uint32_t code) {
+        auto& values = all.emplace_back();
+        DecodeSteerValues(code, _rolled, [&](int32_t v) { values.push_back(v); });
+    };
+    if (_rolled == 5) {
+        add(_generated[static_cast<size_t>(t)]);
+        return all;
+    }
+    for (uint32_t a = 0; a < _assignments; ++a) {
+        if (((_completes[a] >> t) & 1u) != 0) {
+            add(a);
+        }
+    }
+    return all;
 }
 
 void CandidateTable::Clear(int32_t rolled) {
-    for (auto& codes : _codes) {
-        codes.clear();
-    }
+    _count.fill(0);
+    _assignments = 0;
     _rolled = rolled;
 }
 

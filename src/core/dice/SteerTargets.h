@@ -69,18 +69,28 @@ public:
     /// How many dice each candidate gives values for (0 when nothing is rolled).
     int32_t RolledCount() const { return _rolled; }
     /// Whether the category has an entry (at least one candidate).
-    bool Has(ScoreCategory category) const;
+    bool Has(ScoreCategory category) const { return Count(category) > 0; }
     size_t Count(ScoreCategory category) const;
-    /// Candidate `i` of the category: the values for the rolled dice in cup order.
-    std::vector<int32_t> Values(ScoreCategory category, size_t i) const;
     bool Empty() const;
+    /// Candidate `i` of the category, in the table's order; empty when there is none.
+    std::vector<int32_t> Values(ScoreCategory category, size_t i) const;
+    /// Every candidate of the category, in order.
+    std::vector<std::vector<int32_t>> AllValues(ScoreCategory category) const;
 
 private:
     friend class DiceRoller;
     void Clear(int32_t rolled);
-    /// A candidate is kept as its values in base 6 (first value most significant), so the
-    /// search appends and the lottery shuffles two bytes instead of a list.
-    std::array<std::vector<uint16_t>, 8> _codes;  // by index into kSteerTargets
+    /// Candidate `i` of target `t` as its values in base 6, first value most significant.
+    uint32_t Code(size_t t, size_t i) const;
+
+    // With nothing locked each open target has one generated hand. Otherwise every assignment
+    // of the rolled dice is a candidate of each open target it completes, so the lists are kept
+    // as one set of target flags per assignment: filing a hand under several lists would cost
+    // more than the rest of a steered roll together. An assignment's index is its code.
+    std::array<uint16_t, 8> _generated{};  // by index into kSteerTargets
+    std::array<uint8_t, 1296> _completes{};
+    uint32_t _assignments = 0;
+    std::array<uint16_t, 8> _count{};
     int32_t _rolled = 0;
 };
 

@@ -40,14 +40,6 @@ ScoreSheet SheetOpenOnly(YatzyType type, std::initializer_list<ScoreCategory> op
     return sheet;
 }
 
-Candidates AllCandidates(const CandidateTable& table, ScoreCategory c) {
-    Candidates all;
-    for (size_t i = 0; i < table.Count(c); ++i) {
-        all.push_back(table.Values(c, i));
-    }
-    return all;
-}
-
 std::array<int32_t, 6> CountsOf(const Values& v) {
     std::array<int32_t, 6> counts{};
     for (int32_t f : v) {
@@ -274,22 +266,24 @@ TEST(BestScoreListValuesTest, WithDiceHeldListsEveryCompletingAssignmentInOrder)
     const HeldCup cup({4, 4, 4, 2, 6}, {0, 1, 2});
     const CandidateTable& table = roller.BestScoreListValues(cup.cup, 1, sheet);
     EXPECT_EQ(table.RolledCount(), 2);
-    EXPECT_EQ(AllCandidates(table, ScoreCategory::Yatzy), (Candidates{{4, 4}}));
-    EXPECT_EQ(AllCandidates(table, ScoreCategory::FullHouse),
+    EXPECT_EQ(table.AllValues(ScoreCategory::Yatzy), (Candidates{{4, 4}}));
+    EXPECT_EQ(table.AllValues(ScoreCategory::FullHouse),
               (Candidates{{1, 1}, {2, 2}, {3, 3}, {5, 5}, {6, 6}}));
-    EXPECT_EQ(AllCandidates(table, ScoreCategory::TwoPairs),
+    EXPECT_EQ(table.AllValues(ScoreCategory::TwoPairs),
               (Candidates{{1, 1}, {2, 2}, {3, 3}, {5, 5}, {6, 6}}));
-    EXPECT_EQ(AllCandidates(table, ScoreCategory::FourOfAKind), (Candidates{{1, 4},
-                                                                            {2, 4},
-                                                                            {3, 4},
-                                                                            {4, 1},
-                                                                            {4, 2},
-                                                                            {4, 3},
-                                                                            {4, 4},
-                                                                            {4, 5},
-                                                                            {4, 6},
-                                                                            {5, 4},
-                                                                            {6, 4}}));
+    EXPECT_EQ(table.AllValues(ScoreCategory::FourOfAKind), (Candidates{{1, 4},
+                                                                       {2, 4},
+                                                                       {3, 4},
+                                                                       {4, 1},
+                                                                       {4, 2},
+                                                                       {4, 3},
+                                                                       {4, 4},
+                                                                       {4, 5},
+                                                                       {4, 6},
+                                                                       {5, 4},
+                                                                       {6, 4}}));
+    EXPECT_EQ(table.Values(ScoreCategory::FourOfAKind, 3), (std::vector<int32_t>{4, 1}));
+    EXPECT_TRUE(table.Values(ScoreCategory::FourOfAKind, 11).empty());
     EXPECT_EQ(table.Count(ScoreCategory::ThreeOfAKind), 36u);
     EXPECT_EQ(table.Count(ScoreCategory::OnePair), 36u);
     EXPECT_FALSE(table.Has(ScoreCategory::SmallStraight));
@@ -320,7 +314,7 @@ TEST(BestScoreListValuesTest, JudgesHeldDiceByTheSheetsVariant) {
     };
     for (const Case& c : cases) {
         const CandidateTable& table = roller.BestScoreListValues(cup.cup, 1, ScoreSheet(c.type));
-        EXPECT_EQ(AllCandidates(table, c.category), c.expected)
+        EXPECT_EQ(table.AllValues(c.category), c.expected)
             << VariantName(c.type) << " " << CategoryName(c.category);
     }
     // The American small straight: any 1-2-3-4, 2-3-4-5 or 3-4-5-6 with the held 3-4-5.
@@ -389,7 +383,7 @@ TEST(BestScoreListValuesTest, MatchesALiteralSearchOnRandomPositions) {
         }
         const CandidateTable& table = roller.BestScoreListValues(cup.cup, 1, sheet);
         for (const SteerTarget& t : kSteerTargets) {
-            ASSERT_EQ(AllCandidates(table, t.Category), expected[t.Category])
+            ASSERT_EQ(table.AllValues(t.Category), expected[t.Category])
                 << "round " << round << " " << CategoryName(t.Category);
         }
     }
