@@ -7,9 +7,12 @@
 
 #include "core/dice/DiceRoller.h"
 #include "core/dice/SteerTargets.h"
+#include "core/prefs/Preferences.h"
+#include "core/save/SaveGame.h"
 #include "core/score/ScoreSheet.h"
 #include "core/score/ScoreValidator.h"
 #include "support/DiceHelpers.h"
+#include "support/LogCapture.h"
 
 namespace Tesk {
 namespace {
@@ -169,6 +172,31 @@ TEST(HocusPocusTest, NoneWithoutADrawInTheTutorialOrWithEveryDieLocked) {
         steered += roller.HocusPocus(free.cup, 1, sheet, 1, false) ? 1 : 0;
     }
     EXPECT_GT(steered, 0);
+}
+
+TEST(HocusPocusTest, ReadsTheMatchFromTheLiveSaveStoreByDefault) {
+    struct NoDice : Save::IDiceCatalogue {
+        std::vector<Save::DiceCatalogueEntry> SortById() override { return {}; }
+    };
+    Testing::LogCapture log;
+    const SteerSettings none = DiceRoller::SettingsFromSaveGame();
+    EXPECT_EQ(none.Mode, PlayMode::Solo);
+    EXPECT_FALSE(none.Lucky);
+    EXPECT_EQ(log.Errors.size(), 1u);  // a match without a store is a fault worth seeing
+
+    MemoryPreferences prefs;
+    NoDice dice;
+    Save::SaveGame store(prefs, dice);
+    Save::SaveGame::SetInstance(&store);
+    store.GameData().PlayModeType = PlayMode::Multi;
+    store.GameData().Diff = Difficulty::Hard;
+    store.PlayerData().Lucky = true;
+    const SteerSettings read = DiceRoller::SettingsFromSaveGame();
+    Save::SaveGame::SetInstance(nullptr);
+    EXPECT_EQ(read.Mode, PlayMode::Multi);
+    EXPECT_EQ(read.Diff, Difficulty::Hard);
+    EXPECT_TRUE(read.Lucky);
+    EXPECT_FALSE(read.IsTutorial);
 }
 
 TEST(HocusPocusTest, NoneWhenNoOpenTargetCanBeCompleted) {
