@@ -158,7 +158,7 @@ TEST(HocusPocusTest, NoneWithoutADrawInTheTutorialOrWithEveryDieLocked) {
     }
     EXPECT_EQ(random.NextU64(), untouched.NextU64());
 
-    // The Part's own signature reads the settings at each call.
+    // Without settings given, they are read at each call.
     bool inTutorial = true;
     roller.Settings = [&] {
         return SteerSettings{PlayMode::Solo, Difficulty::Easy, false, inTutorial};
