@@ -70,7 +70,7 @@ expect_run("repeated option" 2 "^$" "^yatzy-cli: option --variant is given twice
     ${CLI} score --variant yatzy --variant yahtzee 6 6 6 5 5)
 expect_run("repeated option with =" 2 "^$" "option --games is given twice"
     ${CLI} simulate --variant yatzy --games=3 --games 4)
-foreach(command score decide simulate save)
+foreach(command score decide simulate steer save)
     expect_run("${command} --help" 0 "^usage: yatzy-cli ${command}" "^$" ${CLI} ${command} --help)
 endforeach()
 expect_run("--help" 0 "^usage: yatzy-cli score.*COMMAND --help" "^$" ${CLI} --help)
@@ -91,6 +91,56 @@ string(REGEX REPLACE ",\"gamesPerSecond\".*" "" second "${LAST_OUT}")
 if(NOT first STREQUAL second)
     message(FATAL_ERROR "the same seed gave different games:\n${first}\n${second}")
 endif()
+# Steered rolls: the chance, tickets and candidates of a position, and counted trials.
+set(steer_args --variant yatzy --mode Multi --diff Normal --level 6 --side player)
+file(WRITE ${tmp} "{\"dice\":[4,4,4,2,6],\"locked\":[true,true,true,false,false],\"recorded\":{\"TwoPairs\":10,\"OnePair\":8,\"ThreeOfAKind\":12,\"FourOfAKind\":16}}\n{\"dice\":[1,2,3,4,5],\"locked\":[true,true,true,true,true]}\n")
+expect_run("steer" 0 "^{\"Chance\":8,\"Tickets\":{\"Yatzy\":2,\"FullHouse\":4},\"Candidates\":{\"Yatzy\":\\[\\[4,4\\]\\],\"FullHouse\":\\[\\[1,1\\],\\[2,2\\],\\[3,3\\],\\[5,5\\],\\[6,6\\]\\]},\"Results\":{\"none\":[0-9]+,\"44411\":[0-9]+,\"44422\":[0-9]+,\"44433\":[0-9]+,\"44444\":[0-9]+,\"44455\":[0-9]+,\"44466\":[0-9]+}}\n{\"Chance\":null,\"Tickets\":{},\"Candidates\":{},\"Results\":{\"none\":500}}\n$" "^$"
+    ${CLI} steer ${steer_args} --trials 500 --seed 4 INPUT_FILE ${tmp})
+set(first "${LAST_OUT}")
+expect_run("steer again" 0 "Chance" "^$" ${CLI} steer ${steer_args} --trials 500 --seed 4 INPUT_FILE ${tmp})
+if(NOT first STREQUAL LAST_OUT)
+    message(FATAL_ERROR "the same seed gave different steered rolls:\n${first}\n${LAST_OUT}")
+endif()
+file(WRITE ${tmp} "{\"dice\":[1,2,3,4,5]}\n")
+expect_run("steer, opponent at level 50, lucky" 0 "^{\"Chance\":4,.*\"Candidates\":{\"Yatzy\":\\[\\[[1-6],[1-6],[1-6],[1-6],[1-6]\\]\\],\"SmallStraight\"" "^$"
+    ${CLI} steer --variant yahtzee --mode multi --diff normal --level 50 --lucky --side bot INPUT_FILE ${tmp})
+foreach(case
+        "unknown key|{\"dice\":[1,2,3,4,5],\"lock\":[]}|unknown key \"lock\""
+        "short locks|{\"dice\":[1,2,3,4,5],\"locked\":[true]}|\"locked\" must be an array of five booleans"
+        "pairs on an American sheet|{\"dice\":[1,2,3,4,5],\"recorded\":{\"TwoPairs\":8}}|'TwoPairs' is not a category of yahtzee")
+    string(REPLACE "|" ";" parts "${case}")
+    list(GET parts 0 what)
+    list(GET parts 1 line)
+    list(GET parts 2 message)
+    file(WRITE ${tmp} "${line}\n")
+    expect_run("steer refuses ${what}" 2 "^$" "^yatzy-cli: line 1: ${message}"
+        ${CLI} steer --variant yahtzee --mode Solo --diff Easy --level 1 --side player INPUT_FILE ${tmp})
+endforeach()
+expect_run("steer without a side" 2 "^$" "^yatzy-cli: missing --side player\\|bot\n$"
+    ${CLI} steer --variant yatzy --mode Solo --diff Easy --level 1)
+expect_run("steer bad mode" 2 "^$" "unknown mode 'Rooms' \\(Solo or Multi\\)"
+    ${CLI} steer --variant yatzy --mode Rooms --diff Easy --level 1 --side bot)
+expect_run("steer bad level" 2 "^$" "--level must be a whole number from 1, got '0'"
+    ${CLI} steer --variant yatzy --mode Solo --diff Easy --level 0 --side bot)
+expect_run("a switch takes no value" 2 "^$" "option --lucky takes no value"
+    ${CLI} steer ${steer_args} --lucky=yes)
+
+# Whole matches against the computer, both sides steered.
+expect_run("simulate --versus" 0 "^{\"variant\":\"yahtzee\",\"diff\":\"Hard\",\"level\":3,\"lucky\":true,\"games\":50,\"seed\":2,\"winRate\":[0-9.]+,\"tieRate\":[0-9.e-]+,\"lossRate\":[0-9.]+,\"playerMean\":[0-9.]+,\"botMean\":[0-9.]+,\"matchesPerSecond\":[0-9.]+}\n$" "^$"
+    ${CLI} simulate --versus --variant yahtzee --diff Hard --level 3 --lucky --games 50 --seed 2)
+string(REGEX REPLACE ",\"matchesPerSecond\".*" "" first "${LAST_OUT}")
+expect_run("simulate --versus again" 0 "\"games\":50" "^$"
+    ${CLI} simulate --games=50 --seed 2 --lucky --versus --variant yahtzee --diff Hard --level 3)
+string(REGEX REPLACE ",\"matchesPerSecond\".*" "" second "${LAST_OUT}")
+if(NOT first STREQUAL second)
+    message(FATAL_ERROR "the same seed gave different matches:\n${first}\n${second}")
+endif()
+expect_run("simulate --versus --help" 0 "^usage: yatzy-cli simulate --versus" "^$" ${CLI} simulate --versus --help)
+expect_run("simulate --versus without a difficulty" 2 "^$" "missing --diff"
+    ${CLI} simulate --versus --variant yatzy --level 3 --games 5)
+expect_run("a difficulty without --versus" 2 "^$" "unknown option --diff"
+    ${CLI} simulate --variant yatzy --diff Hard --games 5)
+
 set(data ${CMAKE_CURRENT_BINARY_DIR}/cli_smoke_data)
 file(REMOVE_RECURSE ${data})
 # Nothing to read is said, not shown as defaults: no folder, a file, a folder never saved to.

@@ -25,13 +25,18 @@ std::optional<T> ParseNumber(std::string_view text) {
     return value;
 }
 
-/// Splits "--name value" and "--name=value" options from positional arguments; every option
-/// needs a value and may be given once. "--help" (or "-h") anywhere asks for the command's
-/// usage instead.
+/// Splits "--name value" and "--name=value" options and "--flag" switches from positional
+/// arguments; every option needs a value, a switch takes none, and each may be given once.
+/// "--help" (or "-h") anywhere asks for the command's usage instead.
 struct Options {
     std::vector<std::pair<std::string_view, std::string_view>> named;
+    std::vector<std::string_view> flags;
     std::vector<std::string_view> positional;
     bool help = false;
+
+    bool Has(std::string_view flag) const {
+        return std::find(flags.begin(), flags.end(), flag) != flags.end();
+    }
 
     std::optional<std::string_view> Get(std::string_view name) const {
         for (const auto& [n, v] : named) {
@@ -44,7 +49,8 @@ struct Options {
 };
 
 inline Options ParseOptions(std::span<const std::string_view> args,
-                            std::initializer_list<std::string_view> allowed) {
+                            std::initializer_list<std::string_view> allowed,
+                            std::initializer_list<std::string_view> switches = {}) {
     Options options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string_view a = args[i];
@@ -58,6 +64,16 @@ inline Options ParseOptions(std::span<const std::string_view> args,
         }
         const size_t equals = a.find('=');
         const std::string_view name = a.substr(0, equals);
+        if (std::find(switches.begin(), switches.end(), name) != switches.end()) {
+            if (equals != std::string_view::npos) {
+                throw UsageError("option " + std::string(name) + " takes no value");
+            }
+            if (options.Has(name)) {
+                throw UsageError("option " + std::string(name) + " is given twice");
+            }
+            options.flags.push_back(name);
+            continue;
+        }
         if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
             throw UsageError("unknown option " + std::string(name));
         }

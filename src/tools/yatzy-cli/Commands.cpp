@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "CommandOptions.h"
+#include "Input.h"
 
 #include <algorithm>
 #include <array>
@@ -29,13 +30,15 @@ namespace {
 
 using Tesk::ScoreCategory;
 using Tesk::YatzyType;
-using Json = nlohmann::ordered_json;
-using Dice = std::array<int32_t, 5>;
 
 constexpr std::string_view kUsage =
     "usage: yatzy-cli score --variant yatzy|yahtzee [D1 D2 D3 D4 D5]\n"
     "       yatzy-cli decide --variant yatzy|yahtzee   (reads JSON lines)\n"
     "       yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S]\n"
+    "       yatzy-cli simulate --versus --variant V --diff D --level L [--lucky] --games N\n"
+    "                          [--seed S]\n"
+    "       yatzy-cli steer --variant V --mode M --diff D --level L [--lucky] --side S\n"
+    "                       [--seed S] [--trials N]   (reads JSON lines)\n"
     "       yatzy-cli save dump|check [--data-dir D]\n"
     "       yatzy-cli COMMAND --help\n"
     "Options take their value as --name value or --name=value, each at most once.\n";
@@ -60,19 +63,9 @@ constexpr std::string_view kSimulateUsage =
     "usage: yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S]\n"
     "Plays N solo games with fair dice and the opponent's own holds and prints the mean,\n"
     "standard deviation, minimum and maximum of the totals, the upper-bonus and Yatzy rates\n"
-    "and games per second. The same seed (default 1) gives the same games.\n";
-
-YatzyType RequireVariant(const Options& options) {
-    const auto text = options.Get("--variant");
-    if (!text) {
-        throw UsageError("missing --variant yatzy|yahtzee");
-    }
-    const auto type = Tesk::ParseVariant(*text);
-    if (!type) {
-        throw UsageError("unknown variant '" + std::string(*text) + "' (yatzy or yahtzee)");
-    }
-    return *type;
-}
+    "and games per second. The same seed (default 1) gives the same games.\n"
+    "With --versus, plays whole matches against the computer instead (see\n"
+    "'yatzy-cli simulate --versus --help').\n";
 
 Dice ParseDice(std::span<const std::string_view> words) {
     if (words.size() != 5) {
@@ -87,25 +80,6 @@ Dice ParseDice(std::span<const std::string_view> words) {
         dice[i] = *face;
     }
     return dice;
-}
-
-std::vector<std::string_view> SplitWords(std::string_view line) {
-    std::vector<std::string_view> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) {
-            ++i;
-        }
-        size_t j = i;
-        while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) {
-            ++j;
-        }
-        if (j > i) {
-            words.push_back(line.substr(i, j - i));
-        }
-        i = j;
-    }
-    return words;
 }
 
 // A cup with no presentation, set to the given faces.
@@ -131,23 +105,6 @@ std::string ScoreLine(YatzyType type, const Dice& dice) {
         out[std::string(Tesk::CategoryName(c))] = sheet.GetCategoryScore(c, cup.cup);
     }
     return out.dump();
-}
-
-// Runs `answer` on every non-blank input line; a bad line stops the stream with its number.
-template <typename F>
-void ForEachLine(std::istream& in, std::ostream& out, F answer) {
-    std::string line;
-    for (long number = 1; std::getline(in, line); ++number) {
-        if (SplitWords(line).empty()) {
-            continue;
-        }
-        try {
-            out << answer(line) << '\n';
-        } catch (const UsageError& e) {
-            throw UsageError("line " + std::to_string(number) + ": " + e.what());
-        }
-    }
-    out.flush();
 }
 
 }  // namespace
@@ -178,64 +135,11 @@ struct DecideInput {
     std::vector<std::pair<ScoreCategory, int32_t>> recorded;
 };
 
-// Parses one JSON line, refusing an object that names a key twice: a reader keeping either
-// copy would answer a position other than the one written.
-Json ParseJsonLine(const std::string& line) {
-    std::vector<std::vector<std::string>> keys;
-    std::string duplicate;
-    const Json::parser_callback_t track = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
-            keys.emplace_back();
-        } else if (event == Json::parse_event_t::object_end && !keys.empty()) {
-            keys.pop_back();
-        } else if (event == Json::parse_event_t::key && !keys.empty()) {
-            const std::string key = parsed.get<std::string>();
-            auto& seen = keys.back();
-            if (duplicate.empty() && std::find(seen.begin(), seen.end(), key) != seen.end()) {
-                duplicate = key;
-            }
-            seen.push_back(key);
-        }
-        return true;
-    };
-    Json j = Json::parse(line, track, false);
-    if (j.is_discarded() || !j.is_object()) {
-        throw UsageError("not a JSON object");
-    }
-    if (!duplicate.empty()) {
-        throw UsageError("\"" + duplicate + "\" is given twice");
-    }
-    return j;
-}
-
-// A misspelt key would otherwise be ignored and silently change the answer.
-void RefuseUnknownKeys(const Json& j, std::initializer_list<std::string_view> known) {
-    for (const auto& [key, value] : j.items()) {
-        if (std::find(known.begin(), known.end(), key) == known.end()) {
-            std::string list;
-            for (std::string_view k : known) {
-                list += (list.empty() ? "\"" : ", \"") + std::string(k) + "\"";
-            }
-            throw UsageError("unknown key \"" + key + "\" (the keys are " + list + ")");
-        }
-    }
-}
-
 DecideInput ParseDecideLine(const std::string& line, YatzyType type) {
     const Json j = ParseJsonLine(line);
     RefuseUnknownKeys(j, {"dice", "rollsLeft", "recorded"});
     DecideInput input;
-    const auto dice = j.find("dice");
-    if (dice == j.end() || !dice->is_array() || dice->size() != 5) {
-        throw UsageError("\"dice\" must be an array of five dice");
-    }
-    for (size_t i = 0; i < 5; ++i) {
-        const Json& d = (*dice)[i];
-        if (!d.is_number_integer() || d.get<int64_t>() < 1 || d.get<int64_t>() > 6) {
-            throw UsageError("a die must be an integer 1..6");
-        }
-        input.dice[i] = d.get<int32_t>();
-    }
+    input.dice = ParseDiceKey(j);
     const auto rolls = j.find("rollsLeft");
     if (rolls != j.end()) {
         if (!rolls->is_number_integer() || rolls->get<int64_t>() < 0 || rolls->get<int64_t>() > 2) {
@@ -243,24 +147,7 @@ DecideInput ParseDecideLine(const std::string& line, YatzyType type) {
         }
         input.rollsLeft = rolls->get<int32_t>();
     }
-    const auto recorded = j.find("recorded");
-    if (recorded != j.end()) {
-        if (!recorded->is_object()) {
-            throw UsageError("\"recorded\" must be an object of category to value");
-        }
-        for (const auto& [name, value] : recorded->items()) {
-            const auto c = Tesk::ParseCategory(name);
-            if (!c || !Tesk::BelongsTo(*c, type)) {
-                throw UsageError("'" + name + "' is not a category of " +
-                                 std::string(Tesk::VariantName(type)));
-            }
-            if (!value.is_number_integer() || value.get<int64_t>() < 0 ||
-                value.get<int64_t>() > 1000) {
-                throw UsageError("the value of '" + name + "' must be an integer 0..1000");
-            }
-            input.recorded.emplace_back(*c, value.get<int32_t>());
-        }
-    }
+    input.recorded = ParseRecordedKey(j, type);
     if (input.recorded.size() >= Tesk::CategoriesOf(type).size()) {
         throw UsageError("every category is recorded: there is nothing left to decide");
     }
@@ -348,6 +235,9 @@ GameOutcome PlayGame(YatzyType type, Tesk::YatzyBot& bot, Tesk::DiceRoller& roll
 }  // namespace
 
 int RunSimulate(std::span<const std::string_view> args, Io io) {
+    if (std::find(args.begin(), args.end(), "--versus") != args.end()) {
+        return RunSimulateVersus(args, io);
+    }
     const Options options = ParseOptions(args, {"--variant", "--games", "--seed"});
     if (options.help) {
         io.out << kSimulateUsage;
@@ -439,6 +329,9 @@ int Run(std::span<const std::string_view> args, Io io, std::ostream& err) {
         }
         if (command == "simulate") {
             return RunSimulate(rest, io);
+        }
+        if (command == "steer") {
+            return RunSteer(rest, io);
         }
         if (command == "save") {
             return RunSave(rest, io, err);

@@ -23,6 +23,9 @@ struct Io {
 int RunScore(std::span<const std::string_view> args, Io io);
 int RunDecide(std::span<const std::string_view> args, Io io);
 int RunSimulate(std::span<const std::string_view> args, Io io);
+/// `simulate --versus`: whole matches against the computer, both sides steered.
+int RunSimulateVersus(std::span<const std::string_view> args, Io io);
+int RunSteer(std::span<const std::string_view> args, Io io);
 int RunSave(std::span<const std::string_view> args, Io io, std::ostream& err);
 
 /// Runs the tool on its arguments (without the program name); returns the exit status.

@@ -1,0 +1,122 @@
+#include "Input.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace YatzyCli {
+
+Tesk::YatzyType RequireVariant(const Options& options) {
+    const auto text = options.Get("--variant");
+    if (!text) {
+        throw UsageError("missing --variant yatzy|yahtzee");
+    }
+    const auto type = Tesk::ParseVariant(*text);
+    if (!type) {
+        throw UsageError("unknown variant '" + std::string(*text) + "' (yatzy or yahtzee)");
+    }
+    return *type;
+}
+
+std::vector<std::string_view> SplitWords(std::string_view line) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) {
+            ++i;
+        }
+        size_t j = i;
+        while (j < line.size() && !std::isspace(static_cast<unsigned char>(line[j]))) {
+            ++j;
+        }
+        if (j > i) {
+            words.push_back(line.substr(i, j - i));
+        }
+        i = j;
+    }
+    return words;
+}
+
+// A reader keeping either copy of a key given twice would answer a position other than the
+// one written.
+Json ParseJsonLine(const std::string& line) {
+    std::vector<std::vector<std::string>> keys;
+    std::string duplicate;
+    const Json::parser_callback_t track = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            keys.emplace_back();
+        } else if (event == Json::parse_event_t::object_end && !keys.empty()) {
+            keys.pop_back();
+        } else if (event == Json::parse_event_t::key && !keys.empty()) {
+            const std::string key = parsed.get<std::string>();
+            auto& seen = keys.back();
+            if (duplicate.empty() && std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                duplicate = key;
+            }
+            seen.push_back(key);
+        }
+        return true;
+    };
+    Json j = Json::parse(line, track, false);
+    if (j.is_discarded() || !j.is_object()) {
+        throw UsageError("not a JSON object");
+    }
+    if (!duplicate.empty()) {
+        throw UsageError("\"" + duplicate + "\" is given twice");
+    }
+    return j;
+}
+
+// A misspelt key would otherwise be ignored and silently change the answer.
+void RefuseUnknownKeys(const Json& j, std::initializer_list<std::string_view> known) {
+    for (const auto& [key, value] : j.items()) {
+        if (std::find(known.begin(), known.end(), key) == known.end()) {
+            std::string list;
+            for (std::string_view k : known) {
+                list += (list.empty() ? "\"" : ", \"") + std::string(k) + "\"";
+            }
+            throw UsageError("unknown key \"" + key + "\" (the keys are " + list + ")");
+        }
+    }
+}
+
+Dice ParseDiceKey(const Json& j) {
+    const auto dice = j.find("dice");
+    if (dice == j.end() || !dice->is_array() || dice->size() != 5) {
+        throw UsageError("\"dice\" must be an array of five dice");
+    }
+    Dice values{};
+    for (size_t i = 0; i < 5; ++i) {
+        const Json& d = (*dice)[i];
+        if (!d.is_number_integer() || d.get<int64_t>() < 1 || d.get<int64_t>() > 6) {
+            throw UsageError("a die must be an integer 1..6");
+        }
+        values[i] = d.get<int32_t>();
+    }
+    return values;
+}
+
+std::vector<std::pair<Tesk::ScoreCategory, int32_t>> ParseRecordedKey(const Json& j,
+                                                                      Tesk::YatzyType type) {
+    std::vector<std::pair<Tesk::ScoreCategory, int32_t>> recorded;
+    const auto field = j.find("recorded");
+    if (field == j.end()) {
+        return recorded;
+    }
+    if (!field->is_object()) {
+        throw UsageError("\"recorded\" must be an object of category to value");
+    }
+    for (const auto& [name, value] : field->items()) {
+        const auto c = Tesk::ParseCategory(name);
+        if (!c || !Tesk::BelongsTo(*c, type)) {
+            throw UsageError("'" + name + "' is not a category of " +
+                             std::string(Tesk::VariantName(type)));
+        }
+        if (!value.is_number_integer() || value.get<int64_t>() < 0 || value.get<int64_t>() > 1000) {
+            throw UsageError("the value of '" + name + "' must be an integer 0..1000");
+        }
+        recorded.emplace_back(*c, value.get<int32_t>());
+    }
+    return recorded;
+}
+
+}  // namespace YatzyCli

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "CommandOptions.h"
+#include "core/score/ScoreCategory.h"
+
+namespace YatzyCli {
+
+using Json = nlohmann::ordered_json;
+using Dice = std::array<int32_t, 5>;
+
+/// The required --variant option.
+Tesk::YatzyType RequireVariant(const Options& options);
+
+std::vector<std::string_view> SplitWords(std::string_view line);
+
+/// One JSON object from a line, refusing malformed text and a key given twice.
+Json ParseJsonLine(const std::string& line);
+/// Refuses any key that is not one of `known`.
+void RefuseUnknownKeys(const Json& j, std::initializer_list<std::string_view> known);
+/// The required "dice": five integers 1..6.
+Dice ParseDiceKey(const Json& j);
+/// The optional "recorded": categories of the variant with their values 0..1000.
+std::vector<std::pair<Tesk::ScoreCategory, int32_t>> ParseRecordedKey(const Json& j,
+                                                                      Tesk::YatzyType type);
+
+/// Runs `answer` on every non-blank input line; a bad line stops the stream with its number.
+template <typename F>
+void ForEachLine(std::istream& in, std::ostream& out, F answer) {
+    std::string line;
+    for (long number = 1; std::getline(in, line); ++number) {
+        if (SplitWords(line).empty()) {
+            continue;
+        }
+        try {
+            out << answer(line) << '\n';
+        } catch (const UsageError& e) {
+            throw UsageError("line " + std::to_string(number) + ": " + e.what());
+        }
+    }
+    out.flush();
+}
+
+}  // namespace YatzyCli
