@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "app/match/DiceTextureController.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AssetLoader.h"
 #include "app/shell/ConfigHolder.h"
@@ -57,9 +58,10 @@ protected:
 TEST_F(AppBoot, CreatesTheRunLongObjectsInOrderWithTheRecordsLoaded) {
     Start();
     Engine::Scene& kept = World().KeptScene();
-    ASSERT_EQ(kept.RootCount(), 4u);
-    const char* order[] = {"Configs", "SaveGame", "SoundManager", "AssetLoader"};
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(kept.RootCount(), 5u);
+    const char* order[] = {"Configs", "SaveGame", "SoundManager", "DiceTextureController",
+                           "AssetLoader"};
+    for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(kept.GetRoot(i).Name(), order[i]);
     }
     // Loaded before the splash scene starts: a first start has written all six files.
@@ -272,6 +274,7 @@ TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
         w.CreateObject("Configs").AddComponent<ConfigHolder>(other.Path);
         w.CreateObject("SaveGame").AddComponent<SaveGameHolder>(other.Path);
         w.CreateObject("SoundManager").AddComponent<SoundManager>(SoundManager::ClipCounts{});
+        w.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
         w.CreateObject("AssetLoader").AddComponent<AssetLoader>(nullptr, AssetLoader::Setup{});
     });
     harness->Step();
@@ -280,7 +283,7 @@ TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
     harness->LoadScene("Copies");
 
     EXPECT_EQ(World().ActiveScene().RootCount(), 0u);
-    EXPECT_EQ(World().KeptScene().RootCount(), 4u);
+    EXPECT_EQ(World().KeptScene().RootCount(), 5u);
     EXPECT_EQ(SaveGameHolder::Instance(), store);
     EXPECT_EQ(SoundManager::Instance(), sound);
     EXPECT_EQ(Save::FileManager::DataPath(), dir.Path / "data" / "Data");
