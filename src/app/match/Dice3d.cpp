@@ -16,9 +16,9 @@ namespace {
 // Rounded like a casino die's edges, not a pebble.
 constexpr float kBevelShare = 0.14f;
 // The shadow falls away from the light (upper left), a little larger than the die.
-constexpr Engine::Vec2 kShadowOffset{0.10f, -0.13f};
-constexpr float kShadowSize = 1.12f;
-constexpr float kShadowAlpha = 0.32f;
+constexpr Engine::Vec2 kShadowOffset{0.08f, -0.12f};
+constexpr float kShadowSize = 1.2f;
+constexpr float kShadowAlpha = 0.4f;
 
 }  // namespace
 

@@ -152,7 +152,7 @@ std::vector<uint8_t> DiceTextureController::PaintShadow(int32_t size) {
     Painter painter(size);
     painter.Paint([](Vec2 p, float) {
         // Dense under the die and fading out smoothly to the picture's edge.
-        const float t = std::clamp((1.0f - glm::length(p)) / 0.6f, 0.0f, 1.0f);
+        const float t = std::clamp((1.0f - glm::length(p)) / 0.5f, 0.0f, 1.0f);
         return Ink{{1.0f, 1.0f, 1.0f, 1.0f}, t * t * (3.0f - 2.0f * t)};
     });
     return painter.Bytes();
