@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Tesk {
 
@@ -136,6 +137,18 @@ void Dice3d::ScoreAnim(Engine::Vec3 position, std::function<void()> action) {
                 action();
             }
         });
+}
+
+void Dice3d::ScoreAnimToCanvasPoint(Engine::Vec2 canvasPoint, std::function<void()> action) {
+    Engine::Vec3 target(canvasPoint, 0.0f);
+    if (const Engine::GameObject* parent = GetGameObject().Parent()) {
+        if (const auto* layout = parent->GetComponent<UI::RectTransform>()) {
+            if (const auto local = layout->CanvasToLocal(canvasPoint)) {
+                target = Engine::Vec3(*local, 0.0f);
+            }
+        }
+    }
+    ScoreAnim(target, std::move(action));
 }
 
 void Dice3d::SetRotationToZero() {

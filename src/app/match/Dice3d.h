@@ -40,6 +40,9 @@ public:
     /// nothing and turning over once; then it is back at its resting place, invisible, and
     /// `action` (may be empty) runs.
     void ScoreAnim(Engine::Vec3 position, std::function<void()> action);
+    /// `ScoreAnim` to a point of the canvas (a score card's centre), whatever the parent's
+    /// layout; a parent squashed flat leaves the point as given.
+    void ScoreAnimToCanvasPoint(Engine::Vec2 canvasPoint, std::function<void()> action);
     /// Orientation (0, 0, 0) at once: face 1 towards the viewer.
     void SetRotationToZero();
     /// Back at the resting place at once.

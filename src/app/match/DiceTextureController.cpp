@@ -170,7 +170,7 @@ Engine::TextureId DiceTextureController::Make(int32_t width, int32_t height,
 }
 
 void DiceTextureController::Init() {
-    _defaultTexture = Make(kCell * 3, kCell * 2, Engine::MakeDieAtlas(kCell, ToDieColors({})));
+    defaultTexture = Make(kCell * 3, kCell * 2, Engine::MakeDieAtlas(kCell, ToDieColors({})));
     _lockLight = Make(kLockLightPixels, kLockLightPixels, PaintLockLight(kLockLightPixels));
     _shadow = Make(64, 64, PaintShadow(64));
     if (Configuration::Configs::Instance() == nullptr) {
@@ -182,19 +182,19 @@ void DiceTextureController::Init() {
             continue;
         }
         const auto id = static_cast<size_t>(dice.DiceId);
-        if (_skins.size() <= id) {
-            _skins.resize(id + 1);
+        if (_diceTextures.size() <= id) {
+            _diceTextures.resize(id + 1);
         }
-        _skins[id].Colors = dice.Colors;
+        _diceTextures[id].Colors = dice.Colors;
     }
 }
 
 Engine::TextureId DiceTextureController::GetDiceTexture(int32_t index) {
     if (index < 0 || index >= TextureCount()) {
         Log::Warning("Invalid Dice index. Returning default texture.");
-        return _defaultTexture;
+        return defaultTexture;
     }
-    Skin& skin = _skins[static_cast<size_t>(index)];
+    Skin& skin = _diceTextures[static_cast<size_t>(index)];
     if (skin.Texture == 0 && skin.Colors) {
         skin.Texture =
             Make(kCell * 3, kCell * 2, Engine::MakeDieAtlas(kCell, ToDieColors(*skin.Colors)));
@@ -203,7 +203,7 @@ Engine::TextureId DiceTextureController::GetDiceTexture(int32_t index) {
             skin.Colors.reset();
         }
     }
-    return skin.Texture != 0 ? skin.Texture : _defaultTexture;
+    return skin.Texture != 0 ? skin.Texture : defaultTexture;
 }
 
 void DiceTextureController::OnDestroy() {

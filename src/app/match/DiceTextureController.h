@@ -37,9 +37,9 @@ public:
     /// that is negative or not below `TextureCount()`.
     Engine::TextureId GetDiceTexture(int32_t index);
     /// The classic ivory die, used when a skin has no texture.
-    Engine::TextureId DefaultTexture() const { return _defaultTexture; }
+    Engine::TextureId DefaultTexture() const { return defaultTexture; }
     /// How many skin slots there are: the highest `DiceId` of the catalogue plus one.
-    int32_t TextureCount() const { return static_cast<int32_t>(_skins.size()); }
+    int32_t TextureCount() const { return static_cast<int32_t>(_diceTextures.size()); }
 
     /// The lock light: an amber frame with a dark rim round the die and a padlock badge,
     /// so a held die reads in colour and in shape. Transparent elsewhere.
@@ -65,8 +65,8 @@ private:
     };
     Engine::TextureId Make(int32_t width, int32_t height, const std::vector<uint8_t>& rgba);
 
-    std::vector<Skin> _skins;
-    Engine::TextureId _defaultTexture = 0;
+    std::vector<Skin> _diceTextures;
+    Engine::TextureId defaultTexture = 0;
     Engine::TextureId _lockLight = 0;
     Engine::TextureId _shadow = 0;
     std::vector<Engine::TextureId> _made;

@@ -194,6 +194,20 @@ TEST_F(AppDice3d, ScoreAnimFliesToTheCardAndEndsInvisibleAtItsStartWithTheAction
     EXPECT_EQ(Shown().Value, 6);
 }
 
+TEST_F(AppDice3d, AFlightToACanvasPointEndsOverThatPointWhereverTheCupIs) {
+    auto* cup = World().Find("Canvas/Cup")->GetComponent<UI::RectTransform>();
+    cup->AnchoredPosition = {-200, -500};
+    cup->GetGameObject().GetTransform().LocalScale = Vec3(0.8f);
+    const Engine::Vec2 card{900, 1500};
+    die->ScoreAnimToCanvasPoint(card, {});
+    Frames(24);
+    Body().LocalScale = Vec3(1.0f);  // still drawn, to read where it is
+    const Engine::DrawList& list = harness.Draw().Last;
+    ASSERT_EQ(list.CountOf(Engine::DrawList::Kind::Mesh), 1u);
+    const Engine::Vec2 at(list.MeshAt(list.Items().back()).Model[3]);
+    EXPECT_LT(glm::distance(at, card), 5.0f);
+}
+
 TEST_F(AppDice3d, HidingTheBodyStopsItsRollAndItsFlight) {
     die->Roll(3);
     Frames(20);
