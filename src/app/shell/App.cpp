@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/match/DiceTextureController.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AssetLoader.h"
 #include "app/shell/ConfigHolder.h"
@@ -88,8 +89,10 @@ void Boot(Engine::Engine& engine, const AppOptions& options) {
     }
     CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir);
     CreateRunLong<SoundManager>(world, "SoundManager", ClipCountsIn(options.SoundsDir));
-    // The cloud copy, the two analytics senders, the ads, the notifications, the country
-    // check and the dice textures take their places here, in that order, as they arrive.
+    // The cloud copy, the two analytics senders, the ads, the notifications and the country
+    // check take their places here, in that order, as they arrive.
+    // The dice textures read the catalogue the store has just sorted.
+    CreateRunLong<DiceTextureController>(world, "DiceTextureController");
     CreateRunLong<AssetLoader>(world, "AssetLoader",
                                std::make_unique<FileAssetCatalogue>(options.AssetsDir / "art"),
                                LoaderSetup());

@@ -1,6 +1,7 @@
 #include "core/config/ConfigLoader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -32,6 +33,8 @@ constexpr int64_t kLargestBet = std::numeric_limits<int32_t>::max();
 constexpr int64_t kMostAds = 9;
 // Below this a gold price has exponent 0, which the store shows as "Free".
 constexpr double kCheapestGoldPrice = 10;
+// Pips are large marks: the accessibility rule for large text asks 3 : 1 of their body.
+constexpr double kLeastPipContrast = 3.0;
 
 std::string Text(int64_t n) {
     return std::to_string(n);
@@ -183,6 +186,66 @@ Price ParsePrice(const Json& entry, const std::string& where) {
     Fail(where, "UnlockPrice must be a gold amount or {\"ads\": N}, not " + Describe(price));
 }
 
+SkinColor ParseColor(const Json& colors, std::string_view key, const std::string& where) {
+    const Json& value = Detail::Member(colors, key, where);
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') {
+            return c - '0';
+        }
+        if (c >= 'a' && c <= 'f') {
+            return c - 'a' + 10;
+        }
+        if (c >= 'A' && c <= 'F') {
+            return c - 'A' + 10;
+        }
+        return -1;
+    };
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text.size() == 7 && text[0] == '#') {
+            uint8_t bytes[3] = {};
+            bool ok = true;
+            for (size_t i = 0; i < 3 && ok; ++i) {
+                const int high = hex(text[1 + 2 * i]);
+                const int low = hex(text[2 + 2 * i]);
+                ok = high >= 0 && low >= 0;
+                bytes[i] = static_cast<uint8_t>(high * 16 + low);
+            }
+            if (ok) {
+                return {bytes[0], bytes[1], bytes[2]};
+            }
+        }
+    }
+    Fail(where, std::string(key) + " must be a colour written \"#RRGGBB\", not " + Describe(value));
+}
+
+DiceColors ParseColors(const Json& entry, const std::string& where) {
+    DiceColors colors;
+    if (!entry.contains("Colors")) {
+        return colors;
+    }
+    const std::string colorsWhere = where + ": Colors";
+    const Json& value = entry["Colors"];
+    RequireObject(value, colorsWhere);
+    RejectUnknownMembers(value, {"Body", "Pips", "OnePip"}, colorsWhere);
+    colors.Body = ParseColor(value, "Body", colorsWhere);
+    colors.Pips = ParseColor(value, "Pips", colorsWhere);
+    // Most skins paint the one like the others.
+    colors.OnePip =
+        value.contains("OnePip") ? ParseColor(value, "OnePip", colorsWhere) : colors.Pips;
+    for (const auto& [key, pip] : {std::pair{"Pips", colors.Pips}, {"OnePip", colors.OnePip}}) {
+        const double ratio = ContrastRatio(colors.Body, pip);
+        if (ratio < kLeastPipContrast) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%.2f", ratio);
+            Fail(colorsWhere, std::string(key) + " " + Describe(value[key]) + " on Body " +
+                                  Describe(value["Body"]) + " has a contrast of " + text +
+                                  " : 1, below 3 : 1: the pips would not read");
+        }
+    }
+    return colors;
+}
+
 DiceConfig ParseDice(const Json& document) {
     RejectUnknownMembers(document, {"MarketDices"}, kDiceFile);
     const Json& dices = ReadArray(document, "MarketDices", kDiceFile);
@@ -197,7 +260,8 @@ DiceConfig ParseDice(const Json& document) {
         const std::string where = EntryLabel(kDiceFile, "MarketDices", i, entry);
         RequireObject(entry, where);
         RejectUnknownMembers(
-            entry, {"Name", "DiceId", "Sprite", "UnlockLevel", "UnlockPrice", "IsUnlockableAds"},
+            entry,
+            {"Name", "DiceId", "Sprite", "UnlockLevel", "UnlockPrice", "IsUnlockableAds", "Colors"},
             where);
         MarketDice dice;
         dice.Name = ReadName(entry, "Name", where);
@@ -218,6 +282,7 @@ DiceConfig ParseDice(const Json& document) {
             Fail(where, price.Ads ? "IsUnlockableAds is false but UnlockPrice asks for ads"
                                   : "IsUnlockableAds is true but UnlockPrice is a gold amount");
         }
+        dice.Colors = ParseColors(entry, where);
         zeroPriced.push_back(price.Zero);
         config.MarketDices.push_back(std::move(dice));
     }

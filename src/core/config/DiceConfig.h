@@ -8,6 +8,27 @@
 
 namespace Configuration {
 
+/// A colour of a dice skin as red, green and blue bytes (sRGB).
+struct SkinColor {
+    uint8_t R = 0;
+    uint8_t G = 0;
+    uint8_t B = 0;
+    bool operator==(const SkinColor&) const = default;
+};
+
+/// How a skin's dice are painted: the body, the pips, and the single pip of the one (red on
+/// classic dice). A catalogue entry without colours gets these, the classic ivory look.
+struct DiceColors {
+    SkinColor Body{244, 239, 226};
+    SkinColor Pips{32, 32, 36};
+    SkinColor OnePip{190, 30, 40};
+    bool operator==(const DiceColors&) const = default;
+};
+
+/// The contrast ratio of two colours, 1 to 21, as the web's accessibility rule measures it
+/// (relative luminance): pips need 3 : 1 on their body to read as large marks do.
+double ContrastRatio(SkinColor a, SkinColor b);
+
 /// One die skin of the dice store.
 struct MarketDice {
     std::string Name;
@@ -20,6 +41,8 @@ struct MarketDice {
     /// of ads as mantissa, so the store shows it as "Free" once the ads are watched.
     Tesk::InfNumber UnlockPrice;
     bool IsUnlockableAds = false;
+    /// The colours the skin's dice texture is painted in.
+    DiceColors Colors;
 };
 
 /// The dice-skin catalogue.

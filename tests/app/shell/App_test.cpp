@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 
+#include "app/match/DiceTextureController.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AssetLoader.h"
 #include "app/shell/ConfigHolder.h"
@@ -59,7 +60,8 @@ protected:
 TEST_F(AppBoot, CreatesTheRunLongObjectsInOrderWithTheRecordsLoaded) {
     Start();
     Engine::Scene& kept = World().KeptScene();
-    const char* order[] = {"Configs", "Localization", "SaveGame", "SoundManager", "AssetLoader"};
+    const char* order[] = {"Configs",      "Localization",          "SaveGame",
+                           "SoundManager", "DiceTextureController", "AssetLoader"};
     ASSERT_EQ(kept.RootCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i) {
         EXPECT_EQ(kept.GetRoot(i).Name(), order[i]);
@@ -278,6 +280,7 @@ TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
         w.CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         w.CreateObject("SaveGame").AddComponent<SaveGameHolder>(other.Path);
         w.CreateObject("SoundManager").AddComponent<SoundManager>(SoundManager::ClipCounts{});
+        w.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
         w.CreateObject("AssetLoader").AddComponent<AssetLoader>(nullptr, AssetLoader::Setup{});
     });
     harness->Step();
@@ -287,7 +290,7 @@ TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
     harness->LoadScene("Copies");
 
     EXPECT_EQ(World().ActiveScene().RootCount(), 0u);
-    EXPECT_EQ(World().KeptScene().RootCount(), 5u);
+    EXPECT_EQ(World().KeptScene().RootCount(), 6u);
     EXPECT_EQ(SaveGameHolder::Instance(), store);
     EXPECT_EQ(Localization::LocalizationManager::Instance(), texts);
     EXPECT_EQ(SoundManager::Instance(), sound);

@@ -43,6 +43,12 @@ TEST(ConfigLoaderTest, ShippedTablesLoad) {
     EXPECT_TRUE(std::ranges::any_of(dice, [](const auto& d) { return d.UnlockLevel > 1; }));
     EXPECT_TRUE(std::ranges::any_of(
         dice, [](const auto& d) { return !d.IsUnlockableAds && d.UnlockPrice.GetExponent() > 0; }));
+    // Every skin is painted in colours of its own, so no two look alike.
+    for (size_t i = 0; i < dice.size(); ++i) {
+        for (size_t j = i + 1; j < dice.size(); ++j) {
+            EXPECT_NE(dice[i].Colors, dice[j].Colors) << dice[i].Name << " / " << dice[j].Name;
+        }
+    }
     EXPECT_GE(tables.ProfileTable.ProfilSprites.size(), 12u);
 }
 
@@ -85,7 +91,7 @@ Json ValidDice() {
     return Json::parse(R"({"MarketDices": [
         {"Name": "Classic", "DiceId": 0, "Sprite": "dice/a", "UnlockLevel": 1, "UnlockPrice": 0},
         {"Name": "Midnight", "DiceId": 1, "Sprite": "dice/b", "UnlockLevel": 2,
-         "UnlockPrice": 2500},
+         "UnlockPrice": 2500, "Colors": {"Body": "#1B2340", "Pips": "#f2f4fa"}},
         {"Name": "Cherry", "DiceId": 2, "Sprite": "dice/c", "UnlockLevel": 1,
          "UnlockPrice": {"ads": 3}, "IsUnlockableAds": true}
     ]})");
@@ -281,7 +287,23 @@ INSTANTIATE_TEST_SUITE_P(
                    "IsUnlockableAds is true but UnlockPrice is a gold amount"},
         BrokenCase{"dice.json", [](Json& d) { Dice(d, 1)["IsUnlockableAds"] = 1; },
                    "dice.json: MarketDices[1] \"Midnight\"",
-                   "IsUnlockableAds must be true or false, not 1"}));
+                   "IsUnlockableAds must be true or false, not 1"},
+        BrokenCase{"dice.json", [](Json& d) { Dice(d, 1)["Colors"].erase("Pips"); },
+                   "dice.json: MarketDices[1] \"Midnight\": Colors", "missing member \"Pips\""},
+        BrokenCase{"dice.json", [](Json& d) { Dice(d, 1)["Colors"]["Body"] = "#12345"; },
+                   "dice.json: MarketDices[1] \"Midnight\": Colors",
+                   "Body must be a colour written \"#RRGGBB\", not \"#12345\""},
+        BrokenCase{"dice.json", [](Json& d) { Dice(d, 1)["Colors"]["Body"] = "#12345G"; },
+                   "dice.json: MarketDices[1] \"Midnight\": Colors", "Body must be a colour"},
+        BrokenCase{"dice.json", [](Json& d) { Dice(d, 1)["Colors"]["Rim"] = "#000000"; },
+                   "dice.json: MarketDices[1] \"Midnight\": Colors", "unknown member \"Rim\""},
+        // Grey pips on a slightly darker grey: the faces could not be read.
+        BrokenCase{"dice.json", [](Json& d) { Dice(d, 1)["Colors"]["Pips"] = "#5A6070"; },
+                   "dice.json: MarketDices[1] \"Midnight\": Colors",
+                   "Pips \"#5A6070\" on Body \"#1B2340\" has a contrast of 2.46 : 1"},
+        BrokenCase{"dice.json", [](Json& d) { Dice(d, 1)["Colors"]["OnePip"] = "#1B2341"; },
+                   "dice.json: MarketDices[1] \"Midnight\": Colors",
+                   "OnePip \"#1B2341\" on Body \"#1B2340\" has a contrast of 1.00 : 1"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Profile, ConfigLoaderBrokenTest,
@@ -317,6 +339,21 @@ TEST(ConfigLoaderTest, MalformedTextIsReportedNotACrash) {
         EXPECT_THAT(message, HasSubstr(c.detail)) << c.text;
     }
     EXPECT_EQ(Load("dice.json", "42"), "dice.json: the top level must be an object, not number");
+}
+
+TEST(ConfigLoaderTest, SkinColoursAreReadAndDefaultToTheClassicLook) {
+    const auto loaded = Configuration::ParseDiceConfig(ValidDice().dump());
+    ASSERT_TRUE(loaded) << loaded.Error();
+    const auto& dice = loaded.Value().MarketDices;
+    EXPECT_EQ(dice[0].Colors, Configuration::DiceColors{});
+    const Configuration::DiceColors midnight{
+        {0x1B, 0x23, 0x40}, {0xF2, 0xF4, 0xFA}, {0xF2, 0xF4, 0xFA}};
+    // Without its own colour the one is painted like the other pips.
+    EXPECT_EQ(dice[1].Colors, midnight);
+    // The default itself must pass the rule it stands in for.
+    const Configuration::DiceColors classic;
+    EXPECT_GE(Configuration::ContrastRatio(classic.Body, classic.OnePip), 3.0);
+    EXPECT_NEAR(Configuration::ContrastRatio({0, 0, 0}, {255, 255, 255}), 21.0, 1e-9);
 }
 
 TEST(ConfigLoaderTest, PricesBecomeInfNumbersTheStoreCanRead) {

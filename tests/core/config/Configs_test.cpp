@@ -11,8 +11,8 @@ using Configuration::Configs;
 std::unique_ptr<Configs> MakeConfigs(const char* firstAvatar) {
     Configuration::ConfigTables tables;
     tables.RoomTable.Rooms = {Configuration::Room{"Low", 0, "rooms/a", 1, 10, 100, 10}};
-    tables.DiceTable.MarketDices = {Configuration::MarketDice{"B", 2, "dice/b", 1, {}, false},
-                                    Configuration::MarketDice{"A", 1, "dice/a", 1, {}, false}};
+    tables.DiceTable.MarketDices = {Configuration::MarketDice{"B", 2, "dice/b", 1, {}, false, {}},
+                                    Configuration::MarketDice{"A", 1, "dice/a", 1, {}, false, {}}};
     tables.ProfileTable.ProfilSprites = {firstAvatar};
     return std::make_unique<Configs>(std::move(tables));
 }

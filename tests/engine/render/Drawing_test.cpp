@@ -342,7 +342,7 @@ TEST_F(EngineDrawing, MeshesDrawWhereTheirObjectIsWithTheListsCamera) {
     ASSERT_EQ(list.CountOf(DrawList::Kind::Mesh), 1u);
     const MeshDraw& mesh = list.MeshAt(list.Items().back());
     ExpectNear(Vec2(mesh.Model[3]), {690, 660});
-    // Turned a quarter about y, the die's right face (3) looks at the viewer.
+    // Turned a quarter about y, the right face (3) looks away and the left one (4) at the viewer.
     const Vec3 facing = glm::mat3(mesh.Model) * Vec3(1, 0, 0);
     EXPECT_NEAR(facing.z, -1.0f, 1e-5f);
 }
