@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/scenes/Scenes.h"
+#include "app/shell/AdsController.h"
 #include "app/shell/AssetLoader.h"
 #include "app/shell/ConfigHolder.h"
+#include "app/shell/DeveloperOptions.h"
 #include "app/shell/SaveGameHolder.h"
 #include "app/shell/SceneInfo.h"
 #include "app/shell/SceneNames.h"
@@ -65,6 +67,7 @@ AssetLoader::Setup LoaderSetup() {
 
 void Boot(Engine::Engine& engine, const AppOptions& options) {
     SceneInfo::Reset();
+    DeveloperOptions::Keys = options.DeveloperKeys;
     Engine::World& world = engine.GetWorld();
     world.RegisterScene(std::string(kSplashSceneName), BuildSplashScene);
     world.RegisterScene(std::string(kMenuSceneName), BuildMenuScene);
@@ -86,8 +89,9 @@ void Boot(Engine::Engine& engine, const AppOptions& options) {
     }
     CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir);
     CreateRunLong<SoundManager>(world, "SoundManager", ClipCountsIn(options.SoundsDir));
-    // The cloud copy, the two analytics senders, the ads, the notifications, the country
-    // check and the dice textures take their places here, in that order, as they arrive.
+    // The cloud copy and the two analytics senders take their places here, as they arrive.
+    CreateRunLong<AdsController>(world, "AdsController", options.TestAds);
+    // The notifications, the country check and the dice textures follow, in that order.
     CreateRunLong<AssetLoader>(world, "AssetLoader",
                                std::make_unique<FileAssetCatalogue>(options.AssetsDir / "art"),
                                LoaderSetup());
