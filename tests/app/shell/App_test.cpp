@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/scenes/Scenes.h"
+#include "app/shell/AdsController.h"
 #include "app/shell/AssetLoader.h"
 #include "app/shell/ConfigHolder.h"
 #include "app/shell/SaveGameHolder.h"
@@ -57,9 +58,9 @@ protected:
 TEST_F(AppBoot, CreatesTheRunLongObjectsInOrderWithTheRecordsLoaded) {
     Start();
     Engine::Scene& kept = World().KeptScene();
-    ASSERT_EQ(kept.RootCount(), 4u);
-    const char* order[] = {"Configs", "SaveGame", "SoundManager", "AssetLoader"};
-    for (size_t i = 0; i < 4; ++i) {
+    ASSERT_EQ(kept.RootCount(), 5u);
+    const char* order[] = {"Configs", "SaveGame", "SoundManager", "AdsController", "AssetLoader"};
+    for (size_t i = 0; i < 5; ++i) {
         EXPECT_EQ(kept.GetRoot(i).Name(), order[i]);
     }
     // Loaded before the splash scene starts: a first start has written all six files.
@@ -272,15 +273,19 @@ TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
         w.CreateObject("Configs").AddComponent<ConfigHolder>(other.Path);
         w.CreateObject("SaveGame").AddComponent<SaveGameHolder>(other.Path);
         w.CreateObject("SoundManager").AddComponent<SoundManager>(SoundManager::ClipCounts{});
+        w.CreateObject("AdsController").AddComponent<AdsController>(true);
         w.CreateObject("AssetLoader").AddComponent<AssetLoader>(nullptr, AssetLoader::Setup{});
     });
     harness->Step();
     SaveGameHolder* store = SaveGameHolder::Instance();
     SoundManager* sound = SoundManager::Instance();
+    AdsController* ads = AdsController::Instance();
     harness->LoadScene("Copies");
 
     EXPECT_EQ(World().ActiveScene().RootCount(), 0u);
-    EXPECT_EQ(World().KeptScene().RootCount(), 4u);
+    EXPECT_EQ(World().KeptScene().RootCount(), 5u);
+    EXPECT_EQ(AdsController::Instance(), ads);
+    EXPECT_FALSE(ads->IsRewardedLoaded()) << "the copy's test ads are not the run's";
     EXPECT_EQ(SaveGameHolder::Instance(), store);
     EXPECT_EQ(SoundManager::Instance(), sound);
     EXPECT_EQ(Save::FileManager::DataPath(), dir.Path / "data" / "Data");
