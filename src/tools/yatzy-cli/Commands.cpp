@@ -37,6 +37,8 @@ constexpr std::string_view kUsage =
     "       yatzy-cli decide --variant yatzy|yahtzee   (reads JSON lines)\n"
     "       yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S]\n"
     "       yatzy-cli save dump|check [--data-dir D]\n"
+    "       yatzy-cli settle --mode Solo|Multi --bet B --player P [--opponent O]\n"
+    "                        [--target T --reward R] [--tutorial]\n"
     "       yatzy-cli COMMAND --help\n"
     "Options take their value as --name value or --name=value, each at most once.\n";
 
@@ -442,6 +444,9 @@ int Run(std::span<const std::string_view> args, Io io, std::ostream& err) {
         }
         if (command == "save") {
             return RunSave(rest, io, err);
+        }
+        if (command == "settle") {
+            return RunSettle(rest, io);
         }
         if (command == "--help" || command == "-h" || command == "help") {
             if (rest.empty()) {

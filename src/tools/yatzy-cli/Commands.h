@@ -24,6 +24,7 @@ int RunScore(std::span<const std::string_view> args, Io io);
 int RunDecide(std::span<const std::string_view> args, Io io);
 int RunSimulate(std::span<const std::string_view> args, Io io);
 int RunSave(std::span<const std::string_view> args, Io io, std::ostream& err);
+int RunSettle(std::span<const std::string_view> args, Io io);
 
 /// Runs the tool on its arguments (without the program name); returns the exit status.
 int Run(std::span<const std::string_view> args, Io io, std::ostream& err);
