@@ -119,12 +119,16 @@ void GameController::Update() {
     }
 }
 
+void GameController::OnDisable() {
+    // Hidden cups drop their delayed unlock, roll sound and roll end, as hidden dice would.
+    PlayerCup.CancelPending();
+    OpponentCup.CancelPending();
+}
+
 void GameController::OnDestroy() {
     _scoreChosen.Disconnect();
     PlayerCup.OnRollEnded = nullptr;
     OpponentCup.OnRollEnded = nullptr;
-    PlayerCup.CancelPending();
-    OpponentCup.CancelPending();
 }
 
 void GameController::DressDice(int side, int32_t diceId) {

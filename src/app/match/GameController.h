@@ -116,6 +116,7 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:
