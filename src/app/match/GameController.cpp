@@ -5,7 +5,6 @@
 #include "app/match/ScoreCard.h"
 #include "app/shell/SoundManager.h"
 #include "core/analytics/Analytics.h"
-#include "core/dice/DiceRoller.h"
 #include "core/log/Log.h"
 #include "core/match/Settlement.h"
 #include "core/math/Random.h"
@@ -33,15 +32,6 @@ Save::GameData& GameRecord(Save::SaveGame* store) {
 }
 
 }  // namespace
-
-std::array<int32_t, 5> FairRolls::RegularRoll() {
-    return _roller.RegularRoll();
-}
-
-Signal<ScoreCategory>& ScoreCard::OnScoreChosen() {
-    static Signal<ScoreCategory> signal;
-    return signal;
-}
 
 Signal<>& GameController::OnRollPlayer() {
     static Signal<> signal;

@@ -538,6 +538,18 @@ TEST_F(MatchTest, TheTutorialOffersOneRollFirstAndNoExtraRolls) {
     EXPECT_EQ(c.PlayerCup.RollCount, 3);
 }
 
+TEST_F(MatchTest, AMatchThatBeginsWithTheOpponentStartsItsTurn) {
+    Store().GameData().StartingPlayer = 1;
+    GameController& c = Open(PlayMode::Multi, YatzyType::Yatzy);
+    EXPECT_EQ(c.State(), MatchState::OpponentTurn);
+    EXPECT_EQ(hud.Turn, 1);
+    c.RollPlayer();
+    EXPECT_EQ(journal.Count("cup0.body"), 0u);
+    ASSERT_TRUE(AwaitPlayersTurn());
+    EXPECT_EQ(c.OpponentSheet->FilledCategoryCount(), 1);
+    EXPECT_EQ(hud.Turn, 0);
+}
+
 TEST_F(MatchTest, MissingDiceTexturesFallBackToTheDefault) {
     bodies.HasTextures = false;
     Store().DiceData().DiceInUse = 4;
