@@ -9,6 +9,7 @@
 
 #include "app/match/MatchStubs.h"
 #include "app/match/ScoreCard.h"
+#include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 #include "core/save/SaveGame.h"
 #include "engine/harness/Harness.h"
@@ -62,6 +63,11 @@ protected:
         game.Bet = InfNumber(100);
         journal.Clock = &h.GetEngine().GetTime();
         settings.Delays = &delays;
+        if (SoundManager::Instance() == nullptr) {
+            h.GetWorld()
+                .CreateObject("SoundManager")
+                .AddComponent<SoundManager>(SoundManager::ClipCounts{});
+        }
         h.GetWorld().RegisterScene("2_Game", [this](Engine::World& world) {
             GameController::Views views{playerDice, opponentDice, bodies,      hud,
                                         yatzyTable, yahtzeeTable, celebration, panel,
@@ -128,6 +134,9 @@ protected:
     }
 
     int32_t Gold() { return InfNumber::ToInt(Store().PlayerData().Gold); }
+    size_t Played(std::string_view clip) {
+        return static_cast<size_t>(std::ranges::count(AudioOf(h).Effects, clip));
+    }
 };
 
 TEST_F(MatchTest, SoloYahtzeeMatchPlaysToItsPayout) {
@@ -317,6 +326,7 @@ TEST_F(MatchTest, TheOpponentsTurnKeepsItsTimes) {
     EXPECT_EQ(journal.TimesOf("cup1.light 1 on"), (std::vector<double>{end1 + w}));
     EXPECT_EQ(journal.TimesOf("cup1.light 2 on"), (std::vector<double>{end1 + 2 * w}));
     EXPECT_EQ(rollsAt[1], end1 + 3 * w + 1.0);
+    EXPECT_EQ(Played("_diceLockOpponent"), 3u);
 
     // Second decision keeps the same locks: straight to the pause between rolls.
     twin.Range(0.2f, 0.6f);
