@@ -54,6 +54,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
             o.RunMode = LaunchOptions::Mode::Bench;
         } else if (a == "--demo") {
             o.Demo = true;
+        } else if (a == "--test-ads") {
+            o.TestAds = true;
+        } else if (a == "--developer") {
+            o.Developer = true;
         } else if (a == "--script" && value(v)) {
             o.Script = v;
         } else if (a == "--data-dir" && value(v)) {
@@ -130,6 +134,8 @@ const char* Usage() {
            "             [--assets DIR] [--sounds DIR] [--size WxH]\n"
            "       yatzy --bench [--frames N] [--data-dir D]\n"
            "  --demo            show the built-in stress scene instead of the game\n"
+           "  --test-ads        a test advertisement is always ready and pays after 1 s\n"
+           "  --developer       developer keys: T settles the match at once\n"
            "  --renderer NAME   insist on an SDL render driver (software, opengles2, opengl)\n"
            "  --now T           start the calendar clock at T seconds since 1970 UTC\n";
 }

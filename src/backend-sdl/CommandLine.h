@@ -28,6 +28,10 @@ struct LaunchOptions {
     std::string RenderDriver;
     /// Runs the built-in stress scene instead of the game.
     bool Demo = false;
+    /// Test advertisements: one is always ready and pays after a short overlay.
+    bool TestAds = false;
+    /// The developer keys (T settles a match at once).
+    bool Developer = false;
     /// Frames measured per scene by --bench.
     int BenchFrames = 300;
 };

@@ -33,7 +33,8 @@ int main(int argc, char** argv) {
 #ifdef YATZY_HAVE_APP
     hooks.Boot = [](Tesk::Engine::Engine& engine, Platform&, const LaunchOptions& options,
                     const std::filesystem::path& dataDir) {
-        Tesk::App::Boot(engine, {dataDir, options.AssetsDir, options.SoundsDir});
+        Tesk::App::Boot(engine, {dataDir, options.AssetsDir, options.SoundsDir, options.TestAds,
+                                 options.Developer});
     };
     hooks.Shutdown = [](Tesk::Engine::Engine& engine) { Tesk::App::Shutdown(engine); };
 #else

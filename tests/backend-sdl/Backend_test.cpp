@@ -28,6 +28,12 @@ TEST(SdlCommandLine, HeadlessRunTakesItsOptions) {
     EXPECT_DOUBLE_EQ(*p.Options.Now, 1767225600.5);
     EXPECT_EQ(p.Options.AssetsDir, "/src/assets");
     EXPECT_EQ(p.Options.Width, 1080);  // headless frames are the reference canvas
+    EXPECT_FALSE(p.Options.TestAds);
+    EXPECT_FALSE(p.Options.Developer);
+    const ParsedCommandLine testing =
+        ParseCommandLine({"--test-ads", "--developer"}, kDefaults, "", kRenderers);
+    EXPECT_TRUE(testing.Options.TestAds);
+    EXPECT_TRUE(testing.Options.Developer);
 }
 
 TEST(SdlCommandLine, AssetsComeFromTheFlagThenTheEnvironmentThenTheDefault) {

@@ -178,4 +178,31 @@ if(NOT left STREQUAL "not a save file")
 endif()
 expect_run("save bad subcommand" 2 "^$" "unknown save subcommand 'wipe'" ${CLI} save wipe)
 
+
+# settle: the payouts of a match end, and the totals it refuses.
+expect_run("settle a tie" 0 "^{\"Winner\":-1,\"Scores\":\\[250,250\\],\"Target\":0,\"Gold\":100,\"Xp\":10,\"Multiplier\":0.0,\"Events\":\\[{\"To\":\"primary\",\"Kind\":\"custom\",\"Name\":\"complete_multi_tie\"},{\"To\":\"secondary\",\"Kind\":\"progression\",\"Status\":\"Complete\",\"Levels\":\\[\"Game\",\"Multi\",\"Tie\"\\]},{\"To\":\"primary\",\"Kind\":\"earn\",\"Item\":\"EndGame\",\"Currency\":\"Gold\",\"Value\":100.0},{\"To\":\"secondary\",\"Kind\":\"resource\",\"Flow\":\"Source\",\"Currency\":\"Gold\",\"Amount\":100.0,\"ItemType\":\"General\",\"Id\":\"Gold\"}\\]}\n$" "^$"
+    ${CLI} settle --mode Multi --bet 100 --player 250 --opponent 250)
+expect_run("settle a solo target reached" 0 "\"Winner\":0,.*\"Target\":200,\"Gold\":150,\"Xp\":10,\"Multiplier\":1.5," "^$"
+    ${CLI} settle --mode Solo --bet 100 --player 200 --target 200 --reward 1.5)
+expect_run("settle a solo target missed" 0 "\"Winner\":1,.*\"Gold\":0,\"Xp\":5,.*complete_solo_lose\"}.*\\]}\n$" "^$"
+    ${CLI} settle --mode=solo --bet 100 --player 199 --target 200 --reward 1.5)
+expect_run("settle the tutorial" 0 "^{\"Winner\":0,\"Scores\":\\[87,0\\],\"Target\":0,\"Gold\":0,\"Xp\":10," "^$"
+    ${CLI} settle --tutorial --bet 10 --player 87)
+expect_run("settle --help" 0 "^usage: yatzy-cli settle" "^$" ${CLI} settle --help)
+foreach(case
+        "no opponent|--mode;Multi;--bet;1;--player;2|missing --opponent"
+        "an opponent alone|--mode;Solo;--bet;1;--player;2;--opponent;3|--opponent is for Multi"
+        "a target without reward|--mode;Solo;--bet;1;--player;2;--target;5|--target and --reward go together"
+        "a negative bet|--mode;Multi;--bet;-5;--player;2;--opponent;1|--bet must be a whole number"
+        "a fractional total|--mode;Multi;--bet;5;--player;2.5;--opponent;1|--player must be a total"
+        "a tutorial against the computer|--tutorial;--mode;Multi;--bet;1;--player;2;--opponent;1|the tutorial's match is a Solo match"
+        "two tutorials|--tutorial;--tutorial;--bet;1;--player;2|option --tutorial is given twice"
+        "an unknown mode|--mode;Rooms;--bet;1;--player;2|--mode must be Solo or Multi")
+    string(REPLACE "|" ";" parts "${case}")
+    list(GET parts 0 what)
+    list(GET parts -1 message)
+    list(REMOVE_AT parts 0 -1)
+    expect_run("settle refuses ${what}" 2 "^$" "^yatzy-cli: ${message}" ${CLI} settle ${parts})
+endforeach()
+
 message(STATUS "yatzy-cli behaves")

@@ -4,8 +4,10 @@
 
 #include "app/match/DiceTextureController.h"
 #include "app/scenes/Scenes.h"
+#include "app/shell/AdsController.h"
 #include "app/shell/AssetLoader.h"
 #include "app/shell/ConfigHolder.h"
+#include "app/shell/DeveloperOptions.h"
 #include "app/shell/SaveGameHolder.h"
 #include "app/shell/SceneInfo.h"
 #include "app/shell/SceneNames.h"
@@ -66,6 +68,7 @@ AssetLoader::Setup LoaderSetup() {
 
 void Boot(Engine::Engine& engine, const AppOptions& options) {
     SceneInfo::Reset();
+    DeveloperOptions::Keys = options.DeveloperKeys;
     Engine::World& world = engine.GetWorld();
     world.RegisterScene(std::string(kSplashSceneName), BuildSplashScene);
     world.RegisterScene(std::string(kMenuSceneName), BuildMenuScene);
@@ -89,8 +92,9 @@ void Boot(Engine::Engine& engine, const AppOptions& options) {
     }
     CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir);
     CreateRunLong<SoundManager>(world, "SoundManager", ClipCountsIn(options.SoundsDir));
-    // The cloud copy, the two analytics senders, the ads, the notifications and the country
-    // check take their places here, in that order, as they arrive.
+    // The cloud copy and the two analytics senders take their places here, as they arrive.
+    CreateRunLong<AdsController>(world, "AdsController", options.TestAds);
+    // The notifications and the country check follow, in that order, as they arrive.
     // The dice textures read the catalogue the store has just sorted.
     CreateRunLong<DiceTextureController>(world, "DiceTextureController");
     CreateRunLong<AssetLoader>(world, "AssetLoader",

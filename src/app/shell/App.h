@@ -16,6 +16,11 @@ struct AppOptions {
     std::filesystem::path AssetsDir;
     /// The generated sounds (WAV files and sounds.json).
     std::filesystem::path SoundsDir;
+    /// The advertisements stand-in reports one loaded and grants its reward after a short
+    /// overlay, so scripts can play the paid paths.
+    bool TestAds = false;
+    /// The developer keys of the match (`DeveloperOptions`).
+    bool DeveloperKeys = false;
 };
 
 /// Starts the game on an engine: registers the three scenes, creates the run-long singletons

@@ -14,6 +14,11 @@ public:
     void SendDesignEvent(std::string_view, float) override {}
     void SendResourcesEvent(ResourceFlow, std::string_view, float, std::string_view,
                             std::string_view) override {}
+    void SendCustomEventParam(std::string_view, const CustomParams&) override {}
+    void SendDesignEvent(std::string_view, const std::vector<std::string>&,
+                         const std::vector<std::string>&) override {}
+    void SendProgressionEvent(std::string_view, std::string_view, std::string_view,
+                              std::string_view, int32_t) override {}
 };
 
 IAnalyticsSink*& Registered() {

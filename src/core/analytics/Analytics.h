@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Tesk::Analytics {
 
@@ -40,6 +41,12 @@ std::string_view CurrencyName(Currency currency);
 inline constexpr double kNoDouble = std::numeric_limits<double>::max();
 inline constexpr int32_t kNoInt = std::numeric_limits<int32_t>::max();
 
+/// Several string parameters of one named event: names and values paired by position.
+struct CustomParams {
+    std::vector<std::string> EventParams;
+    std::vector<std::string> ParamValueStrings;
+};
+
 /// The analytics calls that game logic makes. The services layer implements it over the two
 /// analytics senders (with their reporting-player gate and queues); tests record the calls.
 class IAnalyticsSink {
@@ -56,6 +63,16 @@ public:
     virtual void SendDesignEvent(std::string_view name, float value) = 0;
     virtual void SendResourcesEvent(ResourceFlow flow, std::string_view currency, float amount,
                                     std::string_view itemType, std::string_view id) = 0;
+    /// A named event to the primary service with several string parameters.
+    virtual void SendCustomEventParam(std::string_view eventName, const CustomParams& params) = 0;
+    /// A design event with custom fields, paired by position.
+    virtual void SendDesignEvent(std::string_view name, const std::vector<std::string>& eventParams,
+                                 const std::vector<std::string>& eventValues) = 0;
+    /// A progression event of one to three levels (empty levels are left out); `score` -1
+    /// sends none.
+    virtual void SendProgressionEvent(std::string_view progression, std::string_view prog1,
+                                      std::string_view prog2, std::string_view prog3,
+                                      int32_t score) = 0;
 };
 
 /// The sink that records report to; none registered means events go nowhere.

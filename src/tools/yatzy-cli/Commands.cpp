@@ -40,6 +40,8 @@ constexpr std::string_view kUsage =
     "       yatzy-cli steer --variant V --mode M --diff D --level L [--lucky] --side S\n"
     "                       [--seed S] [--trials N]   (reads JSON lines)\n"
     "       yatzy-cli save dump|check [--data-dir D]\n"
+    "       yatzy-cli settle --mode Solo|Multi --bet B --player P [--opponent O]\n"
+    "                        [--target T --reward R] [--tutorial]\n"
     "       yatzy-cli COMMAND --help\n"
     "Options take their value as --name value or --name=value, each at most once.\n";
 
@@ -335,6 +337,9 @@ int Run(std::span<const std::string_view> args, Io io, std::ostream& err) {
         }
         if (command == "save") {
             return RunSave(rest, io, err);
+        }
+        if (command == "settle") {
+            return RunSettle(rest, io);
         }
         if (command == "--help" || command == "-h" || command == "help") {
             if (rest.empty()) {

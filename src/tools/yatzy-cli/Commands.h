@@ -27,6 +27,7 @@ int RunSimulate(std::span<const std::string_view> args, Io io);
 int RunSimulateVersus(std::span<const std::string_view> args, Io io);
 int RunSteer(std::span<const std::string_view> args, Io io);
 int RunSave(std::span<const std::string_view> args, Io io, std::ostream& err);
+int RunSettle(std::span<const std::string_view> args, Io io);
 
 /// Runs the tool on its arguments (without the program name); returns the exit status.
 int Run(std::span<const std::string_view> args, Io io, std::ostream& err);

@@ -8,6 +8,7 @@
 
 #include "app/match/DiceTextureController.h"
 #include "app/scenes/Scenes.h"
+#include "app/shell/AdsController.h"
 #include "app/shell/AssetLoader.h"
 #include "app/shell/ConfigHolder.h"
 #include "app/shell/SaveGameHolder.h"
@@ -60,8 +61,8 @@ protected:
 TEST_F(AppBoot, CreatesTheRunLongObjectsInOrderWithTheRecordsLoaded) {
     Start();
     Engine::Scene& kept = World().KeptScene();
-    const char* order[] = {"Configs",      "Localization",          "SaveGame",
-                           "SoundManager", "DiceTextureController", "AssetLoader"};
+    const char* order[] = {"Configs",       "Localization",          "SaveGame",   "SoundManager",
+                           "AdsController", "DiceTextureController", "AssetLoader"};
     ASSERT_EQ(kept.RootCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i) {
         EXPECT_EQ(kept.GetRoot(i).Name(), order[i]);
@@ -281,16 +282,20 @@ TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
         w.CreateObject("SaveGame").AddComponent<SaveGameHolder>(other.Path);
         w.CreateObject("SoundManager").AddComponent<SoundManager>(SoundManager::ClipCounts{});
         w.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
+        w.CreateObject("AdsController").AddComponent<AdsController>(true);
         w.CreateObject("AssetLoader").AddComponent<AssetLoader>(nullptr, AssetLoader::Setup{});
     });
     harness->Step();
     SaveGameHolder* store = SaveGameHolder::Instance();
     SoundManager* sound = SoundManager::Instance();
     Localization::LocalizationManager* texts = Localization::LocalizationManager::Instance();
+    AdsController* ads = AdsController::Instance();
     harness->LoadScene("Copies");
 
     EXPECT_EQ(World().ActiveScene().RootCount(), 0u);
-    EXPECT_EQ(World().KeptScene().RootCount(), 6u);
+    EXPECT_EQ(World().KeptScene().RootCount(), 7u);
+    EXPECT_EQ(AdsController::Instance(), ads);
+    EXPECT_FALSE(ads->IsRewardedLoaded()) << "the copy's test ads are not the run's";
     EXPECT_EQ(SaveGameHolder::Instance(), store);
     EXPECT_EQ(Localization::LocalizationManager::Instance(), texts);
     EXPECT_EQ(SoundManager::Instance(), sound);

@@ -43,8 +43,38 @@ public:
                         std::string(currency) + " " + Number(amount) + " " + std::string(itemType) +
                         " " + std::string(id));
     }
+    void SendCustomEventParam(std::string_view name,
+                              const Analytics::CustomParams& params) override {
+        Lines.push_back("custom " + std::string(name) +
+                        Fields(params.EventParams, params.ParamValueStrings));
+    }
+    void SendDesignEvent(std::string_view name, const std::vector<std::string>& fields,
+                         const std::vector<std::string>& values) override {
+        Lines.push_back("design " + std::string(name) + Fields(fields, values));
+    }
+    void SendProgressionEvent(std::string_view progression, std::string_view p1,
+                              std::string_view p2, std::string_view p3, int32_t score) override {
+        std::string line = "progression " + std::string(progression);
+        for (std::string_view level : {p1, p2, p3}) {
+            if (!level.empty()) {
+                line += " " + std::string(level);
+            }
+        }
+        if (score != -1) {
+            line += " score=" + std::to_string(score);
+        }
+        Lines.push_back(line);
+    }
 
 private:
+    static std::string Fields(const std::vector<std::string>& names,
+                              const std::vector<std::string>& values) {
+        std::string out;
+        for (size_t i = 0; i < names.size(); ++i) {
+            out += " " + names[i] + "=" + (i < values.size() ? values[i] : std::string("?"));
+        }
+        return out;
+    }
     static std::string Number(double v) {
         std::string s = std::to_string(v);
         s.erase(s.find_last_not_of('0') + 1);

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/match/MatchViews.h"
+#include "core/bot/YatzyBot.h"
+#include "core/dice/DiceCup.h"
+#include "core/save/SaveEnums.h"
+#include "core/score/ScoreSheet.h"
+#include "core/signal/Signal.h"
+#include "engine/scene/Component.h"
+
+namespace Tesk {
+
+class Random;
+
+namespace Save {
+class SaveGame;
+}
+
+/// Where a match stands.
+enum class MatchState : int32_t {
+    Started = 0,
+    PlayerTurn = 1,
+    OpponentTurn = 2,
+    ScoredYatzy = 3,
+    WatchingAd = 4,
+    Ended = 5,
+};
+
+/// Values the scene sets up for its match.
+struct MatchSettings {
+    /// The opponent's pause after its locking sequence and before it scores.
+    float BetweenRollsTime = 1.0f;
+    /// The key T settles the match at once; only for a game started as a developer,
+    /// since on a desktop a stray T would forfeit the stake.
+    bool DeveloperKeys = false;
+    /// The source of the opponent's delays; the engine's when none.
+    Random* Delays = nullptr;
+};
+
+/// Runs one match of the game scene: sets it up from the game record, runs the player's turns
+/// (rolls, extra rolls paid by rewarded advertisements, the category choice) and the computer
+/// opponent's (its delays, rolls, visible locking and scoring), grants the extra-Yatzy bonus
+/// and settles the match when both sheets are full. It owns both cups, both sheets and the
+/// bot; everything on screen goes through the narrow views it is given, so stubs that do
+/// nothing still play a whole match. Its waits are the component's delayed calls and timed
+/// sequences, so destroying it cancels them all.
+class GameController : public Engine::Component {
+public:
+    /// How long the match waits for the Yatzy celebration before passing the turn.
+    static constexpr float kYatzyCelebrationTime = 3.333f;
+    /// From the last score to the settlement.
+    static constexpr float kEndGameDelay = 1.5f;
+    /// From a solo choice to the next turn's fresh rolls.
+    static constexpr float kNewSoloTurnDelay = 1.0f;
+
+    /// The screens around the match; all must outlive the controller.
+    struct Views {
+        IDiceCupView& PlayerDice;
+        IDiceCupView& OpponentDice;
+        IMatchDice& Bodies;
+        IMatchHud& Hud;
+        IScoreTable& YatzyTable;
+        IScoreTable& YahtzeeTable;
+        ICelebration& Celebration;
+        IEndPanel& EndPanel;
+        ITutorial& Tutorial;
+        IRewardedAds& Ads;
+        IRollSource& Rolls;
+    };
+
+    explicit GameController(Views views, MatchSettings settings = {});
+
+    DiceCup PlayerCup;
+    DiceCup OpponentCup;
+    float BetweenRollsTime;
+    /// The player's idle time: reset by a roll press and a category choice, advanced by hints.
+    float LastClickTime = 0.0f;
+    /// The table of the match's variant.
+    IScoreTable* ScoreTable = nullptr;
+    std::unique_ptr<ScoreSheet> PlayerSheet;
+    /// None in a solo match.
+    std::unique_ptr<ScoreSheet> OpponentSheet;
+    /// Extra rolls still obtainable by advertisements in this turn.
+    int32_t WatchEarn = 0;
+    std::unique_ptr<YatzyBot> Bot;
+
+    MatchState State() const { return _state; }
+    Save::PlayMode Mode() const { return _mode; }
+    YatzyType Variant() const { return _yatzyType; }
+
+    /// After every accepted press of the roll button (also one that starts an advertisement).
+    static Signal<>& OnRollPlayer();
+    /// When the player's roll has finished and the table shows its preview.
+    static Signal<>& OnPlayerRollEnded();
+    /// After the player's category choice has been recorded.
+    static Signal<>& OnPlayerChooseScore();
+
+    /// The roll button: a roll, or with no rolls left an extra roll for an advertisement.
+    void RollPlayer();
+    /// The player's tap on a category of the table.
+    void OnScoreChosen(ScoreCategory category);
+    /// Passes the turn (to the player again in a solo match).
+    void SwitchTurn();
+    /// A solo match's layout: the table at `scale`, no opponent's cup.
+    void SetTableSolo(float scale);
+    /// Settles the match with the current totals; runs once.
+    void EndGame();
+    void ResetRollsPlayer();
+    void RollAI();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    /// The opponent's decision for its current roll, copied out of the bot.
+    struct BotDecision {
+        ResultType Type = ResultType::Undefined;
+        ScoreCategory Category = ScoreCategory::Undefined;
+        double Value = 0.0;
+        std::vector<int32_t> Hold;
+    };
+
+    void SetState(MatchState state, bool paidExtraRoll = false);
+    void SwitchTurnToPlayer();
+    void OnRollEndedPlayer();
+    void OnBotRollEnded();
+    void OnWatchEarnComplete();
+    void GiveYatzyBonus(ScoreSheet& sheet, const DiceCup& cup, int side);
+    void DressDice(int side, int32_t diceId);
+    std::array<int32_t, 5> RollValues(const DiceCup& cup, const ScoreSheet& sheet, bool isBot);
+    /// Whether the player's table offers this category now.
+    bool IsOpenChoice(ScoreCategory category) const;
+    Engine::Task AnimateScore(int side, ScoreCategory category);
+    Engine::Task BotDiceLock(BotDecision decision);
+    Random& DelayRandom();
+
+    Views _views;
+    MatchSettings _settings;
+    Save::SaveGame* _store = nullptr;
+    BotDecision _botResult;
+    YatzyType _yatzyType = YatzyType::Yahtzee;
+    Save::PlayMode _mode = Save::PlayMode::Solo;
+    bool _tableClickable = false;
+    /// Whether a roll press counts: from a turn's fresh rolls until its category is chosen.
+    bool _playerMayRoll = true;
+    bool _settled = false;
+    MatchState _state = MatchState::Started;
+    MatchState _lastPlayerState = MatchState::PlayerTurn;
+    Connection _scoreChosen;
+};
+
+}  // namespace Tesk

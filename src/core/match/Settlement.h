@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/match/MatchResult.h"
+#include "core/math/InfNumber.h"
+#include "core/save/SaveEnums.h"
+
+namespace Tesk::Save {
+class PlayerData;
+class StatsData;
+}  // namespace Tesk::Save
+
+namespace Tesk {
+
+/// What decides a finished match: its mode, both totals and the stake of the game record.
+struct MatchTotals {
+    Save::PlayMode Mode = Save::PlayMode::Solo;
+    int32_t PlayerTotal = 0;
+    /// Ignored in a solo match.
+    int32_t OpponentTotal = 0;
+    InfNumber Bet{10.0};
+    /// The solo target score and its gold multiplier.
+    int32_t Target = 0;
+    float Reward = 0.0f;
+};
+
+/// A decided match: the result the panel shows and the names it is reported under.
+struct Settlement {
+    MatchResult Result;
+    /// "Solo" or "Multi".
+    std::string_view ModeName;
+    /// "Win", "Lose" or "Tie".
+    std::string_view Outcome;
+    /// "complete_multi_win" and the like.
+    std::string_view CustomEvent;
+};
+
+/// The economy of a match end. Against the computer a win pays twice the bet and 20
+/// experience, a tie the bet and 10, a loss nothing and 5; alone, reaching the target pays the
+/// bet times the multiplier (in single precision, truncated) and 10, missing it nothing and 5.
+///
+/// The stake is worked on as a whole number of gold. A negative or unreadable stake pays
+/// nothing, and a stake past 2^31 - 1 is paid in full rather than refused: the player staked
+/// that gold, so the rules apply to it whatever its size.
+Settlement DecideSettlement(const MatchTotals& totals);
+
+/// Sends the outcome's custom event and its progression event ("Game", mode, outcome).
+void ReportOutcome(const Settlement& settlement);
+
+/// Pays the gold (no call at all for 0, so no income is reported).
+void PayGold(const Settlement& settlement, Save::PlayerData& player);
+
+/// Counts the result in the mode's statistics (1 for a player win, 0 otherwise, a tie
+/// included) and pays the experience, which may raise the level.
+void RecordProgress(const Settlement& settlement, Save::PlayMode mode, Save::PlayerData& player,
+                    Save::StatsData& stats);
+
+}  // namespace Tesk
