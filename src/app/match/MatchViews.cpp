@@ -8,4 +8,16 @@ std::array<int32_t, 5> FairRolls::RegularRoll() {
     return _roller.RegularRoll();
 }
 
+std::optional<std::array<int32_t, 5>> SteeredRolls::HocusPocus(const DiceCup& cup, int32_t type,
+                                                               const ScoreSheet& sheet,
+                                                               int32_t userLevel, bool isBot) {
+    SteerSettings settings = DiceRoller::SettingsFromSaveGame();
+    settings.IsTutorial = _tutorial.IsTutorial();
+    return _roller.HocusPocus(cup, type, sheet, userLevel, isBot, settings);
+}
+
+std::array<int32_t, 5> SteeredRolls::RegularRoll() {
+    return _roller.RegularRoll();
+}
+
 }  // namespace Tesk

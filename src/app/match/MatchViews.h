@@ -127,6 +127,22 @@ private:
     DiceRoller& _roller;
 };
 
+/// The match's rolls: steered as the match's mode, difficulty and the player's luck say (read
+/// from the records at each roll), never in the tutorial, else the roller's fair roll.
+class SteeredRolls final : public IRollSource {
+public:
+    SteeredRolls(DiceRoller& roller, const ITutorial& tutorial)
+        : _roller(roller), _tutorial(tutorial) {}
+    std::optional<std::array<int32_t, 5>> HocusPocus(const DiceCup& cup, int32_t type,
+                                                     const ScoreSheet& sheet, int32_t userLevel,
+                                                     bool isBot) override;
+    std::array<int32_t, 5> RegularRoll() override;
+
+private:
+    DiceRoller& _roller;
+    const ITutorial& _tutorial;
+};
+
 /// A tutorial that is never running.
 class NoTutorial final : public ITutorial {
 public:
