@@ -164,6 +164,32 @@ const HandTables& Tables() {
     return tables;
 }
 
+// Holding H and re-rolling the rest reaches every hand that contains H exactly once, so the
+// sum over H's outcomes is the sum of the values of H's superset hands. Adds the hands up by
+// what they share with the cup, then each group into all of its sub-multisets: sums[m] is then
+// the outcome sum of holding sub-multiset m of the cup.
+void SupersetSums(const CupLattice& lattice, const HandRow& values, std::array<int32_t, 32>& sums) {
+    sums[0] = 0;
+    for (size_t m = 1; m < lattice.size; ++m) {
+        int32_t sum = 0;
+        for (size_t i = lattice.start[m]; i < lattice.start[m + 1]; ++i) {
+            sum += values[lattice.hands[i]];
+        }
+        sums[m] = sum;
+    }
+    for (size_t d = 0; d < lattice.dims; ++d) {
+        const size_t step = lattice.dimStride[d];
+        const size_t count = lattice.dimCount[d];
+        for (size_t base = 0; base < lattice.size; base += step * (count + 1)) {
+            for (size_t digit = count; digit-- > 0;) {
+                for (size_t i = 0; i < step; ++i) {
+                    sums[base + digit * step + i] += sums[base + (digit + 1) * step + i];
+                }
+            }
+        }
+    }
+}
+
 // The hand index of five faces; none when a face is outside 1..6.
 std::optional<size_t> HandOf(const std::array<int32_t, 5>& die) {
     size_t code = 0;
@@ -278,6 +304,29 @@ void YatzyBot::FillHandValues(uint32_t open, bool bonus) {
     }
 }
 
+Result YatzyBot::CupBest(size_t cup, uint32_t open, bool bonus) const {
+    const HandTables& t = Tables();
+    const auto v = static_cast<size_t>(Type);
+    auto value = [&](ScoreCategory c) -> int32_t {
+        const auto i = static_cast<size_t>(c);
+        return IsUpperSection(c) && bonus ? t.scoreWithBonus[v][i][cup] : t.score[v][i][cup];
+    };
+    int32_t largest = 0;
+    for (ScoreCategory c : kResultCategories) {
+        if ((open & (1u << static_cast<uint32_t>(c))) != 0) {
+            largest = std::max(largest, value(c));
+        }
+    }
+    if (largest > 0) {
+        for (ScoreCategory c : kPriorityOrder) {
+            if ((open & (1u << static_cast<uint32_t>(c))) != 0 && value(c) == largest) {
+                return Result(c, largest);
+            }
+        }
+    }
+    return Result(ScoreCategory::Undefined, 0.0);
+}
+
 Result& YatzyBot::BestKeepResult(const ScoreSheet& scoreSheet, const DiceCup& diceCup) {
     for (size_t i = 0; i < 5; ++i) {
         _die[i] = diceCup.Die[i].Digit;
@@ -291,62 +340,25 @@ Result& YatzyBot::BestKeepResult(const ScoreSheet& scoreSheet, const DiceCup& di
     }
 
     const HandTables& t = Tables();
-    const auto v = static_cast<size_t>(Type);
     const size_t cup = *cupHand;
     const uint32_t open = OpenMask(scoreSheet);
     const bool bonus = BonusReachable(scoreSheet);
 
-    // The stop rule on the cup's own best category (as `DieResult` finds it, from the tables).
-    auto cupValue = [&](ScoreCategory c) -> int32_t {
-        const auto i = static_cast<size_t>(c);
-        return IsUpperSection(c) && bonus ? t.scoreWithBonus[v][i][cup] : t.score[v][i][cup];
-    };
-    int32_t largest = 0;
-    for (ScoreCategory c : kResultCategories) {
-        if ((open & (1u << static_cast<uint32_t>(c))) != 0) {
-            largest = std::max(largest, cupValue(c));
-        }
-    }
-    if (largest > 0) {
-        for (ScoreCategory c : kPriorityOrder) {
-            if ((open & (1u << static_cast<uint32_t>(c))) != 0 && cupValue(c) == largest) {
-                if (c == ScoreCategory::SmallStraight || c == ScoreCategory::LargeStraight ||
-                    c == ScoreCategory::Yatzy || (c == ScoreCategory::FullHouse && largest > 22)) {
-                    _best = Result(c, largest);
-                    _best.KeepInfo = &_cupHand;
-                    return _best;
-                }
-                break;
-            }
-        }
+    // The stop rule, on the cup's own best category.
+    const Result now = CupBest(cup, open, bonus);
+    const ScoreCategory c = now.Category;
+    if (now.Value > 0 &&
+        (c == ScoreCategory::SmallStraight || c == ScoreCategory::LargeStraight ||
+         c == ScoreCategory::Yatzy || (c == ScoreCategory::FullHouse && now.Value > 22))) {
+        _best = now;
+        _best.KeepInfo = &_cupHand;
+        return _best;
     }
 
     FillHandValues(open, bonus);
-
-    // Holding H and re-rolling the rest reaches every hand that contains H exactly once, so the
-    // sum over the outcomes is the sum of the values of H's superset hands. Group the hands by
-    // what they share with the cup, then add each group to all of its sub-multisets.
     const CupLattice& lattice = t.cups[cup];
     std::array<int32_t, 32> sums;
-    sums[0] = 0;
-    for (size_t m = 1; m < lattice.size; ++m) {
-        int32_t sum = 0;
-        for (size_t i = lattice.start[m]; i < lattice.start[m + 1]; ++i) {
-            sum += _handValues[lattice.hands[i]];
-        }
-        sums[m] = sum;
-    }
-    for (size_t d = 0; d < lattice.dims; ++d) {
-        const size_t step = lattice.dimStride[d];
-        const size_t count = lattice.dimCount[d];
-        for (size_t base = 0; base < lattice.size; base += step * (count + 1)) {
-            for (size_t digit = count; digit-- > 0;) {
-                for (size_t i = 0; i < step; ++i) {
-                    sums[base + digit * step + i] += sums[base + (digit + 1) * step + i];
-                }
-            }
-        }
-    }
+    SupersetSums(lattice, _handValues, sums);
 
     // Means compared exactly as fractions (sum / outcomes); ties keep the lower mask. Masks 0
     // and 31 re-roll nothing and are worth 0, so they never win.

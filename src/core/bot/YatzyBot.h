@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/bot/Result.h"
@@ -70,6 +71,8 @@ private:
     bool Considers(const ScoreSheet& scoreSheet, ScoreCategory c) const;
     /// Bit c set for every category c the bot may still score on this sheet.
     uint32_t OpenMask(const ScoreSheet& scoreSheet) const;
+    /// The cup's best category as `DieResult` finds it, read from the tables for hand `cup`.
+    Result CupBest(size_t cup, uint32_t open, bool bonus) const;
     Result& BestKeepResult(const ScoreSheet& scoreSheet, const DiceCup& diceCup);
     void FillHandValues(uint32_t open, bool bonus);
 
