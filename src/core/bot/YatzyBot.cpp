@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -11,12 +12,20 @@
 #include "core/score/ScoreSheet.h"
 #include "core/score/ScoreValidator.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__ARM_NEON)
+#include <arm_neon.h>
+#endif
+
 namespace Tesk {
 namespace {
 
 using Counts = ScoreValidator::Counts;
 
 constexpr size_t kHands = 252;
+// A multiple of every outcome count (126, 56, 21, 6), so means compare as scaled integers.
+constexpr int32_t kCommonOutcomes = 504;
 // A row of per-hand values, padded so that whole vectors cover it.
 constexpr size_t kRow = 256;
 using HandRow = std::array<uint8_t, kRow>;
@@ -54,8 +63,9 @@ struct HandTables {
     std::array<CupLattice, kHands> cups{};
     // Outcomes of re-rolling the rest when holding k dice (k = 1..4).
     std::array<int32_t, 5> outcomes{};
-    // Dice held by keep mask k.
+    // Dice held by keep mask k, and kCommonOutcomes / its outcome count (0 for masks 0 and 31).
     std::array<uint8_t, 32> heldDice{};
+    std::array<int32_t, 32> scale{};
     // CategoryMaxScore per category value.
     std::array<double, 16> maxScore{};
 };
@@ -154,6 +164,11 @@ const HandTables& Tables() {
         }
         for (uint32_t k = 0; k < 32; ++k) {
             t.heldDice[k] = static_cast<uint8_t>(std::popcount(k));
+            if (k != 0 && k != 31) {
+                const int32_t outcomes = t.outcomes[t.heldDice[k]];
+                assert(kCommonOutcomes % outcomes == 0);
+                t.scale[k] = kCommonOutcomes / outcomes;
+            }
         }
         for (int32_t cat = 0; cat < 16; ++cat) {
             t.maxScore[static_cast<size_t>(cat)] =
@@ -289,19 +304,56 @@ uint32_t YatzyBot::OpenMask(const ScoreSheet& scoreSheet) const {
 void YatzyBot::FillHandValues(uint32_t open, bool bonus) {
     const HandTables& t = Tables();
     const auto v = static_cast<size_t>(Type);
-    // Values are never negative and an evaluation with nothing open is worth 0.
-    _handValues.fill(0);
+    std::array<const uint8_t*, 14> rows;
+    size_t count = 0;
     for (ScoreCategory c : kResultCategories) {
         const auto i = static_cast<size_t>(c);
-        if ((open & (1u << i)) == 0) {
-            continue;
-        }
-        const HandRow& row = IsUpperSection(c) && bonus ? t.scoreWithBonus[v][i] : t.score[v][i];
-        // Whole rows of bytes: this loop becomes a handful of vector maxima.
-        for (size_t h = 0; h < kRow; ++h) {
-            _handValues[h] = std::max(_handValues[h], row[h]);
+        if ((open & (1u << i)) != 0) {
+            rows[count++] =
+                (IsUpperSection(c) && bonus ? t.scoreWithBonus[v][i] : t.score[v][i]).data();
         }
     }
+    // Values are never negative and an evaluation with nothing open is worth 0. Sixteen hands
+    // to a vector: a row is sixteen unsigned byte maxima, which both SSE2 and NEON have.
+#if defined(__SSE2__)
+    constexpr size_t kVectors = kRow / 16;
+    // A plain array: std::array would drop the vector type's alignment attributes.
+    __m128i best[kVectors];
+    for (__m128i& b : best) {
+        b = _mm_setzero_si128();
+    }
+    for (size_t r = 0; r < count; ++r) {
+        const auto* row = reinterpret_cast<const __m128i*>(rows[r]);
+        for (size_t b = 0; b < kVectors; ++b) {
+            best[b] = _mm_max_epu8(best[b], _mm_loadu_si128(row + b));
+        }
+    }
+    auto* out = reinterpret_cast<__m128i*>(_handValues.data());
+    for (size_t b = 0; b < kVectors; ++b) {
+        _mm_storeu_si128(out + b, best[b]);
+    }
+#elif defined(__ARM_NEON)
+    constexpr size_t kVectors = kRow / 16;
+    uint8x16_t best[kVectors];
+    for (uint8x16_t& b : best) {
+        b = vdupq_n_u8(0);
+    }
+    for (size_t r = 0; r < count; ++r) {
+        for (size_t b = 0; b < kVectors; ++b) {
+            best[b] = vmaxq_u8(best[b], vld1q_u8(rows[r] + b * 16));
+        }
+    }
+    for (size_t b = 0; b < kVectors; ++b) {
+        vst1q_u8(_handValues.data() + b * 16, best[b]);
+    }
+#else
+    _handValues.fill(0);
+    for (size_t r = 0; r < count; ++r) {
+        for (size_t h = 0; h < kRow; ++h) {
+            _handValues[h] = std::max(_handValues[h], rows[r][h]);
+        }
+    }
+#endif
 }
 
 Result YatzyBot::CupBest(size_t cup, uint32_t open, bool bonus) const {
@@ -360,28 +412,27 @@ Result& YatzyBot::BestKeepResult(const ScoreSheet& scoreSheet, const DiceCup& di
     std::array<int32_t, 32> sums;
     SupersetSums(lattice, _handValues, sums);
 
-    // Means compared exactly as fractions (sum / outcomes); ties keep the lower mask. Masks 0
-    // and 31 re-roll nothing and are worth 0, so they never win.
+    // Means compared exactly, as sums scaled to the common outcome count 504 (126, 56, 21 and 6
+    // all divide it); ties keep the lower mask. Masks 0 and 31 re-roll nothing and are worth 0,
+    // so they never win.
     std::array<size_t, 32> code;
     code[0] = 0;
-    int32_t bestMask = -1;
-    int32_t bestSum = 0;
-    int32_t bestOutcomes = 1;
+    uint32_t bestMask = 0;
+    int32_t bestScaled = 0;
     for (uint32_t k = 1; k < 31; ++k) {
         const auto low = static_cast<size_t>(std::countr_zero(k));
         code[k] = code[k & (k - 1)] + lattice.stride[static_cast<size_t>(_die[low] - 1)];
-        const int32_t sum = sums[code[k]];
-        const int32_t outcomes = t.outcomes[t.heldDice[k]];
-        if (sum * bestOutcomes > bestSum * outcomes) {
-            bestSum = sum;
-            bestOutcomes = outcomes;
-            bestMask = static_cast<int32_t>(k);
+        const int32_t scaled = sums[code[k]] * t.scale[k];
+        if (scaled > bestScaled) {
+            bestScaled = scaled;
+            bestMask = k;
         }
     }
-    if (bestMask >= 0) {
-        Keep& hand = _keeps[static_cast<size_t>(bestMask)];
-        hand.Set(diceCup, bestMask);
-        _best.Value = static_cast<double>(bestSum) / static_cast<double>(bestOutcomes);
+    if (bestMask != 0) {
+        Keep& hand = _keeps[bestMask];
+        hand.Set(diceCup, static_cast<int32_t>(bestMask));
+        _best.Value = static_cast<double>(sums[code[bestMask]]) /
+                      static_cast<double>(t.outcomes[t.heldDice[bestMask]]);
         _best.KeepInfo = &hand;
     }
     return _best;
