@@ -45,10 +45,8 @@ struct CupLattice {
     std::array<uint8_t, 5> dimCount{};
     uint8_t dims = 0;
     uint8_t size = 0;
-    /// The hands grouped by their intersection with the cup: group m is
-    /// hands[start[m]] .. hands[start[m + 1] - 1].
-    std::array<uint8_t, 33> start{};
-    std::array<uint8_t, kHands> hands{};
+    /// Each hand's intersection with the cup, as a code.
+    std::array<uint8_t, kHands> group{};
 };
 
 // Everything about the 252 distinct five-dice hands that does not depend on a sheet.
@@ -84,32 +82,58 @@ CupLattice LatticeOf(const Counts& cup, const std::array<Counts, kHands>& counts
         step *= cup[f] + 1;
     }
     l.size = static_cast<uint8_t>(step);
-    std::array<int32_t, kHands> group{};
-    std::array<int32_t, 33> members{};
     for (size_t h = 0; h < kHands; ++h) {
         int32_t m = 0;
         for (size_t f = 0; f < 6; ++f) {
             m += std::min(counts[h][f], cup[f]) * l.stride[f];
         }
-        group[h] = m;
-        ++members[static_cast<size_t>(m)];
-    }
-    for (size_t m = 0; m < 32; ++m) {
-        l.start[m + 1] = static_cast<uint8_t>(l.start[m] + members[m]);
-    }
-    std::array<uint8_t, 33> next = l.start;
-    for (size_t h = 0; h < kHands; ++h) {
-        l.hands[next[static_cast<size_t>(group[h])]++] = static_cast<uint8_t>(h);
+        l.group[h] = static_cast<uint8_t>(m);
     }
     return l;
+}
+
+// Every multiset of five faces once, as counts; its place here is its hand index.
+std::array<Counts, kHands> AllHands() {
+    std::array<Counts, kHands> hands{};
+    size_t hand = 0;
+    Counts c{};
+    for (c[0] = 0; c[0] <= 5; ++c[0])
+        for (c[1] = 0; c[0] + c[1] <= 5; ++c[1])
+            for (c[2] = 0; c[0] + c[1] + c[2] <= 5; ++c[2])
+                for (c[3] = 0; c[0] + c[1] + c[2] + c[3] <= 5; ++c[3])
+                    for (c[4] = 0; c[0] + c[1] + c[2] + c[3] + c[4] <= 5; ++c[4]) {
+                        c[5] = 5 - c[0] - c[1] - c[2] - c[3] - c[4];
+                        hands[hand++] = c;
+                    }
+    return hands;
+}
+
+void FillScores(HandTables& t, size_t hand, const Counts& m) {
+    int32_t sum = 0;
+    for (int32_t f = 0; f < 6; ++f) {
+        sum += (f + 1) * m[static_cast<size_t>(f)];
+    }
+    for (int32_t v = 0; v < 2; ++v) {
+        const auto type = static_cast<YatzyType>(v);
+        auto& score = t.score[static_cast<size_t>(v)];
+        for (int32_t cat = 1; cat <= 15; ++cat) {
+            score[static_cast<size_t>(cat)][hand] = static_cast<uint8_t>(
+                ScoreValidator::Evaluate(static_cast<ScoreCategory>(cat), m, sum, type));
+        }
+        for (int32_t d = 1; d <= 6; ++d) {
+            const int32_t n = m[static_cast<size_t>(d - 1)];
+            const int32_t bonus = n >= 3 ? UpperBonusOf(type) * d * n / 378 : 0;
+            t.scoreWithBonus[static_cast<size_t>(v)][static_cast<size_t>(d)][hand] =
+                static_cast<uint8_t>(score[static_cast<size_t>(d)][hand] + bonus);
+        }
+    }
 }
 
 const HandTables& Tables() {
     static const HandTables tables = [] {
         HandTables t;
-        std::array<Counts, kHands> counts{};
+        const std::array<Counts, kHands> counts = AllHands();
         // Counts written in base 6 -> hand index, while the tables are built.
-        std::vector<int16_t> handOfCounts(46656, -1);
         auto countsCode = [](const Counts& c) {
             int32_t code = 0;
             for (size_t f = 6; f-- > 0;) {
@@ -117,46 +141,18 @@ const HandTables& Tables() {
             }
             return static_cast<size_t>(code);
         };
-        size_t hand = 0;
-        Counts c{};
-        for (c[0] = 0; c[0] <= 5; ++c[0])
-            for (c[1] = 0; c[0] + c[1] <= 5; ++c[1])
-                for (c[2] = 0; c[0] + c[1] + c[2] <= 5; ++c[2])
-                    for (c[3] = 0; c[0] + c[1] + c[2] + c[3] <= 5; ++c[3])
-                        for (c[4] = 0; c[0] + c[1] + c[2] + c[3] + c[4] <= 5; ++c[4]) {
-                            c[5] = 5 - c[0] - c[1] - c[2] - c[3] - c[4];
-                            counts[hand] = c;
-                            handOfCounts[countsCode(c)] = static_cast<int16_t>(hand);
-                            ++hand;
-                        }
+        std::vector<uint8_t> handOfCounts(46656, 0);
+        for (size_t h = 0; h < kHands; ++h) {
+            handOfCounts[countsCode(counts[h])] = static_cast<uint8_t>(h);
+            FillScores(t, h, counts[h]);
+            t.cups[h] = LatticeOf(counts[h], counts);
+        }
         for (size_t code = 0; code < t.handOfDice.size(); ++code) {
             Counts dice{};
             for (size_t rest = code, i = 0; i < 5; ++i, rest /= 6) {
                 ++dice[rest % 6];
             }
-            t.handOfDice[code] = static_cast<uint8_t>(handOfCounts[countsCode(dice)]);
-        }
-        for (size_t h = 0; h < kHands; ++h) {
-            const Counts& m = counts[h];
-            int32_t sum = 0;
-            for (int32_t f = 0; f < 6; ++f) {
-                sum += (f + 1) * m[static_cast<size_t>(f)];
-            }
-            for (int32_t v = 0; v < 2; ++v) {
-                const auto type = static_cast<YatzyType>(v);
-                auto& score = t.score[static_cast<size_t>(v)];
-                for (int32_t cat = 1; cat <= 15; ++cat) {
-                    score[static_cast<size_t>(cat)][h] = static_cast<uint8_t>(
-                        ScoreValidator::Evaluate(static_cast<ScoreCategory>(cat), m, sum, type));
-                }
-                for (int32_t d = 1; d <= 6; ++d) {
-                    const int32_t n = m[static_cast<size_t>(d - 1)];
-                    const int32_t bonus = n >= 3 ? UpperBonusOf(type) * d * n / 378 : 0;
-                    t.scoreWithBonus[static_cast<size_t>(v)][static_cast<size_t>(d)][h] =
-                        static_cast<uint8_t>(score[static_cast<size_t>(d)][h] + bonus);
-                }
-            }
-            t.cups[h] = LatticeOf(m, counts);
+            t.handOfDice[code] = handOfCounts[countsCode(dice)];
         }
         for (int32_t k = 1; k <= 4; ++k) {
             t.outcomes[static_cast<size_t>(k)] =
@@ -184,13 +180,18 @@ const HandTables& Tables() {
 // what they share with the cup, then each group into all of its sub-multisets: sums[m] is then
 // the outcome sum of holding sub-multiset m of the cup.
 void SupersetSums(const CupLattice& lattice, const HandRow& values, std::array<int32_t, 32>& sums) {
-    sums[0] = 0;
-    for (size_t m = 1; m < lattice.size; ++m) {
-        int32_t sum = 0;
-        for (size_t i = lattice.start[m]; i < lattice.start[m + 1]; ++i) {
-            sum += values[lattice.hands[i]];
+    // Four interleaved tallies, so that neighbouring hands of one group do not wait on each
+    // other's stores.
+    constexpr size_t kTallies = 4;
+    static_assert(kHands % kTallies == 0);
+    std::array<std::array<int32_t, 32>, kTallies> tally{};
+    for (size_t h = 0; h < kHands; h += kTallies) {
+        for (size_t j = 0; j < kTallies; ++j) {
+            tally[j][lattice.group[h + j]] += values[h + j];
         }
-        sums[m] = sum;
+    }
+    for (size_t m = 0; m < 32; ++m) {
+        sums[m] = tally[0][m] + tally[1][m] + tally[2][m] + tally[3][m];
     }
     for (size_t d = 0; d < lattice.dims; ++d) {
         const size_t step = lattice.dimStride[d];
