@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/bot/Result.h"
@@ -17,9 +18,13 @@ class ScoreSheet;
 /// the best category that outcome would score, and picks a category by fixed rules once it
 /// stops rolling. Deterministic; has no difficulty of its own.
 ///
-/// The search is exact but not naive: the best one-roll value of each of the 252 distinct
-/// five-dice hands is worked out once per decision, and the outcomes of each held multiset are
-/// precomputed hand indices, so a decision is a table fill plus at most 1,430 additions.
+/// The search is exact but not naive. Holding H and re-rolling the rest reaches each five-dice
+/// hand that contains H exactly once, so the sum over H's outcomes is the sum of the values of
+/// its superset hands. A decision fills the best one-roll value of each of the 252 distinct
+/// hands (up to 14 rows of bytes, a few vector maxima each), adds the hands up by what they
+/// share with the cup (252 additions) and spreads those sums over the cup's at most 32
+/// sub-multisets; each of the 30 masks then reads its sum. Means are compared as exact
+/// fractions. About 0.5 us a decision on the development machine.
 class YatzyBot {
 public:
     explicit YatzyBot(YatzyType type);
@@ -64,17 +69,21 @@ private:
     /// Whether the upper categories can still reach 63 (the digit bonus applies at all).
     bool BonusReachable(const ScoreSheet& scoreSheet) const;
     bool Considers(const ScoreSheet& scoreSheet, ScoreCategory c) const;
+    /// Bit c set for every category c the bot may still score on this sheet.
+    uint32_t OpenMask(const ScoreSheet& scoreSheet) const;
+    /// The cup's best category as `DieResult` finds it, read from the tables for hand `cup`.
+    Result CupBest(size_t cup, uint32_t open, bool bonus) const;
     Result& BestKeepResult(const ScoreSheet& scoreSheet, const DiceCup& diceCup);
-    void FillHandValues(const ScoreSheet& scoreSheet);
+    void FillHandValues(uint32_t open, bool bonus);
 
     // The stages of `FinalResult`, on the cup's hand `_cupHand`.
     int32_t CupScore(ScoreCategory category) const;
     /// A Yatzy, a straight or a strong upper count; Undefined when there is none.
-    ScoreCategory StandoutCategory(const ScoreSheet& scoreSheet) const;
+    ScoreCategory StandoutCategory(uint32_t openMask) const;
     /// The open category whose score is the largest share of its best; Undefined for none.
-    ScoreCategory BestRatioCategory(const ScoreSheet& scoreSheet) const;
+    ScoreCategory BestRatioCategory(uint32_t openMask) const;
     /// Chance, or a zero in the first open category of the pick order.
-    const Result& FallbackResult(const ScoreSheet& scoreSheet);
+    const Result& FallbackResult(const ScoreSheet& scoreSheet, uint32_t openMask);
 
     std::array<Result, 14> _results;
     std::array<Keep, 32> _keeps;
@@ -84,15 +93,13 @@ private:
     RunningEvaluation _running;
 
     Keep _cupHand;
+    /// What the cup's five dice score in each category (index = category value).
+    std::array<int32_t, 16> _cupScores{};
     Result _best;
     Result _final;
-    /// Best one-roll value of each distinct five-dice hand for the current sheet.
-    std::array<int32_t, 252> _handValues{};
-    /// Means of held multisets (by id among the 462 multisets of up to five faces), valid
-    /// when their stamp equals the current decision's.
-    std::array<double, 462> _means{};
-    std::array<uint32_t, 462> _meanStamp{};
-    uint32_t _decision = 0;
+    /// Best one-roll value of each distinct five-dice hand for the current sheet (as bytes:
+    /// no value passes 53), padded to whole vectors.
+    alignas(16) std::array<uint8_t, 256> _handValues{};
 };
 
 }  // namespace Tesk

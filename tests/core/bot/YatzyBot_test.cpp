@@ -187,6 +187,14 @@ TEST(YatzyBotTest, NoOpenCategoryGivesUndefined) {
     EXPECT_EQ(d.Value, 0);
 }
 
+// A cup read before its first roll shows faces of 0, which no hand table holds.
+TEST(YatzyBotTest, UnrolledCupPicksWithoutSearching) {
+    const Decision d = Decide(YatzyType::Yatzy, ScoreSheet(YatzyType::Yatzy), {0, 0, 0, 0, 0}, 2);
+    EXPECT_EQ(d.Type, ResultType::Pick);
+    EXPECT_EQ(d.Category, C::Chance);
+    EXPECT_EQ(d.Value, 0);
+}
+
 TEST(YatzyBotTest, DieResultTiesFollowThePriorityOrder) {
     YatzyBot bot(YatzyType::Yahtzee);
     const ScoreSheet sheet = OnlyOpen(YatzyType::Yahtzee, {C::ThreeOfAKind, C::FourOfAKind});
@@ -256,6 +264,45 @@ TEST(YatzyBotTest, AgreesWithTheLiteralRulesEverywhere) {
             ASSERT_EQ(actual.Value, expected.Value) << "round " << round;
             ASSERT_EQ(actual.Hold, expected.Hold) << "round " << round;
         }
+    }
+}
+
+// Every distinct cup (every shape of repeated faces) in a shuffled order, on sheets that open
+// and close the bonus, the pairs and the stop categories.
+TEST(YatzyBotTest, AgreesWithTheLiteralRulesOnEveryCup) {
+    Random random(7);
+    for (YatzyType type : {YatzyType::Yatzy, YatzyType::Yahtzee}) {
+        YatzyBot bot(type);
+        Testing::ReferenceBot reference(type);
+        const ScoreSheet sheets[] = {
+            ScoreSheet(type),
+            SheetWith(type, {{C::Yatzy, 0}, {C::Sixes, 12}, {C::Fives, 5}, {C::FullHouse, 25}}),
+            SheetWith(type, {{C::Ones, 3},
+                             {C::Twos, 6},
+                             {C::Threes, 9},
+                             {C::LargeStraight, 0},
+                             {C::SmallStraight, 0},
+                             {C::Chance, 20}}),
+        };
+        std::array<int32_t, 5> dice{};
+        for (dice[0] = 1; dice[0] <= 6; ++dice[0])
+            for (dice[1] = dice[0]; dice[1] <= 6; ++dice[1])
+                for (dice[2] = dice[1]; dice[2] <= 6; ++dice[2])
+                    for (dice[3] = dice[2]; dice[3] <= 6; ++dice[3])
+                        for (dice[4] = dice[3]; dice[4] <= 6; ++dice[4]) {
+                            std::array<int32_t, 5> cupOrder = dice;
+                            for (size_t i = 4; i > 0; --i) {
+                                std::swap(cupOrder[i], cupOrder[static_cast<size_t>(random.Range(
+                                                           0, static_cast<int32_t>(i) + 1))]);
+                            }
+                            for (const ScoreSheet& sheet : sheets) {
+                                TestCup cup(cupOrder, 1);
+                                const Decision expected = reference.Decide(sheet, cup.cup);
+                                ASSERT_EQ(Decision::Of(bot.Decide(sheet, cup.cup)), expected)
+                                    << cupOrder[0] << cupOrder[1] << cupOrder[2] << cupOrder[3]
+                                    << cupOrder[4];
+                            }
+                        }
     }
 }
 
