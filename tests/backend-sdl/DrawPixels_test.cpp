@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backend-sdl/SdlRenderer.h"
+#include "support/SurfacePixels.h"
 
 namespace Tesk::Sdl {
 namespace {
@@ -36,15 +37,7 @@ protected:
     void Render() { Canvas.Render(List, {kSize, kSize}); }
     // The colour at canvas point (x, y), y up.
     std::array<int, 3> At(int x, int y) const {
-        const auto* row = static_cast<const uint8_t*>(Surface->pixels) +
-                          static_cast<ptrdiff_t>(kSize - 1 - y) * Surface->pitch;
-        uint32_t pixel = 0;
-        std::memcpy(&pixel, row + static_cast<ptrdiff_t>(x) * 4, 4);
-        uint8_t r = 0;
-        uint8_t g = 0;
-        uint8_t b = 0;
-        SDL_GetRGB(pixel, Surface->format, &r, &g, &b);
-        return {r, g, b};
+        return Testing::PixelAt(*Surface, x, kSize - 1 - y);
     }
     static QuadDraw Box(Vec2 at, Vec2 size, Color tint) {
         QuadDraw q;

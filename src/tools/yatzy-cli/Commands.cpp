@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "BotTurn.h"
 #include "CommandOptions.h"
 #include "Input.h"
 
@@ -207,28 +208,7 @@ GameOutcome PlayGame(YatzyType type, Tesk::YatzyBot& bot, Tesk::DiceRoller& roll
                      Tesk::DiceCup& cup) {
     Tesk::ScoreSheet sheet(type);
     while (!sheet.IsCompleted()) {
-        for (Tesk::DiceUI& die : cup.Die) {
-            die.State = Tesk::DiceState::Default;
-        }
-        cup.RollCount = 3;
-        while (true) {
-            --cup.RollCount;
-            cup.Roll(roller.RegularRoll());
-            cup.CancelPending();
-            const Tesk::Result& r = bot.Decide(sheet, cup);
-            if (r.Type == Tesk::ResultType::Reroll && cup.RollCount > 0) {
-                for (Tesk::DiceUI& die : cup.Die) {
-                    die.State = Tesk::DiceState::Default;
-                }
-                for (int32_t index : r.KeepInfo->Indexes) {
-                    cup.Die[static_cast<size_t>(index)].State = Tesk::DiceState::Locked;
-                }
-                continue;
-            }
-            Tesk::GrantExtraYatzyBonus(sheet, cup);
-            sheet.RecordScore(r.Category, static_cast<int32_t>(r.Value));
-            break;
-        }
+        PlayBotTurn(sheet, cup, bot, [&roller] { return roller.RegularRoll(); });
     }
     return {sheet.GrandTotal(), sheet.UpperSectionBonus() > 0,
             sheet.GetRecordedScore(ScoreCategory::Yatzy) == 50};

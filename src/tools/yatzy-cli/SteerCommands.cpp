@@ -1,6 +1,8 @@
 // The designer's view of the steered rolls: `steer` answers what a roll of one position would
 // be steered to, `simulate --versus` plays whole matches with both sides' rolls steered.
 
+#include "BotTurn.h"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -239,34 +241,14 @@ std::string SteerLine(const SteerRequest& request, const std::string& line) {
     return out.dump();
 }
 
-// One turn of one side: three rolls at most, each steered as that side's or else fair, the
-// bot's holds between them, and the extra-Yatzy bonus before the score.
+// One turn of one side: each roll steered as that side's would be, else fair.
 void PlayTurn(Tesk::ScoreSheet& sheet, Tesk::DiceCup& cup, Tesk::YatzyBot& bot,
               Tesk::DiceRoller& roller, const SteerRequest& request, bool isBot) {
-    for (Tesk::DiceUI& die : cup.Die) {
-        die.State = Tesk::DiceState::Default;
-    }
-    cup.RollCount = 3;
-    while (true) {
-        --cup.RollCount;
+    PlayBotTurn(sheet, cup, bot, [&] {
         const auto steered =
             roller.HocusPocus(cup, 1, sheet, request.level, isBot, request.settings);
-        cup.Roll(steered ? *steered : roller.RegularRoll());
-        cup.CancelPending();
-        const Tesk::Result& r = bot.Decide(sheet, cup);
-        if (r.Type == Tesk::ResultType::Reroll && cup.RollCount > 0) {
-            for (Tesk::DiceUI& die : cup.Die) {
-                die.State = Tesk::DiceState::Default;
-            }
-            for (int32_t index : r.KeepInfo->Indexes) {
-                cup.Die[static_cast<size_t>(index)].State = Tesk::DiceState::Locked;
-            }
-            continue;
-        }
-        Tesk::GrantExtraYatzyBonus(sheet, cup);
-        sheet.RecordScore(r.Category, static_cast<int32_t>(r.Value));
-        return;
-    }
+        return steered ? *steered : roller.RegularRoll();
+    });
 }
 
 }  // namespace
