@@ -44,6 +44,8 @@ private:
 struct TwoCups {
     TwoCups() {
         canvas.SetTargetSurface(surface);
+        // As the game's platform sets it up for the software renderer.
+        canvas.SetPartialRedraw(true);
         canvas.Background = App::Theme::Colors::Felt;
         auto loaded = Configuration::LoadConfigs(YATZY_SOURCE_ASSETS_DIR "/config");
         if (loaded) {
@@ -95,6 +97,7 @@ struct TwoCups {
         const auto start = Clock::now();
         harness->Step(1.0f / 60.0f);
         Engine::DrawCanvas(harness->GetWorld(), canvas);
+        SDL_RenderPresent(native);
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
 
