@@ -9,11 +9,14 @@
 
 #include "app/match/Dice3d.h"
 #include "app/match/DiceTextureController.h"
+#include "app/match/GameController.h"
+#include "app/match/MatchStubs.h"
 #include "app/scenes/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 #include "core/config/Configs.h"
 #include "core/dice/DiceCup.h"
+#include "core/save/SaveGame.h"
 #include "engine/Engine.h"
 #include "engine/harness/Harness.h"
 #include "engine/render/MeshRenderer.h"
@@ -308,6 +311,102 @@ TEST_F(AppCupView, TheHintGlowPulsesUntilStoppedAndThenFades) {
     EXPECT_FLOAT_EQ(glow(), 0.0f);
     Advance(1.0f);
     EXPECT_FLOAT_EQ(glow(), 0.0f);
+}
+
+/// The real cups under the match controller, the other screens stubbed: what the player's
+/// taps and the opponent's turn look like on the dice.
+class AppCupsInAMatch : public ::testing::Test {
+protected:
+    void Open() {
+        Save::GameData& game = Save::SaveGame::Instance()->GameData();
+        game.PlayModeType = Save::PlayMode::Multi;
+        game.GameYatzyType = YatzyType::Yatzy;
+        journal.Clock = &harness.GetEngine().GetTime();
+        settings.Delays = &delays;
+        Engine::World& w = harness.GetWorld();
+        w.CreateObject("SoundManager")
+            .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3});
+        w.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
+        w.RegisterScene("2_Game", [this](Engine::World& world) {
+            Engine::GameObject& canvas = App::SceneKit::MakeCanvas(world);
+            App::SceneKit::MakeEventSystem(world);
+            CupView& player = BuildCup(world, canvas, 0);
+            CupView& opponent = BuildCup(world, canvas, 1);
+            player.GetGameObject().GetComponent<UI::RectTransform>()->AnchoredPosition = {0, -500};
+            opponent.GetGameObject().GetComponent<UI::RectTransform>()->AnchoredPosition = {0, 500};
+            bodies = std::make_unique<MatchDiceViews>(player, opponent);
+            GameController::Views views{player,     opponent,     *bodies,     hud,
+                                        yatzyTable, yahtzeeTable, celebration, panel,
+                                        tutorial,   ads,          rolls};
+            auto& controller =
+                world.CreateObject("GameController").AddComponent<GameController>(views, settings);
+            player.Bind(controller.PlayerCup, controller.Lifetime());
+        });
+        w.LoadScene("2_Game");
+        harness.Step(kFrame);
+    }
+    GameController& C() { return *harness.GetWorld().FindObjectOfType<GameController>(); }
+    bool Visible(const std::string& path) { return harness.IsVisible("Canvas/" + path); }
+    void Advance(float seconds) { harness.Advance(seconds, kFrame); }
+
+    Testing::MatchJournal journal;
+    Testing::StubHud hud{journal};
+    Testing::StubTable yatzyTable{journal, "yatzy"};
+    Testing::StubTable yahtzeeTable{journal, "yahtzee"};
+    Testing::StubCelebration celebration{journal};
+    Testing::StubPanel panel{journal};
+    Testing::StubTutorial tutorial;
+    Testing::StubAds ads{journal};
+    Testing::ScriptedRolls rolls{7};
+    Random delays{42};
+    std::unique_ptr<MatchDiceViews> bodies;
+    MatchSettings settings;
+    Testing::LiveStore store;
+    Engine::Harness harness;
+};
+
+TEST_F(AppCupsInAMatch, ThePlayersTapsHoldDiceThroughTheControllerAndTheOpponentsLocksShow) {
+    Open();
+    EXPECT_FALSE(Visible("PlayerCup/Die0"));
+    rolls.Player = {{4, 4, 4, 2, 6}, {4, 4, 4, 4, 1}};
+    C().RollPlayer();
+    EXPECT_TRUE(Visible("PlayerCup/Die0"));
+    harness.Tap("Canvas/PlayerCup/Die0");
+    EXPECT_FALSE(C().PlayerCup.Die[0].IsLocked()) << "a tap during the roll";
+    Advance(1.25f);
+    for (int i : {0, 1, 2}) {
+        ASSERT_TRUE(harness.Tap("Canvas/PlayerCup/Die" + std::to_string(i)));
+        EXPECT_TRUE(C().PlayerCup.Die[static_cast<size_t>(i)].IsLocked());
+        EXPECT_TRUE(Visible("PlayerCup/Die" + std::to_string(i) + "/Light"));
+    }
+    C().RollPlayer();
+    Advance(1.25f);
+    EXPECT_EQ(C().PlayerCup.Die[3].Digit, 4);
+    EXPECT_EQ(C().PlayerCup.Die[4].Digit, 1);
+    EXPECT_TRUE(Visible("PlayerCup/Die0/Light")) << "held through the roll";
+
+    // The choice flies all five dice to the card; the score effect plays once.
+    rolls.Bot = {{6, 6, 6, 1, 2}, {6, 6, 6, 6, 3}, {6, 6, 6, 6, 2}};
+    C().OnScoreChosen(ScoreCategory::Fours);
+    Advance(1.0f);
+    EXPECT_EQ(journal.Count("yatzy.effect"), 1u);
+    EXPECT_FALSE(Visible("PlayerCup/Die0/Light")) << "the turn passed and released the locks";
+
+    // The opponent's turn: its dice appear with its first roll, and the sixes it holds show
+    // as lights on its own cup.
+    bool sawOpponentLight = false;
+    for (int frame = 0; frame < 64 * 12 && C().State() == MatchState::OpponentTurn; ++frame) {
+        harness.Step(kFrame);
+        for (int i = 0; i < 5; ++i) {
+            sawOpponentLight |= Visible("OpponentCup/Die" + std::to_string(i) + "/Light") &&
+                                C().OpponentCup.Die[static_cast<size_t>(i)].IsLocked();
+        }
+    }
+    EXPECT_TRUE(Visible("OpponentCup/Die0"));
+    EXPECT_EQ(C().State(), MatchState::PlayerTurn);
+    Advance(1.0f);
+    EXPECT_EQ(journal.Count("yatzy.effect"), 2u) << "the opponent's dice landed";
+    EXPECT_TRUE(sawOpponentLight);
 }
 
 }  // namespace
