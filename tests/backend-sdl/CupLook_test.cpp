@@ -15,6 +15,7 @@
 #include "app/scenes/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "backend-sdl/SdlRenderer.h"
+#include "support/SurfacePixels.h"
 #include "core/config/ConfigLoader.h"
 #include "core/config/Configs.h"
 #include "core/dice/DiceCup.h"
@@ -80,15 +81,7 @@ protected:
     std::array<int, 3> At(Vec2 p) const {
         const int x = static_cast<int>(p.x * Scale());
         const int y = Height() - 1 - static_cast<int>(p.y * Scale());
-        const auto* row = static_cast<const uint8_t*>(Surface->pixels) +
-                          static_cast<ptrdiff_t>(y) * Surface->pitch;
-        uint32_t pixel = 0;
-        std::memcpy(&pixel, row + static_cast<ptrdiff_t>(x) * 4, 4);
-        uint8_t r = 0;
-        uint8_t g = 0;
-        uint8_t b = 0;
-        SDL_GetRGB(pixel, Surface->format, &r, &g, &b);
-        return {r, g, b};
+        return Testing::PixelAt(*Surface, x, y);
     }
     static float Luma(const std::array<int, 3>& c) {
         return (0.2126f * static_cast<float>(c[0]) + 0.7152f * static_cast<float>(c[1]) +
