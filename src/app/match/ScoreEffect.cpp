@@ -5,6 +5,7 @@
 
 #include "app/scenes/SceneKit.h"
 #include "app/ui/Theme.h"
+#include "core/log/Log.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
@@ -17,6 +18,7 @@ namespace {
 using Engine::AnimatedProperty;
 using Engine::Ease;
 using Engine::Vec2;
+using Engine::Vec3;
 
 constexpr int kSparks = 6;
 constexpr float kSparkReach = 120.0f;
@@ -46,13 +48,15 @@ Engine::AnimationClip BurstClip(const std::string& name) {
     clip.Name = name;
     clip.Length = ScoreEffect::kLength;
     const float end = ScoreEffect::kLength;
-    clip.Tracks.push_back(Track("Ring", AnimatedProperty::LocalScale,
-                                {{0.0f, 0.3f, Ease::OutCubic}, {0.45f, 1.4f, Ease::Linear}}));
+    clip.Tracks.push_back(
+        Track("Ring", AnimatedProperty::LocalScale,
+              {{0.0f, Vec3(0.3f), Ease::OutCubic}, {0.45f, Vec3(1.4f), Ease::Linear}}));
     clip.Tracks.push_back(Track(
         "Ring", AnimatedProperty::Alpha,
         {{0.0f, 0.0f, Ease::OutQuad}, {0.06f, 0.9f, Ease::InQuad}, {0.45f, 0.0f, Ease::Linear}}));
-    clip.Tracks.push_back(Track("Glow", AnimatedProperty::LocalScale,
-                                {{0.0f, 0.6f, Ease::OutQuad}, {0.3f, 1.1f, Ease::Linear}}));
+    clip.Tracks.push_back(
+        Track("Glow", AnimatedProperty::LocalScale,
+              {{0.0f, Vec3(0.6f), Ease::OutQuad}, {0.3f, Vec3(1.1f), Ease::Linear}}));
     clip.Tracks.push_back(Track(
         "Glow", AnimatedProperty::Alpha,
         {{0.0f, 0.0f, Ease::OutQuad}, {0.08f, 0.8f, Ease::InQuad}, {0.35f, 0.0f, Ease::Linear}}));
@@ -84,7 +88,9 @@ void ScoreEffect::Awake() {
     if (_skeleton == nullptr) {
         _skeleton = &GetGameObject().AddComponent<Engine::Animator>();
     }
-    _skeleton->AddClip(BurstClip(_animation));
+    if (!_skeleton->AddClip(BurstClip(_animation))) {
+        Log::Error("ScoreEffect: the burst clip was refused");
+    }
 }
 
 void ScoreEffect::Play(Engine::Vec3 pos) {

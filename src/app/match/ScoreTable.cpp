@@ -434,7 +434,10 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
             &BuildRow(world, lowerSection, lower[i], type, rowY(lowerHeight, at), index + at));
     }
     parts.Effect = &BuildScoreEffect(world, root);
-    return root.AddComponent<ScoreTable>(type, std::move(parts));
+    ScoreTable& table = root.AddComponent<ScoreTable>(type, std::move(parts));
+    // Nothing to preview before the first roll.
+    table.DisableAllScores();
+    return table;
 }
 
 }  // namespace Tesk
