@@ -55,7 +55,8 @@ void ScoreCard::Awake() {
 
 void ScoreCard::OnDisable() {
     CancelInvoke();
-    StopFade();
+    // A breath cut short must not leave the preview dimmed when the row shows again.
+    SetScore0Alpha1();
 }
 
 bool ScoreCard::HintsOn() {
@@ -148,8 +149,6 @@ void ScoreCard::OnScoreClicked() {
     }
     OnScoreChosen().Emit(Category);
 }
-
-void ScoreCard::OnInfoClicked() {}
 
 void ScoreCard::BreatheScores() {
     StopFade();

@@ -64,8 +64,6 @@ public:
     Engine::Vec3 GetScorePos(int player) const;
     /// The player's tap on the row.
     void OnScoreClicked();
-    /// The row's info button; the category info popup is not part of this build yet.
-    void OnInfoClicked();
     /// One breath of the player's preview: opacity 1 to 0.8 and back, `_breatheTime` each way.
     void BreatheScores();
     void SetScore0Alpha1();
