@@ -36,6 +36,7 @@ struct Shot {
     int Width;
     int Height;
     YatzyType Type;
+    bool Solo = false;
 };
 
 /// The real renderer's picture of a score table mid-match on the felt: recorded scores of
@@ -105,19 +106,27 @@ protected:
         const YatzyType type = GetParam().Type;
         ScoreValidator::Type = type;
         Engine::World& world = Harness->GetWorld();
+        Harness->GetEngine().SetCanvasSize(
+            Engine::Engine::CanvasSizeFor(GetParam().Width, GetParam().Height));
         Engine::GameObject& root = App::SceneKit::MakeCanvas(world);
         ScoreTable& table = BuildScoreTable(world, root, type);
         Harness->Step();
+        if (GetParam().Solo) {
+            table.DisableBot();
+            table.SetTableSolo(1.1f);
+        }
         table.RecordScore(0, ScoreCategory::Fours, 12);
         table.RecordScore(0, ScoreCategory::Sixes, 24);
         table.RecordScore(0, ScoreCategory::Fives, 25);
         table.SetUpperTotal(0, 61, 0);
-        table.RecordScore(1, ScoreCategory::Threes, 9);
-        table.RecordScore(1, ScoreCategory::Chance, 23);
-        table.RecordScore(1, ScoreCategory::Sixes, 30);
-        table.RecordScore(1, ScoreCategory::Fives, 25);
-        table.SetUpperTotal(1, 64, type == YatzyType::Yatzy ? 50 : 35);
-        table.ShowLastMoveIndicator(ScoreCategory::Chance);
+        if (!GetParam().Solo) {
+            table.RecordScore(1, ScoreCategory::Threes, 9);
+            table.RecordScore(1, ScoreCategory::Chance, 23);
+            table.RecordScore(1, ScoreCategory::Sixes, 30);
+            table.RecordScore(1, ScoreCategory::Fives, 25);
+            table.SetUpperTotal(1, 64, type == YatzyType::Yatzy ? 50 : 35);
+            table.ShowLastMoveIndicator(ScoreCategory::Chance);
+        }
         Testing::TestCup cup({6, 6, 6, 5, 5});
         ScoreSheet sheet(type);
         table.FillTable(sheet, cup.cup, 0);
@@ -146,7 +155,8 @@ TEST_P(SdlScoreTableLook, RecordedCellsPreviewsAndLabelsShowAndFitTheirBoxes) {
     const std::string name = std::string("score_table_") +
                              (GetParam().Type == YatzyType::Yatzy ? "yatzy_" : "yahtzee_") +
                              std::to_string(GetParam().Width) + "x" +
-                             std::to_string(GetParam().Height) + ".png";
+                             std::to_string(GetParam().Height) + (GetParam().Solo ? "_solo" : "") +
+                             ".png";
     EXPECT_EQ(IMG_SavePNG(Surface, (shots / name).string().c_str()), 0) << IMG_GetError();
 
     for (const ScoreCard* card : table.ScoreCards) {
@@ -163,9 +173,14 @@ TEST_P(SdlScoreTableLook, RecordedCellsPreviewsAndLabelsShowAndFitTheirBoxes) {
                                                        : App::Theme::Colors::PlayerSoft))
             << what;
         const Vec2 opponent = RectOf(*card, "OpponentScore").Position + Vec2(4.0f);
-        if (card->Recorded[1]) {
+        const UI::Rect cell = RectOf(*card, "PlayerPressed");
+        EXPECT_LE(cell.Max().x, 1080.0f) << what << ": the player's cell is on the screen";
+        if (card->Recorded[1] && !GetParam().Solo) {
             EXPECT_TRUE(Near(At(opponent), App::Theme::Colors::Opponent)) << what;
         }
+    }
+    if (GetParam().Solo) {
+        return;
     }
     // The opponent's last move wears the gold halo.
     const ScoreCard& chance = *table.ScoreCards[table.ScoreCards.size() - 2];
@@ -175,14 +190,17 @@ TEST_P(SdlScoreTableLook, RecordedCellsPreviewsAndLabelsShowAndFitTheirBoxes) {
 
 std::string ShotName(const ::testing::TestParamInfo<Shot>& shot) {
     return std::string(shot.param.Type == YatzyType::Yatzy ? "Yatzy" : "Yahtzee") +
-           std::to_string(shot.param.Width) + "x" + std::to_string(shot.param.Height);
+           std::to_string(shot.param.Width) + "x" + std::to_string(shot.param.Height) +
+           (shot.param.Solo ? "Solo" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SdlScoreTableLook,
                          ::testing::Values(Shot{1080, 1920, YatzyType::Yatzy},
                                            Shot{540, 960, YatzyType::Yatzy},
                                            Shot{1080, 1920, YatzyType::Yahtzee},
-                                           Shot{540, 960, YatzyType::Yahtzee}),
+                                           Shot{540, 960, YatzyType::Yahtzee},
+                                           Shot{1080, 1920, YatzyType::Yatzy, true},
+                                           Shot{1080, 2160, YatzyType::Yatzy, true}),
                          ShotName);
 
 }  // namespace
