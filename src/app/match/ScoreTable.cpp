@@ -134,7 +134,7 @@ GameObject& RowElement(Engine::World& world, GameObject& section, std::string na
     stripe.RaycastTarget = tappable;
     if (tappable) {
         *button = &row.AddComponent<UI::Button>();
-        // The whole row scaling would shake the table; the darker cell shows the press.
+        // A slight give: the full 0.95 would make a wide row jump against its neighbours.
         (*button)->PressedScale = 0.98f;
     }
     return row;
