@@ -24,6 +24,13 @@ inline constexpr Engine::Color OnAction{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Engine::Color Player{0.141f, 0.380f, 0.749f, 1.0f};    // #2461BF
 inline constexpr Engine::Color Opponent{0.745f, 0.200f, 0.173f, 1.0f};  // #BE332C
 inline constexpr Engine::Color OnSide{1.0f, 1.0f, 1.0f, 1.0f};
+/// Pale cells of the two sides on a card: where a preview can be tapped, and a bar's track.
+inline constexpr Engine::Color PlayerSoft{0.851f, 0.890f, 0.957f, 1.0f};    // #D9E3F4
+inline constexpr Engine::Color OpponentSoft{0.957f, 0.871f, 0.863f, 1.0f};  // #F4DEDC
+/// Every other row of a dense table on a card, so the eye keeps its line.
+inline constexpr Engine::Color CardStripe{0.925f, 0.906f, 0.851f, 1.0f};  // #ECE7D9
+/// The flash where a score lands, and the hint's light.
+inline constexpr Engine::Color Flash{1.0f, 0.961f, 0.800f, 1.0f};      // #FFF5CC
 inline constexpr Engine::Color Warning{0.678f, 0.149f, 0.118f, 1.0f};  // #AD261E
 inline constexpr Engine::Color OnWarning{1.0f, 1.0f, 1.0f, 1.0f};
 /// Behind a popup: dims the screen and takes its taps.

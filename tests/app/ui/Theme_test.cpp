@@ -35,6 +35,10 @@ TEST(AppTheme, EveryTextRoleReadsOnItsBackground) {
         {"gold on the felt", Gold, Felt, 3.0},
         {"the player's colour as ink on a card", Player, Card, 4.5},
         {"the opponent's colour as ink on a card", Opponent, Card, 4.5},
+        // The score table: previews on the player's pale cell, rows on the striped card.
+        {"a preview on the player's cell", Player, PlayerSoft, 4.5},
+        {"ink on a striped row", Ink, CardStripe, 4.5},
+        {"the opponent's preview on a striped row", Opponent, CardStripe, 4.5},
     };
     for (const Pair& p : pairs) {
         EXPECT_GE(ContrastRatio(p.text, p.background), p.atLeast) << p.what;
