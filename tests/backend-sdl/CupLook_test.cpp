@@ -15,7 +15,6 @@
 #include "app/scenes/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "backend-sdl/SdlRenderer.h"
-#include "support/SurfacePixels.h"
 #include "core/config/ConfigLoader.h"
 #include "core/config/Configs.h"
 #include "core/dice/DiceCup.h"
@@ -23,6 +22,7 @@
 #include "engine/harness/Harness.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "support/SurfacePixels.h"
 
 namespace Tesk::Sdl {
 namespace {
