@@ -430,27 +430,27 @@ using namespace App::SceneKit;
 /// One side of a score panel laid out round `centre` of `panel`.
 ScoreUI::Slot MakeSlot(Engine::World& world, Engine::GameObject& panel, const std::string& prefix,
                        int side, Engine::Vec2 centre) {
+    // The opponent's side mirrors the player's, avatars at the outer edges.
+    const float m = side == kOpponent ? -1.0f : 1.0f;
+    auto at = [&](float x, float y) { return centre + Engine::Vec2(m * x, y); };
     ScoreUI::Slot slot;
-    Engine::GameObject& turn =
-        MakeElement(world, panel, prefix + "Turn", centre + Engine::Vec2(0, -92), {440, 16});
+    Engine::GameObject& turn = MakeElement(world, panel, prefix + "Turn", at(0, -92), {440, 16});
     slot.TurnImage = &AddFrame(turn, App::Theme::Art::Card, 8.0f, TurnColor(side));
     slot.TurnImage->RaycastTarget = false;
     Engine::GameObject& avatar =
-        MakeElement(world, panel, prefix + "Avatar", centre + Engine::Vec2(-150, 0), {140, 140});
+        MakeElement(world, panel, prefix + "Avatar", at(-150, 0), {140, 140});
     slot.Avatar.Tile = &AddFrame(avatar, App::Theme::Art::Card, 44.0f, Colors::InkMuted);
     slot.Avatar.Tile->RaycastTarget = false;
     slot.Avatar.Initial =
         &AddText(MakeStretched(world, avatar, "Initial"), "", App::Theme::TextSize::Title);
     slot.Avatar.Initial->Color = Colors::OnSide;
-    slot.Name = &AddText(
-        MakeElement(world, panel, prefix + "Name", centre + Engine::Vec2(70, 40), {290, 64}), "",
-        App::Theme::TextSize::Caption);
-    slot.Score = &AddText(
-        MakeElement(world, panel, prefix + "Score", centre + Engine::Vec2(30, -24), {200, 84}), "0",
-        App::Theme::TextSize::Title);
-    slot.YatzyBonus = &AddText(MakeElement(world, panel, prefix + "YatzyBonus",
-                                           centre + Engine::Vec2(170, -24), {110, 64}),
-                               "", App::Theme::TextSize::Caption);
+    slot.Name = &AddText(MakeElement(world, panel, prefix + "Name", at(70, 40), {290, 64}), "",
+                         App::Theme::TextSize::Caption);
+    slot.Score = &AddText(MakeElement(world, panel, prefix + "Score", at(30, -24), {200, 84}), "0",
+                          App::Theme::TextSize::Title);
+    slot.YatzyBonus =
+        &AddText(MakeElement(world, panel, prefix + "YatzyBonus", at(170, -24), {110, 64}), "",
+                 App::Theme::TextSize::Caption);
     slot.YatzyBonus->Color = Colors::Action;
     for (UI::Text* t : {slot.Name, slot.Score}) {
         t->Color = Colors::InkMuted;
@@ -469,7 +469,7 @@ ScoreUI& MakeScorePanel(Engine::World& world, Engine::GameObject& hud, const std
     if (versus) {
         slots.push_back(MakeSlot(world, panel, "Player", kPlayer, {-255, 0}));
         slots.push_back(MakeSlot(world, panel, "Opponent", kOpponent, {255, 0}));
-        reward = &AddText(MakeElement(world, panel, "Reward", {0, 82}, {300, 56}), "",
+        reward = &AddText(MakeElement(world, panel, "Reward", {0, 82}, {200, 56}), "",
                           App::Theme::TextSize::Caption);
     } else {
         slots.push_back(MakeSlot(world, panel, "Player", kPlayer, {-255, 0}));
@@ -519,14 +519,25 @@ MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const 
     Engine::GameObject& letters = MakeStretched(world, roll.GetGameObject(), "Letters");
     parts.LettersParent = &letters;
     const std::vector<std::string> glyphs = Letters(Localized("roll"));
-    const float advance = 50.0f;
-    const float start = -70.0f - advance * static_cast<float>(glyphs.size() - 1) / 2.0f;
+    std::vector<UI::Text*> letterTexts;
+    float width = 0.0f;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         Engine::GameObject& letter =
-            MakeElement(world, letters, "Letter" + std::to_string(i),
-                        {start + advance * static_cast<float>(i), 8}, {advance + 20, 110});
-        AddText(letter, glyphs[i], App::Theme::TextSize::Title).Color = Colors::OnAction;
+            MakeElement(world, letters, "Letter" + std::to_string(i), {0, 8}, {0, 110});
+        UI::Text& text = AddText(letter, glyphs[i], App::Theme::TextSize::Title);
+        text.Color = Colors::OnAction;
+        letterTexts.push_back(&text);
         parts.RollLetters.push_back(&letter);
+        width += text.PreferredSize().x;
+    }
+    // Each letter sits where it would in the whole word, left of the count badge.
+    float x = -70.0f - width / 2.0f;
+    for (UI::Text* text : letterTexts) {
+        const float w = text->PreferredSize().x;
+        auto* rect = text->GetGameObject().GetComponent<UI::RectTransform>();
+        rect->SizeDelta.x = w + 2.0f;
+        rect->AnchoredPosition.x = x + w / 2.0f;
+        x += w;
     }
     Engine::GameObject& badge = MakeElement(world, letters, "CountBadge", {170, 8}, {120, 120});
     AddFrame(badge, App::Theme::Art::Card, 56.0f, Colors::Card).RaycastTarget = false;
@@ -545,6 +556,9 @@ MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const 
     }
 
     UI::Popup& leave = MakeQuestionPopup(world, canvas, "LeavePopup");
+    auto& layer = leave.GetGameObject().AddComponent<UI::Canvas>();
+    layer.OverrideSorting = true;
+    layer.SortingOrder = MatchHud::kPanelLayer;
     // The leave message runs to three lines; the question's box is made to hold them.
     if (Engine::GameObject* text = leave.GetGameObject().Find("Panel/Explanation")) {
         auto* rect = text->GetComponent<UI::RectTransform>();

@@ -97,6 +97,10 @@ public:
     static constexpr float kTiltTime = 0.2f;
     static constexpr float kWatchEarnDelay = 1.5f;
     static constexpr float kSoloTableScale = 1.1f;
+    /// The layers above the table: the celebration over the match, the questions and end
+    /// panels over everything.
+    static constexpr int32_t kCelebrationLayer = 5;
+    static constexpr int32_t kPanelLayer = 10;
 
     struct Parts {
         UI::Button* RollButton = nullptr;

@@ -192,13 +192,13 @@ namespace {
 /// A labelled value on the panel: "Label" over "Value".
 UI::Text& MakeBox(Engine::World& world, Engine::GameObject& panel, const char* name,
                   const char* key, Engine::Vec2 at, Engine::GameObject** box) {
-    Engine::GameObject& element = MakeElement(world, panel, name, at, {260, 170});
+    Engine::GameObject& element = MakeElement(world, panel, name, at, {400, 170});
     AddFrame(element, App::Theme::Art::Card, 40.0f, Colors::Plain);
-    AddText(MakeElement(world, element, "Label", {0, 40}, {240, 60}), Localized(key),
+    AddText(MakeElement(world, element, "Label", {0, 44}, {380, 60}), Localized(key),
             TextSize::Caption)
         .Color = Colors::InkMuted;
     UI::Text& value =
-        AddText(MakeElement(world, element, "Value", {0, -26}, {240, 80}), "", TextSize::Title);
+        AddText(MakeElement(world, element, "Value", {0, -24}, {380, 90}), "", TextSize::Title);
     value.Color = Colors::Ink;
     *box = &element;
     return value;
@@ -226,6 +226,9 @@ WinLosePanel& BuildWinLosePanel(Engine::World& world, Engine::GameObject& canvas
     const bool versus = mode == Save::PlayMode::Multi;
     Engine::GameObject& root =
         MakeStretched(world, canvas, versus ? "WinLoseMulti" : "WinLoseSolo");
+    auto& layer = root.AddComponent<UI::Canvas>();
+    layer.OverrideSorting = true;
+    layer.SortingOrder = MatchHud::kPanelLayer;
     auto& group = root.AddComponent<UI::CanvasGroup>();
     AddImage(MakeStretched(world, root, "Shade"), "").Color = Colors::Shade;
     WinLosePanel::Fields f;
@@ -261,16 +264,16 @@ WinLosePanel& BuildWinLosePanel(Engine::World& world, Engine::GameObject& canvas
         MakeColumn(world, panel, "Player", -230, f, 0);
         Engine::GameObject* target = nullptr;
         Engine::GameObject* multiplier = nullptr;
-        f.Target = &MakeBox(world, panel, "TargetBox", "target", {160, 200}, &target);
+        f.Target = &MakeBox(world, panel, "TargetBox", "target", {220, 200}, &target);
         f.RewardMultiplier =
-            &MakeBox(world, panel, "MultiplierBox", "reward", {160, 10}, &multiplier);
+            &MakeBox(world, panel, "MultiplierBox", "reward", {220, 10}, &multiplier);
         f.TutorialHidden[1] = target;
         f.TutorialHidden[2] = multiplier;
     }
     Engine::GameObject* gold = nullptr;
-    f.Gold = &MakeBox(world, panel, "GoldBox", "gold", {-150, -210}, &gold);
+    f.Gold = &MakeBox(world, panel, "GoldBox", "gold", {-210, -210}, &gold);
     f.TutorialHidden[0] = gold;
-    f.Exp = &MakeBox(world, panel, "XpBox", "experience", {150, -210}, &f.XpRect);
+    f.Exp = &MakeBox(world, panel, "XpBox", "experience", {210, -210}, &f.XpRect);
 
     f.MenuButton = &MakeButton(world, panel, "MenuButton", Localized("menu"), {-220, -420},
                                {400, 150}, ButtonRole::Plain);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/match/MatchHud.h"
 #include "app/scenes/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "engine/animation/Animator.h"
@@ -98,6 +99,9 @@ void YatzyCelebration::DisableYatzyAnim() {
 YatzyCelebration& BuildYatzyCelebration(Engine::World& world, Engine::GameObject& canvas) {
     using namespace App::SceneKit;
     Engine::GameObject& root = MakeStretched(world, canvas, "YatzyCelebration");
+    auto& layer = root.AddComponent<UI::Canvas>();
+    layer.OverrideSorting = true;
+    layer.SortingOrder = MatchHud::kCelebrationLayer;
     Engine::GameObject& rays = MakeElement(world, root, "Rays", {0, 0}, {10, 10});
     rays.AddComponent<UI::CanvasGroup>().BlocksRaycasts = false;
     for (int i = 0; i < YatzyCelebration::kRays; ++i) {
@@ -111,7 +115,7 @@ YatzyCelebration& BuildYatzyCelebration(Engine::World& world, Engine::GameObject
     // A soft band keeps the gold word readable over the table.
     Engine::GameObject& band = MakeElement(world, root, "Band", {0, 0}, {1080, 300});
     UI::Image& shade = AddImage(band, "");
-    shade.Color = App::Theme::Colors::Shadow;
+    shade.Color = App::Theme::Colors::Shade;
     shade.RaycastTarget = false;
     Engine::GameObject& sparks = MakeElement(world, root, "Sparks", {0, 0}, {10, 10});
     for (int i = 0; i < YatzyCelebration::kSparks; ++i) {
@@ -120,7 +124,8 @@ YatzyCelebration& BuildYatzyCelebration(Engine::World& world, Engine::GameObject
         AddImage(spark, "match/star").RaycastTarget = false;
     }
     Engine::GameObject& word = MakeElement(world, root, "Word", {0, 0}, {1000, 240});
-    UI::Text& text = AddText(word, Localized("yatzy"), App::Theme::TextSize::Celebration);
+    UI::Text& text =
+        AddText(word, "<b>" + Localized("yatzy") + "</b>", App::Theme::TextSize::Celebration);
     text.Color = App::Theme::Colors::Gold;
     text.RaycastTarget = false;
     auto& animator = root.AddComponent<Engine::Animator>();
