@@ -231,11 +231,22 @@ void MatchHud::Start() {
         }
     }
     const bool versus = _scoreUI == _parts.MultiScoreUI;
-    if (ScoreUI* other = versus ? _parts.SoloScoreUI : _parts.MultiScoreUI) {
-        other->GetGameObject().SetActive(false);
-    }
+    // A panel's shadow is its sibling, so it is shown and hidden with it.
+    auto show = [](ScoreUI* panel, bool shown) {
+        if (panel == nullptr) {
+            return;
+        }
+        Engine::GameObject& object = panel->GetGameObject();
+        object.SetActive(shown);
+        if (Engine::GameObject* parent = object.Parent()) {
+            if (Engine::GameObject* shadow = parent->Find(object.Name() + "Shadow")) {
+                shadow->SetActive(shown);
+            }
+        }
+    };
+    show(versus ? _parts.SoloScoreUI : _parts.MultiScoreUI, false);
+    show(_scoreUI, true);
     if (_scoreUI != nullptr) {
-        _scoreUI->GetGameObject().SetActive(true);
         if (versus) {
             DrawOpponent();
             _scoreUI->SetAvatars(kPlayer);

@@ -206,16 +206,16 @@ UI::Text& MakeBox(Engine::World& world, Engine::GameObject& panel, const char* n
 
 void MakeColumn(Engine::World& world, Engine::GameObject& panel, const std::string& prefix, float x,
                 WinLosePanel::Fields& f, int side) {
-    Engine::GameObject& avatar = MakeElement(world, panel, prefix + "Avatar", {x, 150}, {150, 150});
+    Engine::GameObject& avatar = MakeElement(world, panel, prefix + "Avatar", {x, 250}, {150, 150});
     auto& a = f.Avatars[static_cast<size_t>(side)];
     a.Tile = &AddFrame(avatar, App::Theme::Art::Card, 44.0f, Colors::InkMuted);
     a.Initial = &AddText(MakeStretched(world, avatar, "Initial"), "", TextSize::Title);
     a.Initial->Color = Colors::OnSide;
     f.PlayerNames[static_cast<size_t>(side)] = &AddText(
-        MakeElement(world, panel, prefix + "Name", {x, 40}, {380, 64}), "", TextSize::Body);
+        MakeElement(world, panel, prefix + "Name", {x, 130}, {380, 64}), "", TextSize::Body);
     f.PlayerNames[static_cast<size_t>(side)]->Color = side == 0 ? Colors::Player : Colors::Opponent;
     f.ScoreTexts[static_cast<size_t>(side)] = &AddText(
-        MakeElement(world, panel, prefix + "Score", {x, -50}, {380, 100}), "0", TextSize::Title);
+        MakeElement(world, panel, prefix + "Score", {x, 40}, {380, 100}), "0", TextSize::Title);
     f.ScoreTexts[static_cast<size_t>(side)]->Color = Colors::Ink;
 }
 

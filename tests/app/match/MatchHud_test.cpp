@@ -168,6 +168,7 @@ TEST_F(MatchHudTest, SoloMatchShowsOnePanelEnlargesTheTableAndHidesChat) {
     Open(PlayMode::Solo);
     EXPECT_TRUE(Shown("Canvas/Hud/SoloScore"));
     EXPECT_FALSE(Shown("Canvas/Hud/MultiScore"));
+    EXPECT_FALSE(Shown("Canvas/Hud/MultiScoreShadow")) << "a hidden panel's shadow dims the other";
     EXPECT_FALSE(Shown("Canvas/Hud/ChatButton"));
     EXPECT_TRUE(Shown("Canvas/Hud/HelpButton"));
     EXPECT_FLOAT_EQ(SoloScale, 1.1f);
