@@ -395,6 +395,23 @@ TEST_F(MatchHudTest, SoloPanelShowsTheMultiplierInItsShortestForm) {
     EXPECT_EQ(H.TextOf("Canvas/WinLoseSolo/Panel/MultiplierBox/Value"), "x2");
 }
 
+TEST_F(MatchHudTest, EndPanelButtonsReportWhereThePlayerGoes) {
+    struct Case {
+        const char* button;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"MenuButton", {"custom menu_clicked", "design Menu_Clicked -1"}},
+        {"NewGameButton", {"custom new_game_clicked", "design NewGame_Clicked -1"}}};
+    for (const Case& c : cases) {
+        Open(PlayMode::Multi).ShowWinLose(Result(1, 150, 210, 0, 0, 5, 0));
+        H.Advance(0.5f, kStep);
+        Analytics.Lines.clear();
+        EXPECT_TRUE(H.Tap(std::string("Canvas/WinLoseMulti/Panel/") + c.button)) << c.button;
+        EXPECT_EQ(Analytics.Lines, c.lines);
+    }
+}
+
 TEST_F(MatchHudTest, WinTextBobsAndTheLightBreathesAndTurns) {
     Open(PlayMode::Multi).ShowWinLose(Result(0, 260, 210, 0, 200, 20, 0));
     const Engine::Transform& win = Get("Canvas/WinLoseMulti/WinText").GetTransform();
