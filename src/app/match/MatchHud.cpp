@@ -1,0 +1,584 @@
+#include "app/match/MatchHud.h"
+
+#include <cmath>
+#include <string_view>
+
+#include "app/scenes/SceneKit.h"
+#include "app/shell/SceneLoader.h"
+#include "app/shell/SoundManager.h"
+#include "app/ui/Theme.h"
+#include "core/analytics/Analytics.h"
+#include "core/bot/BotConfig.h"
+#include "core/config/Configs.h"
+#include "core/math/InfNumber.h"
+#include "core/save/SaveGame.h"
+#include "engine/Engine.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "services/localization/TextFormat.h"
+
+namespace Tesk {
+namespace {
+
+using App::SceneKit::Localized;
+namespace Colors = App::Theme::Colors;
+
+constexpr int kPlayer = 0;
+constexpr int kOpponent = 1;
+
+Save::SaveGame* Store() {
+    return Save::SaveGame::Instance();
+}
+
+/// The turn colour of each side: the player's blue, the opponent's red.
+Engine::Color TurnColor(int side) {
+    return side == kPlayer ? Colors::Player : Colors::Opponent;
+}
+
+/// The code points of a UTF-8 label, each as its own string.
+std::vector<std::string> Letters(std::string_view text) {
+    std::vector<std::string> letters;
+    for (size_t i = 0; i < text.size();) {
+        size_t n = 1;
+        const auto lead = static_cast<unsigned char>(text[i]);
+        n = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        letters.emplace_back(text.substr(i, n));
+        i += n;
+    }
+    return letters;
+}
+
+void AnchorTop(Engine::GameObject& element) {
+    auto* rect = element.GetComponent<UI::RectTransform>();
+    rect->AnchorMin = rect->AnchorMax = {0.5f, 1.0f};
+}
+
+void AnchorBottom(Engine::GameObject& element) {
+    auto* rect = element.GetComponent<UI::RectTransform>();
+    rect->AnchorMin = rect->AnchorMax = {0.5f, 0.0f};
+}
+
+}  // namespace
+
+void AvatarView::Show(const std::string& picture, const std::string& ownerName) {
+    Picture = picture;
+    if (Tile != nullptr) {
+        // Each picture keeps one hue of its own, so a face is recognisable match after match.
+        uint32_t hash = 2166136261u;
+        for (const char c : picture) {
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        }
+        const float hue = static_cast<float>(hash % 360u) / 60.0f;
+        const float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
+        Engine::Color c{0.0f, 0.0f, 0.0f, 1.0f};
+        const int sector = static_cast<int>(hue);
+        const float hi = 0.62f;
+        const float lo = 0.22f;
+        const float mid = lo + (hi - lo) * x;
+        switch (sector) {
+            case 0:
+                c = {hi, mid, lo, 1};
+                break;
+            case 1:
+                c = {mid, hi, lo, 1};
+                break;
+            case 2:
+                c = {lo, hi, mid, 1};
+                break;
+            case 3:
+                c = {lo, mid, hi, 1};
+                break;
+            case 4:
+                c = {mid, lo, hi, 1};
+                break;
+            default:
+                c = {hi, lo, mid, 1};
+                break;
+        }
+        Tile->Color = c;
+    }
+    if (Initial != nullptr) {
+        const std::vector<std::string> letters = Letters(ownerName);
+        Initial->String = letters.empty() ? "" : letters.front();
+    }
+}
+
+ScoreUI::Slot* ScoreUI::Find(int player) {
+    if (player < 0 || player >= SlotCount()) {
+        return nullptr;
+    }
+    return &_slots[static_cast<size_t>(player)];
+}
+
+void ScoreUI::SetScoreText(int player, int32_t score) {
+    if (Slot* slot = Find(player); slot != nullptr && slot->Score != nullptr) {
+        slot->Score->String = std::to_string(score);
+    }
+}
+
+void ScoreUI::SetYatzyBonusText(int player, int32_t score) {
+    if (Slot* slot = Find(player); slot != nullptr && slot->YatzyBonus != nullptr) {
+        slot->YatzyBonus->String =
+            score > 0 ? Localization::FormatText("+{0}", {std::to_string(score)}) : "";
+    }
+}
+
+void ScoreUI::SetPlayerTurn(int player) {
+    for (int side = 0; side < SlotCount(); ++side) {
+        Slot& slot = _slots[static_cast<size_t>(side)];
+        // A solo panel has one slot, which is always the one playing.
+        const bool turn = side == player || SlotCount() == 1;
+        if (slot.TurnImage != nullptr) {
+            slot.TurnImage->GetGameObject().SetActive(turn);
+        }
+        const Engine::Color ink = turn ? TurnColor(side) : Colors::InkMuted;
+        for (UI::Text* text : {slot.Name, slot.Score}) {
+            if (text != nullptr) {
+                text->Color = ink;
+            }
+        }
+    }
+}
+
+void ScoreUI::SetAvatars(int player) {
+    Slot* slot = Find(player);
+    Save::SaveGame* store = Store();
+    if (slot == nullptr || store == nullptr || Configuration::Configs::Instance() == nullptr) {
+        return;
+    }
+    const auto& profiles = Configuration::Configs::ProfileConfig();
+    std::string name;
+    std::string picture;
+    if (player == kPlayer) {
+        name = store->PlayerData().PlayerName;
+        picture = profiles.GetProfilSprite(store->PlayerData().AvatarIndex);
+    } else {
+        const Save::GameData& game = store->GameData();
+        name = game.OpponentName.value_or("");
+        picture = profiles.GetSpriteAtIndex(game.OpponentAvatarIndex, game.OpponentMale);
+    }
+    if (slot->Name != nullptr) {
+        slot->Name->String = name;
+    }
+    slot->Avatar.Show(picture, name);
+}
+
+void ScoreUI::SetRewardText() {
+    Save::SaveGame* store = Store();
+    if (_rewardText == nullptr || store == nullptr) {
+        return;
+    }
+    const Save::GameData& game = store->GameData();
+    const InfNumber reward(static_cast<double>(game.Reward) *
+                           static_cast<double>(InfNumber::ToInt(game.Bet)));
+    _rewardText->String = "<sprite=0> " + reward.ToString();
+}
+
+void SoundButton::Awake() {
+    SetButton();
+}
+
+void SoundButton::SetButton() {
+    Save::SaveGame* store = Store();
+    _image.Sprite = store == nullptr || store->SettingsData().IsIngameSoundOn() ? kOn : kOff;
+}
+
+void SoundButton::ToggleSound() {
+    Save::SaveGame* store = Store();
+    if (store == nullptr) {
+        return;
+    }
+    Save::SettingsData& settings = store->SettingsData();
+    if (settings.IsIngameSoundOn()) {
+        settings.IsMusicOn = false;
+        settings.IsSoundsOn = false;
+    } else {
+        settings.IsSoundsOn = true;
+    }
+    settings.Dirty = true;
+    SetButton();
+}
+
+void MatchHud::Awake() {
+    const bool versus =
+        Store() != nullptr && Store()->GameData().PlayModeType == Save::PlayMode::Multi;
+    _scoreUI = versus ? _parts.MultiScoreUI : _parts.SoloScoreUI;
+    _winLosePanel = versus ? _parts.WinLosePanelMulti : _parts.WinLosePanelSolo;
+    if (_parts.LeavePopup != nullptr) {
+        _parts.LeavePopup->SetPositiveButtonTexts(Localized("leave"))
+            .SetNegativeButtonTexts(Localized("stay"))
+            .SetPositiveButtonListener([this] { Leave(); })
+            .SetNegaiveButtonListener([this] { CloseLeavePopUp(); });
+    }
+    if (_parts.LeaveButton != nullptr) {
+        _parts.LeaveButton->OnClick.AddListener(*this, [this] { ShowLeavePopUp(); });
+    }
+    if (_parts.SoundButton != nullptr) {
+        if (auto* sound = _parts.SoundButton->GetGameObject().GetComponent<SoundButton>()) {
+            _parts.SoundButton->OnClick.AddListener(*this, [sound] { sound->ToggleSound(); });
+        }
+    }
+}
+
+void MatchHud::Start() {
+    if (_tutorial.IsTutorial()) {
+        for (UI::Button* b :
+             {_parts.HelpButton, _parts.SoundButton, _parts.LeaveButton, _parts.ChatButton}) {
+            if (b != nullptr) {
+                b->GetGameObject().SetActive(false);
+            }
+        }
+    }
+    const bool versus = _scoreUI == _parts.MultiScoreUI;
+    // A panel's shadow is its sibling, so it is shown and hidden with it.
+    auto show = [](ScoreUI* panel, bool shown) {
+        if (panel == nullptr) {
+            return;
+        }
+        Engine::GameObject& object = panel->GetGameObject();
+        object.SetActive(shown);
+        if (Engine::GameObject* parent = object.Parent()) {
+            if (Engine::GameObject* shadow = parent->Find(object.Name() + "Shadow")) {
+                shadow->SetActive(shown);
+            }
+        }
+    };
+    show(versus ? _parts.SoloScoreUI : _parts.MultiScoreUI, false);
+    show(_scoreUI, true);
+    if (_scoreUI != nullptr) {
+        if (versus) {
+            DrawOpponent();
+            _scoreUI->SetAvatars(kPlayer);
+            _scoreUI->SetAvatars(kOpponent);
+        } else {
+            _scoreUI->SetAvatars(kPlayer);
+        }
+        _scoreUI->SetRewardText();
+    }
+    if (!versus) {
+        if (SetTableSolo) {
+            SetTableSolo(kSoloTableScale);
+        }
+        if (_parts.ChatButton != nullptr) {
+            _parts.ChatButton->GetGameObject().SetActive(false);
+        }
+    }
+    StartRollButtonAnimation();
+}
+
+void MatchHud::DrawOpponent() {
+    Save::SaveGame* store = Store();
+    if (store == nullptr || Configuration::Configs::Instance() == nullptr) {
+        return;
+    }
+    Random& random = GetEngine().GetRandom();
+    const bool male = random.Range(0, 2) == 0;
+    Save::GameData& game = store->GameData();
+    game.OpponentName = std::string(BotConfig::GetNameByGender(male, random));
+    game.OpponentAvatarIndex =
+        Configuration::Configs::ProfileConfig().RandomIndexForGender(male, random);
+    game.OpponentMale = male;
+    game.Dirty = true;
+}
+
+void MatchHud::Update() {
+    // The back button asks the leave question, and closing it answers "stay". Nothing in
+    // the match answers it once the end panel is up, nor in the tutorial, which has no way out.
+    if (!GetEngine().GetInput().GetKeyDown(Engine::KeyCode::Escape) || _ended ||
+        _tutorial.IsTutorial() || _parts.LeavePopup == nullptr) {
+        return;
+    }
+    if (_parts.LeavePopup->GetGameObject().ActiveSelf()) {
+        CloseLeavePopUp();
+    } else {
+        ShowLeavePopUp();
+    }
+}
+
+void MatchHud::OnDisable() {
+    CancelInvoke();
+}
+
+void MatchHud::SetPlayerTurn(int side) {
+    if (_scoreUI != nullptr) {
+        _scoreUI->SetPlayerTurn(side);
+    }
+}
+
+void MatchHud::SetRollButton(int32_t roll, float time) {
+    CancelInvoke(&MatchHud::EnableRollButton);
+    HideRollButton();
+    if (roll > 0) {
+        if (_parts.RollText != nullptr) {
+            _parts.RollText->String = std::to_string(roll);
+        }
+        Invoke(&MatchHud::EnableRollButton, time);
+    }
+}
+
+void MatchHud::CancelButtonInvoke() {
+    CancelInvoke(&MatchHud::EnableRollButton);
+}
+
+void MatchHud::EnableRollButton() {
+    if (_parts.RollButton != nullptr) {
+        _parts.RollButton->GetGameObject().SetActive(true);
+    }
+}
+
+void MatchHud::SetWatchEarn(bool b) {
+    CancelInvoke(&MatchHud::EnableRollButton);
+    if (_parts.LettersParent != nullptr) {
+        _parts.LettersParent->SetActive(!b);
+    }
+    if (_parts.WatchRollImage != nullptr) {
+        _parts.WatchRollImage->SetActive(b);
+    }
+    SetRollButton(3, kWatchEarnDelay);
+}
+
+void MatchHud::HideRollButton() {
+    if (_parts.RollButton != nullptr) {
+        _parts.RollButton->GetGameObject().SetActive(false);
+    }
+}
+
+void MatchHud::SetScoreText(int side, int32_t total) {
+    if (_scoreUI != nullptr) {
+        _scoreUI->SetScoreText(side, total);
+    }
+}
+
+void MatchHud::SetYatzyBonusText(int side, int32_t bonus) {
+    if (_scoreUI != nullptr) {
+        _scoreUI->SetYatzyBonusText(side, bonus);
+    }
+}
+
+void MatchHud::StartRollButtonAnimation() {
+    if (_attention) {
+        StopCoroutine(_attention);
+    }
+    _attention = StartCoroutine(RollAttention());
+}
+
+Engine::Task MatchHud::RollAttention() {
+    auto shown = [this] {
+        return _parts.RollButton != nullptr && _parts.RollButton->GetGameObject().ActiveSelf();
+    };
+    Engine::ShakeOptions shake;
+    shake.Strength = {0.0f, kLetterStrength, 0.0f};
+    shake.Vibrato = 10;
+    shake.Randomness = 0.0f;
+    shake.FadeOut = true;
+    while (shown()) {
+        co_await Engine::WaitForSeconds(kAttentionWait);
+        for (Engine::GameObject* letter : _parts.RollLetters) {
+            if (!shown()) {
+                co_return;
+            }
+            Tweens().ShakePosition(letter->GetTransform(), kLetterShake, shake);
+            co_await Engine::WaitForSeconds(kLetterShake + kLetterGap);
+        }
+    }
+}
+
+void MatchHud::HintRoll() {
+    if (_parts.RollButton == nullptr) {
+        return;
+    }
+    Engine::Transform& t = _parts.RollButton->GetGameObject().GetTransform();
+    _rollTween.Kill();
+    _rollTween = Tweens().CreateSequence(this);
+    _rollTween.Append(Tweens().Rotate(t, {0, 0, -kTiltAngle}, kTiltTime))
+        .Append(Tweens().Rotate(t, {0, 0, kTiltAngle}, kTiltTime))
+        .Append(Tweens().Rotate(t, {0, 0, 0}, kTiltTime));
+}
+
+void MatchHud::ShowWinLose(const MatchResult& result) {
+    _ended = true;
+    if (_parts.LeavePopup != nullptr && _parts.LeavePopup->GetGameObject().ActiveSelf()) {
+        _parts.LeavePopup->Exit();
+    }
+    if (_winLosePanel != nullptr) {
+        _winLosePanel->ShowWinLose(result);
+    }
+}
+
+void MatchHud::ShowLeavePopUp() {
+    if (_parts.LeavePopup == nullptr) {
+        return;
+    }
+    SoundManager::PlayAudio(SoundManager::Audio::ExitButton);
+    const std::string bet = Store() != nullptr ? Store()->GameData().Bet.ToString() : "0";
+    _parts.LeavePopup->SetTexts(Localized("warning"),
+                                Localization::FormatText(Localized("leaveMessage"), {bet}));
+    _parts.LeavePopup->Enter();
+}
+
+void MatchHud::CloseLeavePopUp() {
+    if (_parts.LeavePopup != nullptr) {
+        _parts.LeavePopup->Exit();
+    }
+}
+
+void MatchHud::Leave() {
+    auto& analytics = Analytics::AnalyticsSink::Current();
+    analytics.SendCustomEvent("game_leave", "", "", Analytics::kNoDouble, Analytics::kNoInt);
+    analytics.SendDesignEvent("GameLeave", -1.0f);
+    if (Save::SaveGame* store = Store()) {
+        store->PlayerData().TutorialCompleted = true;
+        store->PlayerData().Dirty = true;
+    }
+    SceneLoader::LoadMenu(GetWorld());
+}
+
+namespace {
+
+using namespace App::SceneKit;
+
+/// One side of a score panel laid out round `centre` of `panel`.
+ScoreUI::Slot MakeSlot(Engine::World& world, Engine::GameObject& panel, const std::string& prefix,
+                       int side, Engine::Vec2 centre) {
+    // The opponent's side mirrors the player's, avatars at the outer edges.
+    const float m = side == kOpponent ? -1.0f : 1.0f;
+    auto at = [&](float x, float y) { return centre + Engine::Vec2(m * x, y); };
+    ScoreUI::Slot slot;
+    Engine::GameObject& turn = MakeElement(world, panel, prefix + "Turn", at(0, -92), {440, 16});
+    slot.TurnImage = &AddFrame(turn, App::Theme::Art::Card, 8.0f, TurnColor(side));
+    slot.TurnImage->RaycastTarget = false;
+    Engine::GameObject& avatar =
+        MakeElement(world, panel, prefix + "Avatar", at(-150, 0), {140, 140});
+    slot.Avatar.Tile = &AddFrame(avatar, App::Theme::Art::Card, 44.0f, Colors::InkMuted);
+    slot.Avatar.Tile->RaycastTarget = false;
+    slot.Avatar.Initial =
+        &AddText(MakeStretched(world, avatar, "Initial"), "", App::Theme::TextSize::Title);
+    slot.Avatar.Initial->Color = Colors::OnSide;
+    slot.Name = &AddText(MakeElement(world, panel, prefix + "Name", at(70, 40), {290, 64}), "",
+                         App::Theme::TextSize::Caption);
+    slot.Score = &AddText(MakeElement(world, panel, prefix + "Score", at(30, -24), {200, 84}), "0",
+                          App::Theme::TextSize::Title);
+    slot.YatzyBonus =
+        &AddText(MakeElement(world, panel, prefix + "YatzyBonus", at(170, -24), {110, 64}), "",
+                 App::Theme::TextSize::Caption);
+    slot.YatzyBonus->Color = Colors::Action;
+    for (UI::Text* t : {slot.Name, slot.Score}) {
+        t->Color = Colors::InkMuted;
+    }
+    return slot;
+}
+
+ScoreUI& MakeScorePanel(Engine::World& world, Engine::GameObject& hud, const std::string& name,
+                        bool versus) {
+    Engine::GameObject& panel = MakeElement(world, hud, name, {0, -330}, {1020, 230});
+    AnchorTop(panel);
+    AddFrame(panel, App::Theme::Art::Card, App::Theme::Art::CardBorder, {1, 1, 1, 1});
+    AddShadow(world, panel);
+    std::vector<ScoreUI::Slot> slots;
+    UI::Text* reward = nullptr;
+    if (versus) {
+        slots.push_back(MakeSlot(world, panel, "Player", kPlayer, {-255, 0}));
+        slots.push_back(MakeSlot(world, panel, "Opponent", kOpponent, {255, 0}));
+        reward = &AddText(MakeElement(world, panel, "Reward", {0, 82}, {200, 56}), "",
+                          App::Theme::TextSize::Caption);
+    } else {
+        slots.push_back(MakeSlot(world, panel, "Player", kPlayer, {-255, 0}));
+        AddText(MakeElement(world, panel, "RewardLabel", {255, 40}, {440, 64}), Localized("reward"),
+                App::Theme::TextSize::Caption)
+            .Color = Colors::InkMuted;
+        reward = &AddText(MakeElement(world, panel, "Reward", {255, -24}, {440, 84}), "",
+                          App::Theme::TextSize::Title);
+    }
+    reward->Color = Colors::Ink;
+    return panel.AddComponent<ScoreUI>(std::move(slots), reward);
+}
+
+}  // namespace
+
+MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const ITutorial& tutorial,
+                        IEndPanel& soloPanel, IEndPanel& multiPanel) {
+    Engine::GameObject& hud = MakeStretched(world, canvas, "Hud");
+    MatchHud::Parts parts;
+    parts.SoloScoreUI = &MakeScorePanel(world, hud, "SoloScore", false);
+    parts.MultiScoreUI = &MakeScorePanel(world, hud, "MultiScore", true);
+    parts.WinLosePanelSolo = &soloPanel;
+    parts.WinLosePanelMulti = &multiPanel;
+
+    // The top bar: the way out on the left, the rest beside it.
+    const float y = -110.0f;
+    const Engine::Vec2 size{236, App::Theme::Touch::MinimumSide};
+    auto top = [&](const char* name, const char* key, float x, App::SceneKit::ButtonRole role) {
+        UI::Button& b = MakeButton(world, hud, name, Localized(key), {x, y}, size, role);
+        AnchorTop(b.GetGameObject());
+        return &b;
+    };
+    parts.LeaveButton = top("LeaveButton", "leave", -384, ButtonRole::Warning);
+    parts.HelpButton = top("HelpButton", "help", -128, ButtonRole::Plain);
+    parts.ChatButton = top("ChatButton", "chat", 128, ButtonRole::Plain);
+    parts.SoundButton = top("SoundButton", "", 384, ButtonRole::Plain);
+    Engine::GameObject& icon =
+        MakeElement(world, parts.SoundButton->GetGameObject(), "Icon", {0, 6}, {84, 84});
+    UI::Image& iconImage = AddImage(icon, SoundButton::kOn);
+    iconImage.RaycastTarget = false;
+    parts.SoundButton->GetGameObject().AddComponent<SoundButton>(iconImage);
+
+    // The roll button: its letters each shake on their own, the count sits in a badge.
+    UI::Button& roll = MakeButton(world, hud, "RollButton", "", {0, 190}, {560, 200});
+    AnchorBottom(roll.GetGameObject());
+    parts.RollButton = &roll;
+    Engine::GameObject& letters = MakeStretched(world, roll.GetGameObject(), "Letters");
+    parts.LettersParent = &letters;
+    const std::vector<std::string> glyphs = Letters(Localized("roll"));
+    std::vector<UI::Text*> letterTexts;
+    float width = 0.0f;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+        Engine::GameObject& letter =
+            MakeElement(world, letters, "Letter" + std::to_string(i), {0, 8}, {0, 110});
+        UI::Text& text = AddText(letter, glyphs[i], App::Theme::TextSize::Title);
+        text.Color = Colors::OnAction;
+        letterTexts.push_back(&text);
+        parts.RollLetters.push_back(&letter);
+        width += text.PreferredSize().x;
+    }
+    // Each letter sits where it would in the whole word, left of the count badge.
+    float x = -70.0f - width / 2.0f;
+    for (UI::Text* text : letterTexts) {
+        const float w = text->PreferredSize().x;
+        auto* rect = text->GetGameObject().GetComponent<UI::RectTransform>();
+        rect->SizeDelta.x = w + 2.0f;
+        rect->AnchoredPosition.x = x + w / 2.0f;
+        x += w;
+    }
+    Engine::GameObject& badge = MakeElement(world, letters, "CountBadge", {170, 8}, {120, 120});
+    AddFrame(badge, App::Theme::Art::Card, 56.0f, Colors::Card).RaycastTarget = false;
+    parts.RollText =
+        &AddText(MakeStretched(world, badge, "Count"), "3", App::Theme::TextSize::Title);
+    parts.RollText->Color = Colors::Action;
+    Engine::GameObject& watch = MakeStretched(world, roll.GetGameObject(), "WatchRoll");
+    AddText(MakeElement(world, watch, "Label", {0, 8}, {520, 110}), Localized("extraRoll"),
+            App::Theme::TextSize::Title)
+        .Color = Colors::OnAction;
+    watch.SetActive(false);
+    parts.WatchRollImage = &watch;
+    // The generic label of the button face stays empty: the letters are the label.
+    if (Engine::GameObject* label = roll.GetGameObject().Find("Label")) {
+        label->SetActive(false);
+    }
+
+    UI::Popup& leave = MakeQuestionPopup(world, canvas, "LeavePopup");
+    auto& layer = leave.GetGameObject().AddComponent<UI::Canvas>();
+    layer.OverrideSorting = true;
+    layer.SortingOrder = MatchHud::kPanelLayer;
+    // The leave message runs to three lines; the question's box is made to hold them.
+    if (Engine::GameObject* text = leave.GetGameObject().Find("Panel/Explanation")) {
+        auto* rect = text->GetComponent<UI::RectTransform>();
+        rect->SizeDelta = {820, 240};
+        rect->AnchoredPosition = {0, 20};
+    }
+    parts.LeavePopup = &leave;
+
+    return hud.AddComponent<MatchHud>(std::move(parts), tutorial);
+}
+
+}  // namespace Tesk

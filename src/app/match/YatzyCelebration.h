@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/match/MatchViews.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+
+namespace Tesk {
+
+namespace Engine {
+class Animator;
+}
+
+/// The Yatzy celebration: light rays turning behind the word, bursts of sparks and the big
+/// word itself, one keyframed clip named "animation" of `kLength` seconds. It takes no touches,
+/// so the match under it stays playable; the match waits for it before passing the turn.
+class YatzyCelebration : public Engine::Component, public ICelebration {
+public:
+    static constexpr const char* kClip = "animation";
+    static constexpr float kLength = 3.333f;
+    static constexpr float kShrinkTime = 0.2f;
+    static constexpr int kRays = 8;
+    static constexpr int kSparks = 10;
+
+    explicit YatzyCelebration(Engine::Animator& animator) : _animator(animator) {}
+
+    void PlayYatzyAnim() override;
+    /// The clip, as the builder gives it to the animator.
+    static Engine::AnimationClip MakeClip();
+
+private:
+    void DisableYatzyAnim();
+
+    Engine::Animator& _animator;
+};
+
+/// Builds the celebration under `canvas`, hidden until played.
+YatzyCelebration& BuildYatzyCelebration(Engine::World& world, Engine::GameObject& canvas);
+
+}  // namespace Tesk

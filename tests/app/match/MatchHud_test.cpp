@@ -1,0 +1,452 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/match/MatchHud.h"
+#include "app/match/WinLosePanel.h"
+#include "app/match/YatzyCelebration.h"
+#include "app/scenes/SceneKit.h"
+#include "app/support/AppTesting.h"
+#include "app/ui/Theme.h"
+#include "core/bot/BotConfig.h"
+#include "core/config/ConfigLoader.h"
+#include "core/config/Configs.h"
+#include "engine/animation/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "services/localization/LocalizationHolder.h"
+#include "support/RecordingAnalytics.h"
+
+namespace Tesk {
+namespace {
+
+using Save::PlayMode;
+namespace Colors = App::Theme::Colors;
+
+constexpr float kStep = 0.125f;
+constexpr const char* kRoll = "Canvas/Hud/RollButton";
+constexpr const char* kCount = "Canvas/Hud/RollButton/Letters/CountBadge/Count";
+
+class TutorialSwitch : public ITutorial {
+public:
+    bool Running = false;
+    void SetTutorial() override {}
+    bool IsTutorial() const override { return Running; }
+};
+
+/// The display, both end panels and the celebration on a canvas, over the shipped tables and
+/// texts, with the records in memory.
+class MatchHudTest : public ::testing::Test {
+protected:
+    MatchHudTest() {
+        auto tables =
+            Configuration::LoadConfigs(std::filesystem::path(YATZY_SOURCE_ASSETS_DIR) / "config");
+        EXPECT_TRUE(tables) << tables.Error();
+        if (tables) {
+            Tables = std::make_unique<Configuration::Configs>(std::move(tables).Value());
+            Configuration::Configs::Register(*Tables);
+        }
+        H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
+        H.Step(kStep);
+        Game().Bet = InfNumber(100);
+        Game().Reward = 1.5f;
+    }
+    ~MatchHudTest() override { Configuration::Configs::Clear(); }
+
+    Save::GameData& Game() { return Save::SaveGame::Instance()->GameData(); }
+    Save::PlayerData& Player() { return Save::SaveGame::Instance()->PlayerData(); }
+
+    MatchHud& Open(PlayMode mode) {
+        Game().PlayModeType = mode;
+        H.GetWorld().RegisterScene("2_Game", [this](Engine::World& world) {
+            App::SceneKit::MakeEventSystem(world);
+            Engine::GameObject& canvas = App::SceneKit::MakeCanvas(world);
+            Solo = &BuildWinLosePanel(world, canvas, PlayMode::Solo, Tutorial);
+            Multi = &BuildWinLosePanel(world, canvas, PlayMode::Multi, Tutorial);
+            Hud = &BuildMatchHud(world, canvas, Tutorial, *Solo, *Multi);
+            Hud->SetTableSolo = [this](float scale) { SoloScale = scale; };
+            Hud->GetParts().RollButton->OnClick.AddListener([this] { ++Rolls; });
+            Celebration = &BuildYatzyCelebration(world, canvas);
+        });
+        H.LoadScene("2_Game");
+        return *Hud;
+    }
+    Engine::GameObject& Get(const std::string& path) {
+        Engine::GameObject* o = H.Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return *o;
+    }
+    bool Shown(const std::string& path) { return Get(path).ActiveInHierarchy(); }
+    UI::Text& TextAt(const std::string& path) { return *Get(path).GetComponent<UI::Text>(); }
+
+    Testing::RecordingAnalytics Analytics;
+    Testing::LiveStore Store;
+    std::unique_ptr<Configuration::Configs> Tables;
+    TutorialSwitch Tutorial;
+    int Rolls = 0;
+    float SoloScale = 0.0f;
+    MatchHud* Hud = nullptr;
+    WinLosePanel* Solo = nullptr;
+    WinLosePanel* Multi = nullptr;
+    YatzyCelebration* Celebration = nullptr;
+    Engine::Harness H{Testing::PhoneWith(4096)};
+};
+
+TEST_F(MatchHudTest, RollButtonComesBackWithItsCountOnlyWhileRollsRemain) {
+    MatchHud& hud = Open(PlayMode::Multi);
+    hud.SetRollButton(2, 1.5f);
+    EXPECT_FALSE(Shown(kRoll));
+    H.Advance(1.375f, kStep);
+    EXPECT_FALSE(Shown(kRoll));
+    H.Advance(0.125f, kStep);
+    EXPECT_TRUE(Shown(kRoll));
+    EXPECT_EQ(H.TextOf(kCount), "2");
+    EXPECT_TRUE(H.Tap(kRoll));
+    EXPECT_EQ(Rolls, 1);
+
+    // A pending return is dropped by the next call: the last roll never comes back.
+    hud.SetRollButton(1, 1.5f);
+    hud.SetRollButton(0, 1.5f);
+    H.Advance(3.0f, kStep);
+    EXPECT_FALSE(Shown(kRoll));
+    hud.SetRollButton(1, 1.5f);
+    hud.CancelButtonInvoke();
+    H.Advance(3.0f, kStep);
+    EXPECT_FALSE(Shown(kRoll));
+}
+
+TEST_F(MatchHudTest, ExtraRollFaceOffersThreeRollsAfterItsDelay) {
+    MatchHud& hud = Open(PlayMode::Solo);
+    hud.SetWatchEarn(true);
+    EXPECT_FALSE(Shown(kRoll));
+    EXPECT_TRUE(Get("Canvas/Hud/RollButton/WatchRoll").ActiveSelf());
+    EXPECT_FALSE(Get("Canvas/Hud/RollButton/Letters").ActiveSelf());
+    EXPECT_EQ(H.TextOf("Canvas/Hud/RollButton/WatchRoll/Label"), "Extra roll");
+    H.Advance(1.5f, kStep);
+    EXPECT_TRUE(Shown(kRoll));
+    EXPECT_EQ(H.TextOf(kCount), "3");
+    hud.SetWatchEarn(false);
+    EXPECT_FALSE(Get("Canvas/Hud/RollButton/WatchRoll").ActiveSelf());
+    EXPECT_TRUE(Get("Canvas/Hud/RollButton/Letters").ActiveSelf());
+}
+
+TEST_F(MatchHudTest, TurnColoursMarkTheSidePlaying) {
+    MatchHud& hud = Open(PlayMode::Multi);
+    const std::string p = "Canvas/Hud/MultiScore/Player";
+    const std::string o = "Canvas/Hud/MultiScore/Opponent";
+    hud.SetPlayerTurn(1);
+    EXPECT_TRUE(Get(o + "Turn").ActiveSelf());
+    EXPECT_FALSE(Get(p + "Turn").ActiveSelf());
+    EXPECT_EQ(TextAt(o + "Name").Color, Colors::Opponent);
+    EXPECT_EQ(TextAt(o + "Score").Color, Colors::Opponent);
+    EXPECT_EQ(TextAt(p + "Name").Color, Colors::InkMuted);
+    hud.SetPlayerTurn(0);
+    EXPECT_TRUE(Get(p + "Turn").ActiveSelf());
+    EXPECT_FALSE(Get(o + "Turn").ActiveSelf());
+    EXPECT_EQ(TextAt(p + "Score").Color, Colors::Player);
+    EXPECT_EQ(TextAt(o + "Score").Color, Colors::InkMuted);
+}
+
+TEST_F(MatchHudTest, ScoresAndBonusLabelsGoToTheActivePanel) {
+    MatchHud& hud = Open(PlayMode::Multi);
+    EXPECT_FALSE(Shown("Canvas/Hud/SoloScore"));
+    EXPECT_TRUE(Shown("Canvas/Hud/MultiScore"));
+    hud.SetScoreText(1, 187);
+    hud.SetYatzyBonusText(0, 100);
+    EXPECT_EQ(H.TextOf("Canvas/Hud/MultiScore/OpponentScore"), "187");
+    EXPECT_EQ(H.TextOf("Canvas/Hud/MultiScore/PlayerYatzyBonus"), "+100");
+    EXPECT_EQ(H.TextOf("Canvas/Hud/MultiScore/OpponentYatzyBonus"), "");
+    // The stake a win pays: reward times bet.
+    EXPECT_NE(H.TextOf("Canvas/Hud/MultiScore/Reward").find("150"), std::string::npos);
+}
+
+TEST_F(MatchHudTest, SoloMatchShowsOnePanelEnlargesTheTableAndHidesChat) {
+    Player().PlayerName = "Robin";
+    Open(PlayMode::Solo);
+    EXPECT_TRUE(Shown("Canvas/Hud/SoloScore"));
+    EXPECT_FALSE(Shown("Canvas/Hud/MultiScore"));
+    EXPECT_FALSE(Shown("Canvas/Hud/MultiScoreShadow")) << "a hidden panel's shadow dims the other";
+    EXPECT_FALSE(Shown("Canvas/Hud/ChatButton"));
+    EXPECT_TRUE(Shown("Canvas/Hud/HelpButton"));
+    EXPECT_FLOAT_EQ(SoloScale, 1.1f);
+    EXPECT_EQ(H.TextOf("Canvas/Hud/SoloScore/PlayerName"), "Robin");
+    EXPECT_EQ(H.TextOf("Canvas/Hud/SoloScore/PlayerAvatar/Initial"), "R");
+}
+
+TEST_F(MatchHudTest, EachVersusMatchDrawsAnOpponentWhoseNameAndAvatarShareAGender) {
+    const auto& profiles = Configuration::Configs::ProfileConfig();
+    for (int match = 0; match < 12; ++match) {
+        Open(PlayMode::Multi);
+        const Save::GameData& game = Game();
+        ASSERT_TRUE(game.OpponentName.has_value());
+        const auto names = game.OpponentMale ? BotConfig::MaleNames() : BotConfig::FemaleNames();
+        EXPECT_NE(std::find(names.begin(), names.end(), *game.OpponentName), names.end());
+        const auto& own = game.OpponentMale ? profiles.MaleSprites : profiles.FemaleSprites;
+        EXPECT_LT(game.OpponentAvatarIndex,
+                  static_cast<int32_t>(own.size() + profiles.GeneralSprites.size()));
+        EXPECT_EQ(H.TextOf("Canvas/Hud/MultiScore/OpponentName"), *game.OpponentName);
+        EXPECT_EQ(Hud->ActiveScoreUI()->SlotAt(1).Avatar.Picture,
+                  profiles.GetSpriteAtIndex(game.OpponentAvatarIndex, game.OpponentMale));
+    }
+}
+
+TEST_F(MatchHudTest, LeaveQuestionShowsTheBetAndTheBackButtonClosesIt) {
+    Open(PlayMode::Multi);
+    const std::string popup = "Canvas/LeavePopup";
+    EXPECT_TRUE(H.Tap("Canvas/Hud/LeaveButton"));
+    H.Advance(0.5f, kStep);
+    ASSERT_TRUE(Shown(popup));
+    EXPECT_EQ(H.TextOf(popup + "/Panel/Title"), "Warning");
+    EXPECT_EQ(TextAt(popup + "/Panel/Explanation").String,
+              "If you leave now, you will lose <color=yellow>100</color><sprite=0> amount of your "
+              "bet. Do you want to leave?");
+    H.PressKey(Engine::KeyCode::Escape);
+    H.Advance(0.5f, kStep);
+    EXPECT_FALSE(Shown(popup));
+    // The back button asks again, and declining goes back to the match.
+    H.PressKey(Engine::KeyCode::Escape);
+    H.Advance(0.5f, kStep);
+    EXPECT_TRUE(Shown(popup));
+    EXPECT_TRUE(H.Tap(popup + "/Panel/NegativeButton"));
+    H.Advance(0.5f, kStep);
+    EXPECT_FALSE(Shown(popup));
+    EXPECT_FALSE(Player().TutorialCompleted);
+    EXPECT_TRUE(Analytics.Lines.empty());
+}
+
+TEST_F(MatchHudTest, LeavingCountsTheTutorialDoneAndReportsIt) {
+    Open(PlayMode::Solo);
+    H.Tap("Canvas/Hud/LeaveButton");
+    H.Advance(0.5f, kStep);
+    EXPECT_TRUE(H.Tap("Canvas/LeavePopup/Panel/PositiveButton"));
+    EXPECT_TRUE(Player().TutorialCompleted);
+    EXPECT_EQ(Analytics.Lines,
+              (std::vector<std::string>{"custom game_leave", "design GameLeave -1"}));
+}
+
+TEST_F(MatchHudTest, TutorialMatchHasNoWayOutHelpSoundOrChat) {
+    Tutorial.Running = true;
+    Open(PlayMode::Solo);
+    for (const char* button : {"LeaveButton", "HelpButton", "SoundButton", "ChatButton"}) {
+        EXPECT_FALSE(Shown(std::string("Canvas/Hud/") + button)) << button;
+    }
+    H.PressKey(Engine::KeyCode::Escape);
+    H.Advance(0.5f, kStep);
+    EXPECT_FALSE(Shown("Canvas/LeavePopup"));
+}
+
+TEST_F(MatchHudTest, SoundButtonSwitchesBothOffThenOnlySoundEffectsOn) {
+    struct Case {
+        bool music, sounds;
+        bool musicAfter, soundsAfter;
+        const char* icon;
+    };
+    const Case cases[] = {{true, false, false, false, SoundButton::kOff},
+                          {true, true, false, false, SoundButton::kOff},
+                          {false, true, false, false, SoundButton::kOff},
+                          {false, false, false, true, SoundButton::kOn}};
+    for (const Case& c : cases) {
+        Store.Settings().IsMusicOn = c.music;
+        Store.Settings().IsSoundsOn = c.sounds;
+        Open(PlayMode::Multi);
+        EXPECT_TRUE(H.Tap("Canvas/Hud/SoundButton"));
+        EXPECT_EQ(Store.Settings().IsMusicOn, c.musicAfter);
+        EXPECT_EQ(Store.Settings().IsSoundsOn, c.soundsAfter);
+        EXPECT_EQ(Get("Canvas/Hud/SoundButton/Icon").GetComponent<UI::Image>()->Sprite, c.icon);
+    }
+}
+
+TEST_F(MatchHudTest, AttentionRoutineShakesEachLetterInTurnWhileTheButtonShows) {
+    MatchHud& hud = Open(PlayMode::Multi);
+    const auto& letters = hud.GetParts().RollLetters;
+    ASSERT_EQ(letters.size(), 4u);  // "Roll"
+    auto moved = [&](size_t i) {
+        return letters[i]->GetTransform().LocalPosition != Engine::Vec3(0.0f);
+    };
+    H.Advance(1.875f, kStep);
+    EXPECT_FALSE(moved(0));
+    H.Advance(0.125f + 0.0625f, 0.0625f);
+    EXPECT_TRUE(moved(0));
+    EXPECT_FALSE(moved(1));
+    EXPECT_EQ(letters[0]->GetTransform().LocalPosition.x, 0.0f) << "only up and down";
+    H.Advance(0.25f, 0.0625f);  // 2.3 s: the second letter's turn
+    EXPECT_FALSE(moved(0));
+    EXPECT_TRUE(moved(1));
+    // A hidden button ends the routine.
+    hud.HideRollButton();
+    H.Advance(6.0f, kStep);
+    for (size_t i = 0; i < letters.size(); ++i) {
+        EXPECT_FALSE(moved(i)) << i;
+    }
+}
+
+TEST_F(MatchHudTest, HintTiltsTheRollButtonBothWaysAndBack) {
+    MatchHud& hud = Open(PlayMode::Multi);
+    hud.HintRoll();
+    const Engine::Transform& t = Get(kRoll).GetTransform();
+    auto angle = [&t] { return std::fmod(t.LocalEulerAngles().z + 180.0f, 360.0f) - 180.0f; };
+    H.Advance(0.2f, 0.05f);
+    EXPECT_NEAR(angle(), -MatchHud::kTiltAngle, 0.01f);
+    H.Advance(0.2f, 0.05f);
+    EXPECT_NEAR(angle(), MatchHud::kTiltAngle, 0.01f);
+    H.Advance(0.25f, 0.05f);
+    EXPECT_NEAR(angle(), 0.0f, 0.01f);
+}
+
+struct EndCase {
+    const char* name;
+    PlayMode mode;
+    bool tutorial;
+    MatchResult result;
+    const char* outcome;  // the one of WinText, LoseText, TieText shown
+    const char* gold;
+    const char* xp;
+};
+
+MatchResult Result(int32_t winner, int32_t player, int32_t opponent, int32_t target, int64_t gold,
+                   int32_t xp, float multiplier) {
+    MatchResult r;
+    r.Winner = winner;
+    r.Scores = {player, opponent};
+    r.Target = target;
+    r.Gold = gold;
+    r.Xp = xp;
+    r.Multiplier = multiplier;
+    return r;
+}
+
+class EndPanelTest : public MatchHudTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndPanelTest, ShowsTheOutcomePayoutAndTheModesColumns) {
+    const EndCase& c = GetParam();
+    Tutorial.Running = c.tutorial;
+    Game().GameYatzyType = YatzyType::Yatzy;
+    MatchHud& hud = Open(c.mode);
+    hud.ShowWinLose(c.result);
+    H.Advance(0.5f, kStep);
+    const bool versus = c.mode == PlayMode::Multi;
+    const std::string panel = versus ? "Canvas/WinLoseMulti" : "Canvas/WinLoseSolo";
+    EXPECT_TRUE(Shown(panel));
+    EXPECT_FALSE(Shown(versus ? "Canvas/WinLoseSolo" : "Canvas/WinLoseMulti"));
+    for (const char* o : {"WinText", "LoseText", "TieText"}) {
+        EXPECT_EQ(Shown(panel + "/" + o), std::string(o) == c.outcome) << o;
+    }
+    EXPECT_EQ(Shown(panel + "/Panel/Congrats"), std::string(c.outcome) == "WinText");
+    EXPECT_EQ(H.TextOf(panel + "/Panel/PlayerScore"), std::to_string(c.result.Scores[0]));
+    EXPECT_EQ(H.TextOf(panel + "/Panel/GoldBox/Value"), c.gold);
+    EXPECT_EQ(H.TextOf(panel + "/Panel/XpBox/Value"), c.xp);
+    if (versus) {
+        EXPECT_EQ(H.TextOf(panel + "/Panel/OpponentScore"), std::to_string(c.result.Scores[1]));
+        EXPECT_EQ(H.Find(panel + "/Panel/TargetBox"), nullptr);
+    } else {
+        EXPECT_EQ(H.Find(panel + "/Panel/OpponentScore"), nullptr);
+        EXPECT_EQ(H.TextOf(panel + "/Panel/TargetBox/Value"), std::to_string(c.result.Target));
+    }
+    if (c.tutorial) {
+        EXPECT_FALSE(Shown(panel + "/Panel/GoldBox"));
+        EXPECT_FALSE(Shown(panel + "/Panel/TargetBox"));
+        EXPECT_FALSE(Shown(panel + "/Panel/MultiplierBox"));
+        EXPECT_FALSE(Shown(panel + "/Panel/NewGameButton"));
+        EXPECT_EQ(Get(panel + "/Panel/XpBox").GetComponent<UI::RectTransform>()->AnchoredPosition.x,
+                  0.0f);
+    } else {
+        EXPECT_TRUE(Shown(panel + "/Panel/GoldBox"));
+        EXPECT_TRUE(Shown(panel + "/Panel/NewGameButton"));
+    }
+    EXPECT_TRUE(Shown(panel + "/Panel/MenuButton"));
+    const std::string success = c.result.Winner == 0   ? "win"
+                                : c.result.Winner == 1 ? "lose"
+                                                       : "tie";
+    const std::string line =
+        "custom game_start play_mode=" + std::string(versus ? "Multi" : "Solo") +
+        " game_mode=Yatzy success=" + success;
+    EXPECT_NE(std::find(Analytics.Lines.begin(), Analytics.Lines.end(), line),
+              Analytics.Lines.end())
+        << ::testing::PrintToString(Analytics.Lines);
+    // Nothing in the match answers the back button once it has ended.
+    H.PressKey(Engine::KeyCode::Escape);
+    H.Advance(0.5f, kStep);
+    EXPECT_FALSE(Shown("Canvas/LeavePopup"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Results, EndPanelTest,
+    ::testing::Values(EndCase{"VersusWin", PlayMode::Multi, false,
+                              Result(0, 260, 210, 0, 200, 20, 0), "WinText", "+200", "+20"},
+                      EndCase{"VersusLoss", PlayMode::Multi, false, Result(1, 150, 210, 0, 0, 5, 0),
+                              "LoseText", "+0", "+5"},
+                      EndCase{"VersusTie", PlayMode::Multi, false,
+                              Result(-1, 250, 250, 0, 100, 10, 0), "TieText", "+100", "+10"},
+                      EndCase{"SoloWin", PlayMode::Solo, false,
+                              Result(0, 200, 0, 200, 150, 10, 1.5f), "WinText", "+150", "+10"},
+                      EndCase{"SoloLoss", PlayMode::Solo, false, Result(1, 199, 0, 200, 0, 5, 1.5f),
+                              "LoseText", "+0", "+5"},
+                      EndCase{"Tutorial", PlayMode::Solo, true, Result(0, 120, 0, 0, 0, 10, 0.0f),
+                              "WinText", "+0", "+10"}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+TEST_F(MatchHudTest, SoloPanelShowsTheMultiplierInItsShortestForm) {
+    Open(PlayMode::Solo).ShowWinLose(Result(0, 230, 0, 200, 150, 10, 1.5f));
+    EXPECT_EQ(H.TextOf("Canvas/WinLoseSolo/Panel/MultiplierBox/Value"), "x1.5");
+    Open(PlayMode::Solo).ShowWinLose(Result(0, 230, 0, 200, 200, 10, 2.0f));
+    EXPECT_EQ(H.TextOf("Canvas/WinLoseSolo/Panel/MultiplierBox/Value"), "x2");
+}
+
+TEST_F(MatchHudTest, EndPanelButtonsReportWhereThePlayerGoes) {
+    struct Case {
+        const char* button;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"MenuButton", {"custom menu_clicked", "design Menu_Clicked -1"}},
+        {"NewGameButton", {"custom new_game_clicked", "design NewGame_Clicked -1"}}};
+    for (const Case& c : cases) {
+        Open(PlayMode::Multi).ShowWinLose(Result(1, 150, 210, 0, 0, 5, 0));
+        H.Advance(0.5f, kStep);
+        Analytics.Lines.clear();
+        EXPECT_TRUE(H.Tap(std::string("Canvas/WinLoseMulti/Panel/") + c.button)) << c.button;
+        EXPECT_EQ(Analytics.Lines, c.lines);
+    }
+}
+
+TEST_F(MatchHudTest, WinTextBobsAndTheLightBreathesAndTurns) {
+    Open(PlayMode::Multi).ShowWinLose(Result(0, 260, 210, 0, 200, 20, 0));
+    const Engine::Transform& win = Get("Canvas/WinLoseMulti/WinText").GetTransform();
+    const Engine::GameObject& light = Get("Canvas/WinLoseMulti/Light");
+    H.Advance(0.5f, kStep);
+    EXPECT_NEAR(win.LocalPosition.y, -WinLosePanel::kWinBob, 0.01f);
+    EXPECT_NEAR(light.GetComponent<UI::Image>()->Color.a, 0.33f, 0.01f);
+    H.Advance(0.5f, kStep);
+    EXPECT_NEAR(win.LocalPosition.y, 0.0f, 0.01f);
+    EXPECT_NEAR(light.GetComponent<UI::Image>()->Color.a, 0.55f, 0.01f);
+    // A steady 20 degrees a second.
+    H.Advance(1.0f, kStep);
+    EXPECT_NEAR(light.GetTransform().LocalEulerAngles().z, 40.0f, 0.5f);
+}
+
+TEST_F(MatchHudTest, CelebrationPlaysItsClipThenShrinksAwayWithoutTakingTouches) {
+    Open(PlayMode::Multi);
+    const Engine::AnimationClip clip = YatzyCelebration::MakeClip();
+    EXPECT_EQ(Engine::CheckClip(clip), "");
+    EXPECT_EQ(clip.Name, "animation");
+    EXPECT_FLOAT_EQ(clip.Duration(), 3.333f);
+
+    Celebration->PlayYatzyAnim();
+    H.Step(kStep);
+    EXPECT_TRUE(Shown("Canvas/YatzyCelebration"));
+    EXPECT_EQ(H.TextOf("Canvas/YatzyCelebration/Word"), "Yatzy");
+    // The roll button under it still takes the player's tap.
+    EXPECT_TRUE(H.Tap(kRoll));
+    EXPECT_EQ(Rolls, 1);
+    H.Advance(3.125f, kStep);
+    EXPECT_TRUE(Shown("Canvas/YatzyCelebration"));
+    EXPECT_FLOAT_EQ(Get("Canvas/YatzyCelebration").GetTransform().LocalScale.x, 1.0f);
+    H.Advance(0.5f, kStep);
+    EXPECT_FALSE(Shown("Canvas/YatzyCelebration"));
+}
+
+}  // namespace
+}  // namespace Tesk
