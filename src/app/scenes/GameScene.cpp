@@ -1,51 +1,170 @@
+#include <algorithm>
+#include <memory>
+
+#include "app/match/CupView.h"
+#include "app/match/GameController.h"
+#include "app/match/MatchHud.h"
+#include "app/match/MatchViews.h"
+#include "app/match/ScoreTable.h"
+#include "app/match/WinLosePanel.h"
+#include "app/match/YatzyCelebration.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/Scenes.h"
-#include "app/shell/SceneLoader.h"
+#include "app/shell/AdsController.h"
+#include "app/shell/DeveloperOptions.h"
 #include "app/ui/Theme.h"
+#include "core/dice/DiceRoller.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
 
 namespace Tesk::App {
 namespace {
 
-/// The match until its screens arrive. Leaving it counts as finishing the tutorial, so a new
-/// player's first pass (which always leads here) can reach the menu.
-class MatchScreen : public Engine::Component {
-public:
-    explicit MatchScreen(UI::Button& menu) : _menu(menu) {}
+using Engine::GameObject;
+using Engine::Vec2;
 
-protected:
-    void Awake() override {
-        _menu.OnClick.AddListener(*this, [this] {
-            if (Save::SaveGame* store = Save::SaveGame::Instance()) {
-                store->PlayerData().TutorialCompleted = true;
-                store->PlayerData().Dirty = true;
-            }
-            SceneLoader::LoadMenu(GetWorld());
-        });
-    }
-    // The back button (Escape) does what the screen's way back does.
-    void Update() override {
-        if (GetEngine().GetInput().GetKeyDown(Engine::KeyCode::Escape)) {
-            _menu.Press();
+/// Rewarded advertisements when the run has no ads controller (a scene built on its own).
+class NoAds final : public IRewardedAds {
+public:
+    bool IsRewardedLoaded() const override { return false; }
+    void ShowRewarded(std::function<void()> /*callback*/) override {}
+};
+
+/// The HUD as the match drives it, plus one rule of the scene's own: the opponent's dice are
+/// shown over the table during its turn only, so the player's turn keeps the whole table.
+class TurnAwareHud final : public IMatchHud {
+public:
+    TurnAwareHud(MatchHud& hud, CupView& opponentCup) : _hud(hud), _opponentCup(opponentCup) {}
+    bool Solo = false;
+
+    void SetPlayerTurn(int side) override {
+        _hud.SetPlayerTurn(side);
+        if (!Solo) {
+            _opponentCup.SetCupShown(side == 1);
         }
     }
+    void SetRollButton(int32_t roll, float time) override { _hud.SetRollButton(roll, time); }
+    void CancelButtonInvoke() override { _hud.CancelButtonInvoke(); }
+    void SetWatchEarn(bool b) override { _hud.SetWatchEarn(b); }
+    void HideRollButton() override { _hud.HideRollButton(); }
+    void SetScoreText(int side, int32_t total) override { _hud.SetScoreText(side, total); }
+    void SetYatzyBonusText(int side, int32_t bonus) override {
+        _hud.SetYatzyBonusText(side, bonus);
+    }
+    void StartRollButtonAnimation() override { _hud.StartRollButtonAnimation(); }
 
 private:
-    UI::Button& _menu;
+    MatchHud& _hud;
+    CupView& _opponentCup;
 };
+
+/// Owns what the match's views and controller share for the scene's life, and keeps the
+/// layout fitted to the canvas: the table between the score panels and the player's dice.
+class MatchRig : public Engine::Component {
+public:
+    struct Layout {
+        GameObject* TableArea = nullptr;
+        GameObject* PlayerCupArea = nullptr;
+        GameObject* OpponentCupArea = nullptr;
+    };
+
+    DiceRoller Roller;
+    NoTutorial Tutorial;
+    NoAds LocalAds;
+    std::unique_ptr<SteeredRolls> Rolls;
+    std::unique_ptr<MatchDiceViews> Bodies;
+    std::unique_ptr<TurnAwareHud> Hud;
+    Layout Areas;
+
+    explicit MatchRig(Random& random) : Roller(random) {
+        Rolls = std::make_unique<SteeredRolls>(Roller, Tutorial);
+    }
+
+protected:
+    void LateUpdate() override { Fit(); }
+    void Start() override { Fit(); }
+
+private:
+    // The canvas is 1080 wide and 1920 or more high: the score panels take the top, the roll
+    // button and the player's dice the bottom, and the table is as large as the rest allows.
+    void Fit() {
+        const Vec2 canvas = GetEngine().CanvasSize();
+        constexpr float kTop = 470.0f;
+        constexpr float kBottom = 550.0f;
+        constexpr float kTableHeight = 1480.0f;
+        constexpr float kTableWidth = 1000.0f;
+        const float band = canvas.y - kTop - kBottom;
+        const float scale = std::min({1.0f, band / kTableHeight, 1060.0f / kTableWidth});
+        if (auto* rect = Areas.TableArea->GetComponent<UI::RectTransform>()) {
+            rect->AnchoredPosition = {0.0f, kBottom + band * 0.5f};
+        }
+        Areas.TableArea->GetTransform().LocalScale = Engine::Vec3(scale, scale, 1.0f);
+        if (auto* rect = Areas.OpponentCupArea->GetComponent<UI::RectTransform>()) {
+            rect->AnchoredPosition = {0.0f, kBottom + band * 0.6f};
+        }
+    }
+};
+
+GameObject& Area(Engine::World& world, GameObject& canvas, const char* name, float y) {
+    GameObject& area = SceneKit::MakeElement(world, canvas, name, {0, 0}, {1080, 10});
+    auto& rect = *area.GetComponent<UI::RectTransform>();
+    rect.AnchorMin = rect.AnchorMax = {0.5f, 0.0f};
+    rect.AnchoredPosition = {0.0f, y};
+    return area;
+}
 
 }  // namespace
 
 void BuildGameScene(Engine::World& world) {
     using namespace SceneKit;
-    SceneKit::MakeEventSystem(world);
-    Engine::GameObject& canvas = MakeCanvas(world);
+    MakeEventSystem(world);
+    GameObject& canvas = MakeCanvas(world);
     AddImage(MakeStretched(world, canvas, "Background"), Theme::Art::Felt).RaycastTarget = false;
-    AddText(MakeElement(world, canvas, "Title", {0, 520}, {900, 200}), "Match", 120.0f);
-    UI::Button& menu =
-        MakeButton(world, canvas, "MenuButton", Localized("menu"), {0, -300}, {560, 180});
-    world.CreateObject("MatchScreen").AddComponent<MatchScreen>(menu);
+
+    auto& rig =
+        world.CreateObject("MatchRig").AddComponent<MatchRig>(world.GetEngine().GetRandom());
+    // Back to front: the table, the player's dice, the opponent's dice over the table in its
+    // turn, then the HUD, whose panels and questions draw on layers of their own.
+    rig.Areas.TableArea = &Area(world, canvas, "TableArea", 1200.0f);
+    ScoreTable& yatzy = BuildScoreTable(world, *rig.Areas.TableArea, YatzyType::Yatzy);
+    ScoreTable& yahtzee = BuildScoreTable(world, *rig.Areas.TableArea, YatzyType::Yahtzee);
+    rig.Areas.PlayerCupArea = &Area(world, canvas, "PlayerDice", 420.0f);
+    rig.Areas.PlayerCupArea->GetTransform().LocalScale = Engine::Vec3(0.88f, 0.88f, 1.0f);
+    CupView& playerCup = BuildCup(world, *rig.Areas.PlayerCupArea, 0);
+    rig.Areas.OpponentCupArea = &Area(world, canvas, "OpponentDice", 1200.0f);
+    rig.Areas.OpponentCupArea->GetTransform().LocalScale = Engine::Vec3(0.88f, 0.88f, 1.0f);
+    CupView& opponentCup = BuildCup(world, *rig.Areas.OpponentCupArea, 1);
+    // A dark card under the opponent's dice, shown and hidden with them.
+    GameObject& backing = MakeElement(world, opponentCup.GetGameObject(), "Backing", {0, 0},
+                                      CupView::kSize + Vec2(40.0f));
+    AddFrame(backing, Theme::Art::Card, Theme::Art::CardBorder, Theme::Colors::Shade)
+        .RaycastTarget = false;
+    backing.SetAsFirstSibling();
+
+    WinLosePanel& solo = BuildWinLosePanel(world, canvas, Save::PlayMode::Solo, rig.Tutorial);
+    WinLosePanel& multi = BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, rig.Tutorial);
+    MatchHud& hud = BuildMatchHud(world, canvas, rig.Tutorial, solo, multi);
+    YatzyCelebration& celebration = BuildYatzyCelebration(world, canvas);
+
+    rig.Bodies = std::make_unique<MatchDiceViews>(playerCup, opponentCup);
+    rig.Hud = std::make_unique<TurnAwareHud>(hud, opponentCup);
+    IRewardedAds* ads = AdsController::Instance();
+    GameController::Views views{
+        playerCup, opponentCup, *rig.Bodies, *rig.Hud,     yatzy,
+        yahtzee,   celebration, hud,         rig.Tutorial, ads != nullptr ? *ads : rig.LocalAds,
+        *rig.Rolls};
+    GameController& controller =
+        world.CreateObject("GameController")
+            .AddComponent<GameController>(views, MatchSettings{1.0f, DeveloperOptions::Keys});
+    playerCup.Bind(controller.PlayerCup, controller.Lifetime());
+    opponentCup.Bind(controller.OpponentCup, controller.Lifetime());
+    hud.GetParts().RollButton->OnClick.AddListener(controller,
+                                                   [&controller] { controller.RollPlayer(); });
+    TurnAwareHud* turns = rig.Hud.get();
+    hud.SetTableSolo = [&controller, turns](float scale) {
+        turns->Solo = true;
+        controller.SetTableSolo(scale);
+    };
 }
 
 }  // namespace Tesk::App

@@ -42,6 +42,14 @@ protected:
     std::string Scene() { return World().ActiveScene().Name(); }
     Save::SaveGame& Store() { return *SaveGameHolder::Instance()->Store(); }
 
+    /// Leaves the match for the menu as a player does: the leave button, then "Leave".
+    bool LeaveMatch() {
+        if (!harness->Tap("Canvas/Hud/LeaveButton")) {
+            return false;
+        }
+        harness->Advance(0.5f);
+        return harness->Tap("Canvas/LeavePopup/Panel/PositiveButton");
+    }
     /// Steps 1/60-s frames until the active scene changes; returns the seconds it took.
     double UntilSceneChanges(double limit = 30.0) {
         const std::string from = Scene();
@@ -146,7 +154,7 @@ TEST_F(AppBoot, LeavingTheMatchFinishesTheTutorialAndReachesTheMenuWithTheLoadin
     UntilSceneChanges();
     ASSERT_EQ(Scene(), "2_Game");
 
-    ASSERT_TRUE(harness->Tap("Canvas/MenuButton"));
+    ASSERT_TRUE(LeaveMatch());
     EXPECT_TRUE(Store().PlayerData().TutorialCompleted);
     harness->Step();
     ASSERT_EQ(Scene(), "0_SplashScreen");
@@ -211,7 +219,7 @@ TEST_F(AppBoot, EverySceneChangeSavesWhatTheLastSceneCompleted) {
     harness->Step();
     UntilSceneChanges();
     ASSERT_EQ(Scene(), "2_Game");
-    ASSERT_TRUE(harness->Tap("Canvas/MenuButton"));
+    ASSERT_TRUE(LeaveMatch());
     harness->Step();
     ASSERT_EQ(Scene(), "0_SplashScreen");
     // No pause and no clean quit: a kill now must not cost the finished tutorial.
@@ -227,8 +235,14 @@ TEST_F(AppBoot, EscapeIsTheBackButton) {
     harness->Step();
     UntilSceneChanges();
     ASSERT_EQ(Scene(), "2_Game");
-    // In the match it is the way back to the menu.
+    // In the match it asks whether to leave for the menu.
     harness->PressKey(Engine::KeyCode::Escape);
+    harness->Advance(0.5f);
+    EXPECT_TRUE(harness->IsVisible("Canvas/LeavePopup"));
+    ASSERT_TRUE(harness->Tap("Canvas/LeavePopup/Panel/PositiveButton"));
+    if (Scene() != "0_SplashScreen") {
+        harness->Step();
+    }
     ASSERT_EQ(Scene(), "0_SplashScreen");
     UntilSceneChanges();
     ASSERT_EQ(Scene(), "1_Menu");
