@@ -75,16 +75,33 @@ public:
     std::unique_ptr<MatchDiceViews> Bodies;
     std::unique_ptr<TurnAwareHud> Hud;
     Layout Areas;
+    GameController* Controller = nullptr;
 
     explicit MatchRig(Random& random) : Roller(random) {
         Rolls = std::make_unique<SteeredRolls>(Roller, Tutorial);
     }
 
 protected:
-    void LateUpdate() override { Fit(); }
+    void LateUpdate() override {
+        Fit();
+        CompleteFirstMatch();
+    }
     void Start() override { Fit(); }
 
 private:
+    // Until the scripted first match exists, a first match played to its end completes the
+    // tutorial, as leaving it does; else the menu button would lead into a match again.
+    void CompleteFirstMatch() {
+        if (Controller == nullptr || Controller->State() != MatchState::Ended) {
+            return;
+        }
+        Save::SaveGame* store = Save::SaveGame::Instance();
+        if (store != nullptr && !store->PlayerData().TutorialCompleted) {
+            store->PlayerData().TutorialCompleted = true;
+            store->PlayerData().Dirty = true;
+        }
+    }
+
     // The canvas is 1080 wide and 1920 or more high: the score panels take the top, the roll
     // button and the player's dice the bottom, and the table is as large as the rest allows.
     void Fit() {
@@ -156,6 +173,7 @@ void BuildGameScene(Engine::World& world) {
     GameController& controller =
         world.CreateObject("GameController")
             .AddComponent<GameController>(views, MatchSettings{1.0f, DeveloperOptions::Keys});
+    rig.Controller = &controller;
     playerCup.Bind(controller.PlayerCup, controller.Lifetime());
     opponentCup.Bind(controller.OpponentCup, controller.Lifetime());
     hud.GetParts().RollButton->OnClick.AddListener(controller,
