@@ -76,12 +76,33 @@ public:
     std::unique_ptr<TurnAwareHud> Hud;
     Layout Areas;
     GameController* Controller = nullptr;
+    UI::Button* RollButton = nullptr;
+    CupView* PlayerCup = nullptr;
 
     explicit MatchRig(Random& random) : Roller(random) {
         Rolls = std::make_unique<SteeredRolls>(Roller, Tutorial);
     }
 
 protected:
+    // The keyboard plays as the fingers do: Space or Return presses the roll button, 1 to 5
+    // tap the player's dice in cup order (the same rules decide whether they count).
+    void Update() override {
+        const Engine::Input& input = GetEngine().GetInput();
+        if (RollButton != nullptr && (input.GetKeyDown(Engine::KeyCode::Space) ||
+                                      input.GetKeyDown(Engine::KeyCode::Return))) {
+            RollButton->Press();
+        }
+        if (PlayerCup == nullptr || !PlayerCup->IsActiveAndEnabled() || Controller == nullptr) {
+            return;
+        }
+        for (int32_t i = 0; i < 5; ++i) {
+            const auto key =
+                static_cast<Engine::KeyCode>(static_cast<int>(Engine::KeyCode::Alpha1) + i);
+            if (input.GetKeyDown(key)) {
+                Controller->PlayerCup.OnDiceUIClicked(i);
+            }
+        }
+    }
     void LateUpdate() override {
         Fit();
         CompleteFirstMatch();
@@ -174,6 +195,8 @@ void BuildGameScene(Engine::World& world) {
         world.CreateObject("GameController")
             .AddComponent<GameController>(views, MatchSettings{1.0f, DeveloperOptions::Keys});
     rig.Controller = &controller;
+    rig.RollButton = hud.GetParts().RollButton;
+    rig.PlayerCup = &playerCup;
     playerCup.Bind(controller.PlayerCup, controller.Lifetime());
     opponentCup.Bind(controller.OpponentCup, controller.Lifetime());
     hud.GetParts().RollButton->OnClick.AddListener(controller,
