@@ -201,7 +201,7 @@ TEST_F(MatchHudTest, LeaveQuestionShowsTheBetAndTheBackButtonClosesIt) {
     ASSERT_TRUE(Shown(popup));
     EXPECT_EQ(H.TextOf(popup + "/Panel/Title"), "Warning");
     EXPECT_EQ(TextAt(popup + "/Panel/Explanation").String,
-              "If you leave now, you will lose <color=yellow>100</color><sprite=0> amount of your "
+              "If you leave now, you will lose <color=#8A5000>100</color><sprite=0> amount of your "
               "bet. Do you want to leave?");
     H.PressKey(Engine::KeyCode::Escape);
     H.Advance(0.5f, kStep);
