@@ -115,10 +115,12 @@ void FillRow(SDL_Surface& target, const Setup& s, int y, const float (&w)[3], in
         ((w[0] * s.t[0].x + w[1] * s.t[1].x + w[2] * s.t[2].x) * s.inv * tw) + s.du * skip;
     const float v =
         ((w[0] * s.t[0].y + w[1] * s.t[1].y + w[2] * s.t[2].y) * s.inv * th) + s.dv * skip;
-    int32_t fu = static_cast<int32_t>(std::clamp(u, 0.0f, tw - 0.001f) * 65536.0f);
-    int32_t fv = static_cast<int32_t>(std::clamp(v, 0.0f, th - 0.001f) * 65536.0f);
-    const auto fdu = static_cast<int32_t>(s.du * 65536.0f);
-    const auto fdv = static_cast<int32_t>(s.dv * 65536.0f);
+    // 64 bits and steps of at most a texture a pixel: a sliver seen edge-on has huge steps,
+    // and the texel is clamped anyway.
+    int64_t fu = static_cast<int64_t>(std::clamp(u, 0.0f, tw - 0.001f) * 65536.0f);
+    int64_t fv = static_cast<int64_t>(std::clamp(v, 0.0f, th - 0.001f) * 65536.0f);
+    const auto fdu = static_cast<int64_t>(std::clamp(s.du, -tw, tw) * 65536.0f);
+    const auto fdv = static_cast<int64_t>(std::clamp(s.dv, -th, th) * 65536.0f);
     const int maxU = texture.Width - 1;
     const int maxV = texture.Height - 1;
     const auto stride = static_cast<size_t>(texture.Width);
@@ -126,8 +128,8 @@ void FillRow(SDL_Surface& target, const Setup& s, int y, const float (&w)[3], in
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target.pixels) +
                                             static_cast<ptrdiff_t>(y) * target.pitch);
     for (int x = from; x <= to; ++x) {
-        const int tu = std::clamp(fu >> 16, 0, maxU);
-        const int tv = std::clamp(fv >> 16, 0, maxV);
+        const auto tu = static_cast<int>(std::clamp<int64_t>(fu >> 16, 0, maxU));
+        const auto tv = static_cast<int>(std::clamp<int64_t>(fv >> 16, 0, maxV));
         const uint8_t* t =
             texels + (static_cast<size_t>(tv) * stride + static_cast<size_t>(tu)) * 4;
         row[x] = format.Pack(tint.r[t[0]], tint.g[t[1]], tint.b[t[2]]);
