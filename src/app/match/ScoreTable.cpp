@@ -310,11 +310,10 @@ void ScoreTable::SetTableSolo(float scale) {
     for (GameObject* label : _themTexts) {
         label->SetActive(false);
     }
+    // The upper block stays where it is on every screen: its rows share the lower rows'
+    // columns and the card's edges, so moving it alone (as a wider layout once did on tall
+    // screens) would push it off the card.
     GetTransform().LocalScale = Engine::Vec3(scale);
-    const Vec2 canvas = GetEngine().CanvasSize();
-    if (_upperSection != nullptr && canvas.y > 0.0f && canvas.x / canvas.y <= 0.5f) {
-        _upperSection->GetTransform().LocalPosition.x += kTallShift;
-    }
 }
 
 void ScoreTable::PlayScoreEffect(Engine::Vec3 position) {

@@ -41,8 +41,6 @@ public:
     /// The upper total the bonus needs.
     static constexpr int32_t kBonusThreshold = 63;
     static constexpr float kBarTime = 0.2f;
-    /// How far the upper block moves right on screens at most half as wide as tall.
-    static constexpr float kTallShift = 100.0f;
 
     ScoreTable(YatzyType type, Parts parts);
 

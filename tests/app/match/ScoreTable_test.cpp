@@ -330,15 +330,14 @@ TEST_F(ScoreTableTest, SoloHidesTheOpponentsPartsAndScalesTheTable) {
     const Engine::Vec3 after = table.GetScorePos(ScoreCategory::Yatzy, 0);
     EXPECT_NEAR(after.x * 100.0f - mid.x, 1.1f * (before.x * 100.0f - mid.x), 0.05f);
     EXPECT_NEAR(after.y * 100.0f - mid.y, 1.1f * (before.y * 100.0f - mid.y), 0.05f);
-    EXPECT_FLOAT_EQ(Object("Canvas/YatzyTable/UpperSection").GetTransform().LocalPosition.x, 0.0f)
-        << "9:16 is not a tall screen";
+    EXPECT_FLOAT_EQ(Object("Canvas/YatzyTable/UpperSection").GetTransform().LocalPosition.x, 0.0f);
 
-    // At most half as wide as tall: the upper block moves right.
+    // On a tall phone the upper rows stay in line with the lower ones, on the card.
     ScoreTable& tall = Table(YatzyType::Yahtzee);
     h.GetEngine().SetCanvasSize({1080.0f, 2160.0f});
     tall.SetTableSolo(1.1f);
     EXPECT_FLOAT_EQ(Object("Canvas/YahtzeeTable/UpperSection").GetTransform().LocalPosition.x,
-                    ScoreTable::kTallShift);
+                    Object("Canvas/YahtzeeTable/LowerSection").GetTransform().LocalPosition.x);
 }
 
 }  // namespace
