@@ -1,27 +1,25 @@
+#include "app/menu/MenuParts.h"
+#include "app/menu/References.h"
 #include "app/scenes/SceneKit.h"
 #include "app/scenes/Scenes.h"
-#include "app/shell/SceneLoader.h"
-#include "app/shell/SoundManager.h"
+#include "app/teach/RulesScreen.h"
 #include "app/ui/Theme.h"
-#include "core/save/SaveGame.h"
 #include "engine/Engine.h"
 
 namespace Tesk::App {
 namespace {
 
-/// The menu until its screens arrive: shows the player's gold and starts a match. The back
-/// button (Escape) asks whether to quit, and answers the question with "Stay" when it is open.
-class MenuScreen : public Engine::Component {
+using Engine::GameObject;
+using Engine::Vec2;
+
+/// The back button (Escape) closes the topmost open screen of the menu; with none open it
+/// asks whether to quit, and answers the question with "Stay" when it is open.
+class MenuBack : public Engine::Component {
 public:
-    MenuScreen(UI::Text& gold, UI::Button& play, UI::Popup& quit)
-        : _gold(gold), _play(play), _quit(quit) {}
+    MenuBack(References& references, UI::Popup& quit) : _references(references), _quit(quit) {}
 
 protected:
     void Awake() override {
-        _play.OnClick.AddListener(*this, [this] {
-            SoundManager::PlayAudio(SoundManager::Audio::PlayButton);
-            SceneLoader::LoadGame(GetWorld());
-        });
         _quit.SetTexts(SceneKit::Localized("quitTitle"), SceneKit::Localized("quitMessage"))
             .SetPositiveButtonTexts(SceneKit::Localized("quit"))
             .SetNegativeButtonTexts(SceneKit::Localized("stay"))
@@ -34,41 +32,64 @@ protected:
         }
         if (_quit.GetGameObject().ActiveSelf()) {
             _quit.Exit();
-        } else {
+        } else if (!_references.CloseTopmost()) {
             _quit.Enter();
         }
     }
-    void OnEnable() override {
-        _goldChanged = Save::PlayerData::GoldChanged().Connect([this] { ShowGold(); });
-        ShowGold();
-    }
-    void OnDisable() override { _goldChanged.Disconnect(); }
 
 private:
-    void ShowGold() {
-        Save::SaveGame* store = Save::SaveGame::Instance();
-        _gold.String = store != nullptr ? "<sprite=0> " + store->PlayerData().Gold.ToString() : "";
-    }
-
-    UI::Text& _gold;
-    UI::Button& _play;
+    References& _references;
     UI::Popup& _quit;
-    Connection _goldChanged;
 };
+
+/// An empty slot of `size` hanging `fromTop` below the top edge (its centre), or standing
+/// `fromBottom` above the bottom edge when `fromTop` is negative.
+GameObject& Slot(Engine::World& world, GameObject& screen, const char* name, Vec2 size, float x,
+                 float fromTop, float fromBottom = 0.0f) {
+    GameObject& slot = SceneKit::MakeElement(world, screen, name, {0, 0}, size);
+    auto& rect = *slot.GetComponent<UI::RectTransform>();
+    const float anchorY = fromTop >= 0.0f ? 1.0f : 0.0f;
+    rect.AnchorMin = rect.AnchorMax = {0.5f, anchorY};
+    rect.AnchoredPosition = {x, fromTop >= 0.0f ? -fromTop : fromBottom};
+    return slot;
+}
 
 }  // namespace
 
 void BuildMenuScene(Engine::World& world) {
     using namespace SceneKit;
-    SceneKit::MakeEventSystem(world);
-    Engine::GameObject& canvas = MakeCanvas(world);
+    MakeEventSystem(world);
+    GameObject& canvas = MakeCanvas(world);
+    // Registered before any other part of the menu reads it.
+    References& references = world.CreateObject("References").AddComponent<References>();
     AddImage(MakeStretched(world, canvas, "Background"), Theme::Art::Felt).RaycastTarget = false;
-    AddText(MakeElement(world, canvas, "Title", {0, 520}, {900, 200}), "Yatzy", 140.0f);
-    UI::Text& gold = AddText(MakeElement(world, canvas, "Gold", {0, 300}, {900, 120}), "", 72.0f);
-    UI::Button& play =
-        MakeButton(world, canvas, "PlayButton", Localized("play"), {0, -300}, {560, 180});
-    UI::Popup& quit = MakeQuestionPopup(world, canvas, "QuitPopup");
-    world.CreateObject("MenuScreen").AddComponent<MenuScreen>(gold, play, quit);
+
+    MenuLayout layout;
+    layout.Canvas = &canvas;
+    GameObject& screen = MakeStretched(world, canvas, "Screen");
+    layout.Screen = &screen;
+    layout.ProfileSlot = &Slot(world, screen, "ProfileSlot", {760, 240}, -140, 150);
+    layout.SettingsSlot = &Slot(world, screen, "SettingsSlot", {240, 240}, 400, 150);
+    layout.GoldSlot = &Slot(world, screen, "GoldSlot", {1040, 110}, 0, 345);
+    AddText(Slot(world, screen, "Title", {900, 200}, 0, 520), "Yatzy", 140.0f);
+    layout.GiftSlot = &Slot(world, screen, "GiftSlot", {500, 220}, -270, 720);
+    layout.WatchEarnSlot = &Slot(world, screen, "WatchEarnSlot", {500, 220}, 270, 720);
+    layout.MiniGameSlot = &Slot(world, screen, "MiniGameSlot", {1040, 360}, 0, 1030);
+    layout.PlaySlot = &Slot(world, screen, "PlaySlot", {1040, 480}, 0, -1, 520);
+    layout.BottomSlot = &Slot(world, screen, "BottomSlot", {1040, 200}, 0, -1, 160);
+    layout.Popups = &MakeStretched(world, canvas, "Popups");
+
+    BuildProfile(world, layout);
+    BuildDiceStore(world, layout);
+    BuildHourlyGift(world, layout);
+    BuildPlaySetup(world, layout);
+    BuildMainMenu(world, layout);
+    references._rules = &BuildRulesScreen(world, *layout.Popups);
+    references.RegisterBack(references._rules->GetGameObject(),
+                            [&references] { references._rules->Exit(); });
+
+    UI::Popup& quit = MakeQuestionPopup(world, *layout.Popups, "QuitPopup");
+    world.CreateObject("MenuBack").AddComponent<MenuBack>(references, quit);
 }
 
 }  // namespace Tesk::App

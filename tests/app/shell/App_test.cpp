@@ -166,10 +166,11 @@ TEST_F(AppBoot, LeavingTheMatchFinishesTheTutorialAndReachesTheMenuWithTheLoadin
 
     EXPECT_GE(UntilSceneChanges(), 2.0);
     ASSERT_EQ(Scene(), "1_Menu");
-    EXPECT_EQ(harness->TextOf("Canvas/Title"), "Yatzy");
-    EXPECT_EQ(harness->TextOf("Canvas/Gold"), " " + Store().PlayerData().Gold.ToString());
+    EXPECT_EQ(harness->TextOf("Canvas/Screen/Title"), "Yatzy");
+    EXPECT_EQ(harness->TextOf("Canvas/Screen/GoldSlot/Gold"),
+              Store().PlayerData().Gold.ToString() + " ");
 
-    ASSERT_TRUE(harness->Tap("Canvas/PlayButton"));
+    ASSERT_TRUE(harness->Tap("Canvas/Screen/PlaySlot/PlayNowButton"));
     harness->Step();
     UntilSceneChanges();
     EXPECT_EQ(Scene(), "2_Game");
@@ -248,24 +249,24 @@ TEST_F(AppBoot, EscapeIsTheBackButton) {
     ASSERT_EQ(Scene(), "1_Menu");
 
     // In the menu it asks whether to quit; a second press, or "Stay", keeps playing.
-    EXPECT_FALSE(harness->IsVisible("Canvas/QuitPopup"));
+    EXPECT_FALSE(harness->IsVisible("Canvas/Popups/QuitPopup"));
     harness->PressKey(Engine::KeyCode::Escape);
-    EXPECT_TRUE(harness->IsVisible("Canvas/QuitPopup"));
-    EXPECT_EQ(harness->TextOf("Canvas/QuitPopup/Panel/Title"), "Quit the game?");
-    harness->PressKey(Engine::KeyCode::Escape);
-    harness->Advance(0.5f);
-    EXPECT_FALSE(harness->IsVisible("Canvas/QuitPopup"));
+    EXPECT_TRUE(harness->IsVisible("Canvas/Popups/QuitPopup"));
+    EXPECT_EQ(harness->TextOf("Canvas/Popups/QuitPopup/Panel/Title"), "Quit the game?");
     harness->PressKey(Engine::KeyCode::Escape);
     harness->Advance(0.5f);
-    ASSERT_TRUE(harness->Tap("Canvas/QuitPopup/Panel/NegativeButton"));
+    EXPECT_FALSE(harness->IsVisible("Canvas/Popups/QuitPopup"));
+    harness->PressKey(Engine::KeyCode::Escape);
     harness->Advance(0.5f);
-    EXPECT_FALSE(harness->IsVisible("Canvas/QuitPopup"));
+    ASSERT_TRUE(harness->Tap("Canvas/Popups/QuitPopup/Panel/NegativeButton"));
+    harness->Advance(0.5f);
+    EXPECT_FALSE(harness->IsVisible("Canvas/Popups/QuitPopup"));
     EXPECT_FALSE(harness->GetEngine().QuitRequested());
 
     harness->PressKey(Engine::KeyCode::Escape);
     harness->Advance(0.5f);
-    EXPECT_EQ(harness->TextOf("Canvas/QuitPopup/Panel/PositiveButton"), "Quit");
-    ASSERT_TRUE(harness->Tap("Canvas/QuitPopup/Panel/PositiveButton"));
+    EXPECT_EQ(harness->TextOf("Canvas/Popups/QuitPopup/Panel/PositiveButton"), "Quit");
+    ASSERT_TRUE(harness->Tap("Canvas/Popups/QuitPopup/Panel/PositiveButton"));
     EXPECT_TRUE(harness->GetEngine().QuitRequested());
 }
 

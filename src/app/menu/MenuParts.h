@@ -1,0 +1,52 @@
+#pragma once
+
+namespace Tesk::Engine {
+class GameObject;
+class World;
+}  // namespace Tesk::Engine
+
+namespace Tesk::App {
+
+/// Where each part of the menu lives. The canvas is 1080 wide and 1920 to 2520 high: the top
+/// slots hang from the top edge, the play slots stand on the bottom edge (the thumb's third),
+/// and a taller phone gives the space between them. Every slot is an empty element of the size
+/// its comment gives, centred where its part belongs; a part lays its widgets out inside it.
+/// Popups go under `Popups`, which draws over the whole screen; parts build in the order of
+/// the functions below, so a later part's popup draws over an earlier one's.
+struct MenuLayout {
+    Engine::GameObject* Canvas = nullptr;
+    /// The main screen (hidden while a mini-game covers the menu).
+    Engine::GameObject* Screen = nullptr;
+    /// 760 x 240, top left: the profile panel (avatar, name, level bar, level).
+    Engine::GameObject* ProfileSlot = nullptr;
+    /// 1040 x 110, under the profile panel: the gold counter, the coins' target.
+    Engine::GameObject* GoldSlot = nullptr;
+    /// 240 x 240, top right: the settings button.
+    Engine::GameObject* SettingsSlot = nullptr;
+    /// 500 x 220, left of the middle row: the hourly gift.
+    Engine::GameObject* GiftSlot = nullptr;
+    /// 500 x 220, right of the middle row: watch and earn.
+    Engine::GameObject* WatchEarnSlot = nullptr;
+    /// 1040 x 360: the three mini-game buttons.
+    Engine::GameObject* MiniGameSlot = nullptr;
+    /// 1040 x 480, above the bottom row: the three play buttons (play now, solo, rooms).
+    Engine::GameObject* PlaySlot = nullptr;
+    /// 1040 x 200, along the bottom: the dice store and how-to-play buttons.
+    Engine::GameObject* BottomSlot = nullptr;
+    /// Stretched over the canvas, above `Screen`: every popup of the menu.
+    Engine::GameObject* Popups = nullptr;
+};
+
+/// The profile panel, the profile popup with the statistics, the settings popup.
+void BuildProfile(Engine::World& world, MenuLayout& layout);
+/// The dice store and its confirmation.
+void BuildDiceStore(Engine::World& world, MenuLayout& layout);
+/// The hourly gift and the mini-game buttons (with their card until the hub exists).
+void BuildHourlyGift(Engine::World& world, MenuLayout& layout);
+/// The room list and the two play popups.
+void BuildPlaySetup(Engine::World& world, MenuLayout& layout);
+/// The menu's controller: play, store, how-to-play and settings buttons, watch and earn,
+/// the no-gold popup.
+void BuildMainMenu(Engine::World& world, MenuLayout& layout);
+
+}  // namespace Tesk::App
