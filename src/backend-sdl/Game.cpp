@@ -58,7 +58,6 @@ int RunScript(const LaunchOptions& options, const GameHooks& hooks, Platform& pl
     // The script's eyes and hands: the harness's queries on the running engine.
     Engine::Harness harness(engine);
     ScriptRunner runner(platform, harness, name, options.ScreenshotsDir);
-    runner.Frame();
     const int result = runner.Run(script);
     hooks.Shutdown(engine);
     if (result == 0) {

@@ -111,6 +111,8 @@ const std::map<std::string, Verb, std::less<>>& Verbs() {
          {StepKind::WaitUntilVisible, 1, 2, "wait-until-visible PATH [TIMEOUT]"}},
         {"now", {StepKind::SetNow, 1, 1, "now SECONDS_SINCE_1970"}},
         {"advance-now", {StepKind::AdvanceNow, 1, 1, "advance-now SECONDS"}},
+        {"set", {StepKind::SetRecord, 2, 1000, "set RECORD.MEMBER VALUE"}},
+        {"expect-record", {StepKind::ExpectRecord, 2, 1000, "expect-record RECORD.MEMBER VALUE"}},
         {"quit", {StepKind::Quit, 0, 0, "quit"}},
     };
     return verbs;
@@ -209,6 +211,15 @@ std::string Fill(ScriptStep& step, const Tokens& t) {
             step.WallSeconds = *seconds;
             return step.Kind == StepKind::SetNow && *seconds < 0.0 ? "SECONDS must not be negative"
                                                                    : std::string();
+        }
+        case StepKind::SetRecord:
+        case StepKind::ExpectRecord: {
+            step.Target = w[1];
+            step.Text = FreeText(t, 1);
+            const size_t dot = step.Target.find('.');
+            return dot == std::string::npos || dot == 0 || dot + 1 == step.Target.size()
+                       ? "name a record member as RECORD.MEMBER, not '" + step.Target + "'"
+                       : std::string();
         }
         case StepKind::Quit:
             return {};

@@ -28,6 +28,8 @@ enum class StepKind {
     WaitUntilVisible,
     SetNow,
     AdvanceNow,
+    SetRecord,
+    ExpectRecord,
     Quit,
 };
 
@@ -35,7 +37,7 @@ enum class StepKind {
 struct ScriptStep {
     int Line = 0;
     StepKind Kind = StepKind::Quit;
-    /// Widget path, scene name or screenshot file name.
+    /// Widget path, scene name, screenshot file name or record member (`PlayerData.Gold`).
     std::string Target;
     /// Expected or typed text.
     std::string Text;

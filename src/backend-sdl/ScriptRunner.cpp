@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "backend-sdl/KeyNames.h"
+#include "core/save/RecordEdit.h"
+#include "core/save/SaveGame.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Tesk::Sdl {
@@ -27,7 +29,14 @@ ScriptRunner::ScriptRunner(Platform& platform, Engine::Harness& harness, std::st
       _screenshots(std::move(screenshotsDir)) {}
 
 int ScriptRunner::Run(const ParsedScript& script) {
+    // Records set before anything else are in place before the first frame, when the splash
+    // decides where a start goes (a player who has done the tutorial goes to the menu).
+    bool started = false;
     for (const ScriptStep& step : script.Steps) {
+        if (!started && step.Kind != StepKind::SetRecord && step.Kind != StepKind::ExpectRecord) {
+            Frame();
+            started = true;
+        }
         if (const std::string failure = RunStep(step); !failure.empty()) {
             std::fprintf(stderr, "%s:%d: %s\n", _name.c_str(), step.Line, failure.c_str());
             return 1;
@@ -35,6 +44,9 @@ int ScriptRunner::Run(const ParsedScript& script) {
         if (_quit) {
             break;
         }
+    }
+    if (!started) {
+        Frame();
     }
     return 0;
 }
@@ -234,6 +246,26 @@ std::string ScriptRunner::RunStep(const ScriptStep& step) {
         case StepKind::AdvanceNow:
             _harness.AdvanceNow(step.WallSeconds);
             return {};
+        case StepKind::SetRecord:
+        case StepKind::ExpectRecord: {
+            Save::SaveGame* store = Save::SaveGame::Instance();
+            if (store == nullptr) {
+                return "no save store is loaded yet";
+            }
+            const size_t dot = path.find('.');
+            const std::string_view record = std::string_view(path).substr(0, dot);
+            const std::string_view member = std::string_view(path).substr(dot + 1);
+            if (step.Kind == StepKind::SetRecord) {
+                return Save::SetRecordField(*store, record, member, step.Text);
+            }
+            const Expected<std::string> text = Save::RecordFieldText(*store, record, member);
+            if (!text) {
+                return text.Error();
+            }
+            return text.Value() == step.Text
+                       ? std::string()
+                       : path + " is " + Quoted(text.Value()) + ", not " + Quoted(step.Text);
+        }
         case StepKind::Quit:
             _quit = true;
             return {};

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "core/save/FileManager.h"
+#include "core/save/RecordEdit.h"
 #include "core/util/AtomicFile.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -338,6 +339,46 @@ TEST_F(SaveGameTest, NoInstanceIsReported) {
     ASSERT_EQ(log.Errors.size(), 1u);
     EXPECT_TRUE(
         log.Errors[0].starts_with("SaveGame instance is null with initialization status: "));
+}
+
+// Scripts set a player up through these: every plain member type, the events a screen
+// follows, and a clear message for what cannot be set.
+TEST_F(SaveGameTest, ARecordMemberIsSetAndReadAsText) {
+    auto store = Start();
+    store->PlayerData().Dirty = false;
+    int goldEvents = 0;
+    Connection gold = PlayerData::GoldChanged().Connect([&] { ++goldEvents; });
+    struct Case {
+        const char* Record;
+        const char* Member;
+        const char* Value;
+        const char* ReadBack;
+    };
+    for (const Case& c :
+         {Case{"PlayerData", "Gold", "1500", "1.5K"}, Case{"PlayerData", "Level", "7", "7"},
+          Case{"PlayerData", "TutorialCompleted", "true", "true"},
+          Case{"PlayerData", "PlayerName", "Ay\xc5\x9fe", "Ay\xc5\x9fe"},
+          Case{"GameData", "PlayModeType", "1", "Multi"},
+          Case{"SettingsData", "IsMusicOn", "false", "false"},
+          Case{"PlayerData", "LastHourlyTime", "1767225600.5", "1767225600.5"}}) {
+        EXPECT_EQ(SetRecordField(*store, c.Record, c.Member, c.Value), "") << c.Member;
+        const Expected<std::string> text = RecordFieldText(*store, c.Record, c.Member);
+        ASSERT_TRUE(text) << text.Error();
+        EXPECT_EQ(text.Value(), c.ReadBack) << c.Member;
+    }
+    EXPECT_EQ(goldEvents, 1);
+    EXPECT_TRUE(store->PlayerData().Dirty);
+    EXPECT_TRUE(store->SettingsData().Dirty);
+
+    EXPECT_EQ(SetRecordField(*store, "PlayerData", "Level", "seven"),
+              "'seven' is not a number for Level");
+    EXPECT_EQ(SetRecordField(*store, "PlayerData", "Gold", "-5"),
+              "'-5' is not a non-negative number for Gold");
+    EXPECT_EQ(SetRecordField(*store, "PlayerData", "Nope", "1"), "PlayerData has no member Nope");
+    EXPECT_EQ(SetRecordField(*store, "StatsData", "SoloGameStats", "1"),
+              "SoloGameStats is not a plain value and cannot be set");
+    EXPECT_FALSE(RecordFieldText(*store, "Player", "Gold"));
+    EXPECT_EQ(store->PlayerData().Level, 7);
 }
 
 }  // namespace
