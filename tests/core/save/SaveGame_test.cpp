@@ -357,7 +357,7 @@ TEST_F(SaveGameTest, ARecordMemberIsSetAndReadAsText) {
     for (const Case& c :
          {Case{"PlayerData", "Gold", "1500", "1.5K"}, Case{"PlayerData", "Level", "7", "7"},
           Case{"PlayerData", "TutorialCompleted", "true", "true"},
-          Case{"PlayerData", "PlayerName", "Ay\xc5\x9fe", "Ay\xc5\x9fe"},
+          Case{"PlayerData", "PlayerName", "Ayşe ı", "Ayşe ı"},
           Case{"GameData", "PlayModeType", "1", "Multi"},
           Case{"SettingsData", "IsMusicOn", "false", "false"},
           Case{"PlayerData", "LastHourlyTime", "1767225600.5", "1767225600.5"}}) {
