@@ -1,3 +1,4 @@
+#include "app/menu/MainMenu.h"
 #include "app/menu/MenuParts.h"
 #include "app/scenes/SceneKit.h"
 #include "app/shell/SceneLoader.h"
@@ -5,6 +6,10 @@
 #include "engine/scene/World.h"
 
 namespace Tesk::App {
+
+void NoGoldPopup::Show() {
+    Enter();
+}
 
 void BuildMainMenu(Engine::World& world, MenuLayout& layout) {
     UI::Button& play = SceneKit::MakeButton(world, *layout.PlaySlot, "PlayNowButton",

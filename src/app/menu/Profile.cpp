@@ -1,9 +1,16 @@
+#include "app/menu/Profile.h"
 #include "app/menu/MenuParts.h"
 #include "app/scenes/SceneKit.h"
 #include "core/save/SaveGame.h"
 #include "engine/scene/Component.h"
 
 namespace Tesk::App {
+
+void StatsController::InitializeStats() {}
+void SettingsPopup::OpenSettings() {
+    Enter();
+}
+
 namespace {
 
 /// The player's gold, following the record while shown.
