@@ -111,6 +111,7 @@ const std::map<std::string, Verb, std::less<>>& Verbs() {
          {StepKind::WaitUntilVisible, 1, 2, "wait-until-visible PATH [TIMEOUT]"}},
         {"now", {StepKind::SetNow, 1, 1, "now SECONDS_SINCE_1970"}},
         {"advance-now", {StepKind::AdvanceNow, 1, 1, "advance-now SECONDS"}},
+        {"load-scene", {StepKind::LoadScene, 1, 1, "load-scene NAME"}},
         {"set", {StepKind::SetRecord, 2, 1000, "set RECORD.MEMBER VALUE"}},
         {"expect-record", {StepKind::ExpectRecord, 2, 1000, "expect-record RECORD.MEMBER VALUE"}},
         {"quit", {StepKind::Quit, 0, 0, "quit"}},

@@ -29,6 +29,7 @@ enum class StepKind {
     SetNow,
     AdvanceNow,
     SetRecord,
+    LoadScene,
     ExpectRecord,
     Quit,
 };

@@ -246,6 +246,13 @@ std::string ScriptRunner::RunStep(const ScriptStep& step) {
         case StepKind::AdvanceNow:
             _harness.AdvanceNow(step.WallSeconds);
             return {};
+        case StepKind::LoadScene:
+            if (!world.HasScene(path)) {
+                return "no scene named " + Quoted(path);
+            }
+            world.LoadScene(path);
+            Frame();
+            return {};
         case StepKind::SetRecord:
         case StepKind::ExpectRecord: {
             Save::SaveGame* store = Save::SaveGame::Instance();
