@@ -103,6 +103,10 @@ public:
     void RollPlayer();
     /// The player's tap on a category of the table.
     void OnScoreChosen(ScoreCategory category);
+    /// Whether a tap on `category` would record it now.
+    bool MayChoose(ScoreCategory category) const {
+        return _tableClickable && !_settled && PlayerSheet && IsOpenChoice(category);
+    }
     /// Passes the turn (to the player again in a solo match).
     void SwitchTurn();
     /// A solo match's layout: the table at `scale`, no opponent's cup.

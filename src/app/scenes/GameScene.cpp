@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "app/match/CupView.h"
@@ -78,18 +79,33 @@ public:
     GameController* Controller = nullptr;
     UI::Button* RollButton = nullptr;
     CupView* PlayerCup = nullptr;
+    std::array<ScoreTable*, 2> Tables{};
+    /// The keyboard's focus ring, moved onto the focused row.
+    GameObject* FocusRing = nullptr;
 
     explicit MatchRig(Random& random) : Roller(random) {
         Rolls = std::make_unique<SteeredRolls>(Roller, Tutorial);
     }
 
 protected:
-    // The keyboard plays as the fingers do: Space or Return presses the roll button, 1 to 5
-    // tap the player's dice in cup order (the same rules decide whether they count).
+    // The keyboard plays as the fingers do: Space presses the roll button, 1 to 5 tap the
+    // player's dice in cup order (the same rules decide whether they count), the arrows move
+    // a focus ring over the categories the player may record now and Return records the
+    // focused one (with no ring shown, Return rolls).
     void Update() override {
         const Engine::Input& input = GetEngine().GetInput();
-        if (RollButton != nullptr && (input.GetKeyDown(Engine::KeyCode::Space) ||
-                                      input.GetKeyDown(Engine::KeyCode::Return))) {
+        const bool up = input.GetKeyDown(Engine::KeyCode::UpArrow) ||
+                        input.GetKeyDown(Engine::KeyCode::LeftArrow);
+        const bool down = input.GetKeyDown(Engine::KeyCode::DownArrow) ||
+                          input.GetKeyDown(Engine::KeyCode::RightArrow);
+        if (up || down) {
+            MoveFocus(down ? 1 : -1);
+        }
+        const bool enter = input.GetKeyDown(Engine::KeyCode::Return);
+        if (ScoreCard* focused = FocusedCard(); enter && focused != nullptr) {
+            HideFocus();
+            focused->OnScoreClicked();
+        } else if (RollButton != nullptr && (enter || input.GetKeyDown(Engine::KeyCode::Space))) {
             RollButton->Press();
         }
         if (PlayerCup == nullptr || !PlayerCup->IsActiveAndEnabled() || Controller == nullptr) {
@@ -106,10 +122,63 @@ protected:
     void LateUpdate() override {
         Fit();
         CompleteFirstMatch();
+        if (FocusedCard() == nullptr) {
+            HideFocus();  // recorded by a finger, or the turn is over
+        }
     }
     void Start() override { Fit(); }
 
 private:
+    const ScoreTable* MatchTable() const {
+        for (const ScoreTable* table : Tables) {
+            if (table != nullptr && Controller != nullptr &&
+                table->Type() == Controller->Variant()) {
+                return table;
+            }
+        }
+        return nullptr;
+    }
+
+    // The focused row while the player may still record it, else none.
+    ScoreCard* FocusedCard() const {
+        const ScoreTable* table = MatchTable();
+        if (table == nullptr || _focus < 0 ||
+            _focus >= static_cast<int>(table->ScoreCards.size())) {
+            return nullptr;
+        }
+        ScoreCard* card = table->ScoreCards[static_cast<size_t>(_focus)];
+        return Controller->MayChoose(card->Category) ? card : nullptr;
+    }
+
+    // Steps to the next row the player may record, wrapping round; none when there is none.
+    void MoveFocus(int step) {
+        const ScoreTable* table = MatchTable();
+        if (table == nullptr || FocusRing == nullptr) {
+            return;
+        }
+        const int count = static_cast<int>(table->ScoreCards.size());
+        int index = _focus < 0 ? (step > 0 ? -1 : count) : _focus;
+        for (int tries = 0; tries < count; ++tries) {
+            index = (index + step + count) % count;
+            ScoreCard* card = table->ScoreCards[static_cast<size_t>(index)];
+            if (Controller->MayChoose(card->Category)) {
+                _focus = index;
+                FocusRing->SetParent(&card->GetGameObject());
+                FocusRing->SetAsLastSibling();
+                FocusRing->SetActive(true);
+                return;
+            }
+        }
+        HideFocus();
+    }
+
+    void HideFocus() {
+        _focus = -1;
+        if (FocusRing != nullptr && FocusRing->ActiveSelf()) {
+            FocusRing->SetActive(false);
+        }
+    }
+
     // Until the scripted first match exists, a first match played to its end completes the
     // tutorial, as leaving it does; else the menu button would lead into a match again.
     void CompleteFirstMatch() {
@@ -122,6 +191,8 @@ private:
             store->PlayerData().Dirty = true;
         }
     }
+
+    int _focus = -1;
 
     // The canvas is 1080 wide and 1920 or more high: the score panels take the top, the roll
     // button and the player's dice the bottom, and the table is as large as the rest allows.
@@ -195,6 +266,12 @@ void BuildGameScene(Engine::World& world) {
         world.CreateObject("GameController")
             .AddComponent<GameController>(views, MatchSettings{1.0f, DeveloperOptions::Keys});
     rig.Controller = &controller;
+    rig.Tables = {&yatzy, &yahtzee};
+    GameObject& ring = MakeStretched(world, *rig.Areas.TableArea, "KeyFocus");
+    AddFrame(ring, Theme::Art::Focus, Theme::Art::FocusBorder, Theme::Colors::Player)
+        .RaycastTarget = false;
+    ring.SetActive(false);
+    rig.FocusRing = &ring;
     rig.RollButton = hud.GetParts().RollButton;
     rig.PlayerCup = &playerCup;
     playerCup.Bind(controller.PlayerCup, controller.Lifetime());

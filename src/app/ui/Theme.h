@@ -75,6 +75,9 @@ inline constexpr float ButtonBorder = 52.0f;
 inline constexpr const char* Shadow = "ui/shadow";
 inline constexpr float ShadowBorder = 64.0f;
 inline constexpr float ShadowOffset = 12.0f;
+/// The keyboard's focus ring round a row or a button, tinted by the side it serves.
+inline constexpr const char* Focus = "ui/focus";
+inline constexpr float FocusBorder = 28.0f;
 }  // namespace Art
 
 /// The contrast ratio of two opaque colours as the web's accessibility rule computes it
