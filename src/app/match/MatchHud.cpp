@@ -509,7 +509,9 @@ MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const 
     const float y = -110.0f;
     const Engine::Vec2 size{236, App::Theme::Touch::MinimumSide};
     auto top = [&](const char* name, const char* key, float x, App::SceneKit::ButtonRole role) {
-        UI::Button& b = MakeButton(world, hud, name, Localized(key), {x, y}, size, role);
+        // An icon button (the sound switch) has no label to look up.
+        UI::Button& b =
+            MakeButton(world, hud, name, *key != '\0' ? Localized(key) : "", {x, y}, size, role);
         AnchorTop(b.GetGameObject());
         return &b;
     };
