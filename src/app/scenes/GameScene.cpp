@@ -32,7 +32,8 @@ public:
 };
 
 /// The HUD as the match drives it, plus one rule of the scene's own: the opponent's dice are
-/// shown over the table during its turn only, so the player's turn keeps the whole table.
+/// shown during its turn only, where the player's own dice rest, so neither side's dice ever
+/// cover the table's previews.
 class TurnAwareHud final : public IMatchHud {
 public:
     TurnAwareHud(MatchHud& hud, CupView& opponentCup) : _hud(hud), _opponentCup(opponentCup) {}
@@ -208,9 +209,6 @@ private:
             rect->AnchoredPosition = {0.0f, kBottom + band * 0.5f};
         }
         Areas.TableArea->GetTransform().LocalScale = Engine::Vec3(scale, scale, 1.0f);
-        if (auto* rect = Areas.OpponentCupArea->GetComponent<UI::RectTransform>()) {
-            rect->AnchoredPosition = {0.0f, kBottom + band * 0.6f};
-        }
     }
 };
 
@@ -232,7 +230,7 @@ void BuildGameScene(Engine::World& world) {
 
     auto& rig =
         world.CreateObject("MatchRig").AddComponent<MatchRig>(world.GetEngine().GetRandom());
-    // Back to front: the table, the player's dice, the opponent's dice over the table in its
+    // Back to front: the table, the player's dice, the opponent's dice in their place in its
     // turn, then the HUD, whose panels and questions draw on layers of their own.
     rig.Areas.TableArea = &Area(world, canvas, "TableArea", 1200.0f);
     ScoreTable& yatzy = BuildScoreTable(world, *rig.Areas.TableArea, YatzyType::Yatzy);
@@ -240,7 +238,7 @@ void BuildGameScene(Engine::World& world) {
     rig.Areas.PlayerCupArea = &Area(world, canvas, "PlayerDice", 420.0f);
     rig.Areas.PlayerCupArea->GetTransform().LocalScale = Engine::Vec3(0.88f, 0.88f, 1.0f);
     CupView& playerCup = BuildCup(world, *rig.Areas.PlayerCupArea, 0);
-    rig.Areas.OpponentCupArea = &Area(world, canvas, "OpponentDice", 1200.0f);
+    rig.Areas.OpponentCupArea = &Area(world, canvas, "OpponentDice", 420.0f);
     rig.Areas.OpponentCupArea->GetTransform().LocalScale = Engine::Vec3(0.88f, 0.88f, 1.0f);
     CupView& opponentCup = BuildCup(world, *rig.Areas.OpponentCupArea, 1);
     // A dark card under the opponent's dice, shown and hidden with them.
