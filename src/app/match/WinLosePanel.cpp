@@ -233,29 +233,31 @@ WinLosePanel& BuildWinLosePanel(Engine::World& world, Engine::GameObject& canvas
     AddImage(MakeStretched(world, root, "Shade"), "").Color = Colors::Shade;
     WinLosePanel::Fields f;
 
-    // The light turns behind the outcome, above the panel's top edge.
-    Engine::GameObject& light = MakeElement(world, root, "Light", {0, 560}, {760, 760});
+    // The outcome heads the card, so at 9:16 it never lands on the score panels behind the
+    // shade; the light turns behind it, over the card's top edge.
+    Engine::GameObject& panel = MakeElement(world, root, "Panel", {0, -110}, {960, 1220});
+    AddFrame(panel, App::Theme::Art::Card, App::Theme::Art::CardBorder, {1, 1, 1, 1});
+    AddShadow(world, panel);
+
+    Engine::GameObject& light = MakeElement(world, panel, "Light", {0, 540}, {760, 760});
     f.Light = &AddImage(light, "match/light");
     f.Light->Color = {1, 1, 1, WinLosePanel::kLightHigh};
     f.Light->RaycastTarget = false;
 
-    Engine::GameObject& panel = MakeElement(world, root, "Panel", {0, -40}, {960, 1080});
-    AddFrame(panel, App::Theme::Art::Card, App::Theme::Art::CardBorder, {1, 1, 1, 1});
-    AddShadow(world, panel);
-
     auto outcome = [&](const char* name, const char* key, Engine::Color color) {
-        Engine::GameObject& o = MakeElement(world, root, name, {0, 620}, {960, 160});
+        Engine::GameObject& o = MakeElement(world, panel, name, {0, 540}, {900, 160});
         AddText(o, Localized(key), TextSize::Celebration).Color = color;
         return &o;
     };
-    f.WinText = outcome("WinText", "youWin", Colors::Gold);
-    f.LoseText = outcome("LoseText", "youLose", Colors::OnFelt);
-    f.TieText = outcome("TieText", "tie", Colors::OnFelt);
+    // Gold would not read on the card; the win is written in the action colour.
+    f.WinText = outcome("WinText", "youWin", Colors::Action);
+    f.LoseText = outcome("LoseText", "youLose", Colors::Ink);
+    f.TieText = outcome("TieText", "tie", Colors::Ink);
     f.LoseText->SetActive(false);
     f.TieText->SetActive(false);
-    f.Congrats = &MakeElement(world, panel, "Congrats", {0, 440}, {880, 90});
+    f.Congrats = &MakeElement(world, panel, "Congrats", {0, 395}, {880, 90});
     AddText(*f.Congrats, Localized(versus ? "congrats" : "targetReached"), TextSize::Title).Color =
-        Colors::Action;
+        Colors::Ink;
 
     if (versus) {
         MakeColumn(world, panel, "Player", -230, f, 0);

@@ -332,7 +332,7 @@ TEST_P(EndPanelTest, ShowsTheOutcomePayoutAndTheModesColumns) {
     EXPECT_TRUE(Shown(panel));
     EXPECT_FALSE(Shown(versus ? "Canvas/WinLoseSolo" : "Canvas/WinLoseMulti"));
     for (const char* o : {"WinText", "LoseText", "TieText"}) {
-        EXPECT_EQ(Shown(panel + "/" + o), std::string(o) == c.outcome) << o;
+        EXPECT_EQ(Shown(panel + "/Panel/" + o), std::string(o) == c.outcome) << o;
     }
     EXPECT_EQ(Shown(panel + "/Panel/Congrats"), std::string(c.outcome) == "WinText");
     EXPECT_EQ(H.TextOf(panel + "/Panel/PlayerScore"), std::to_string(c.result.Scores[0]));
@@ -414,8 +414,8 @@ TEST_F(MatchHudTest, EndPanelButtonsReportWhereThePlayerGoes) {
 
 TEST_F(MatchHudTest, WinTextBobsAndTheLightBreathesAndTurns) {
     Open(PlayMode::Multi).ShowWinLose(Result(0, 260, 210, 0, 200, 20, 0));
-    const Engine::Transform& win = Get("Canvas/WinLoseMulti/WinText").GetTransform();
-    const Engine::GameObject& light = Get("Canvas/WinLoseMulti/Light");
+    const Engine::Transform& win = Get("Canvas/WinLoseMulti/Panel/WinText").GetTransform();
+    const Engine::GameObject& light = Get("Canvas/WinLoseMulti/Panel/Light");
     H.Advance(0.5f, kStep);
     EXPECT_NEAR(win.LocalPosition.y, -WinLosePanel::kWinBob, 0.01f);
     EXPECT_NEAR(light.GetComponent<UI::Image>()->Color.a, 0.33f, 0.01f);
