@@ -180,6 +180,69 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [id, handle] : _handles) {
         SDL_DestroyTexture(handle.Texture);
     }
+    for (auto& [key, frame] : _composed) {
+        SDL_DestroyTexture(frame.Texture);
+    }
+}
+
+SDL_Texture* SdlRenderer::ComposedFrame(const SpriteCache::Sprite& picture, uint32_t version,
+                                        const SDL_Rect& whole, const std::vector<SDL_Rect>& sources,
+                                        const std::vector<SDL_Rect>& targets) {
+    std::string key;
+    key.reserve(32 + 32 * sources.size());
+    auto add = [&key](int64_t n) { key.append(std::to_string(n)).push_back(','); };
+    add(reinterpret_cast<intptr_t>(picture.Texture));
+    add(version);
+    add(whole.w);
+    add(whole.h);
+    for (size_t i = 0; i < sources.size(); ++i) {
+        for (const SDL_Rect& r : {sources[i], targets[i]}) {
+            add(r.x);
+            add(r.y);
+            add(r.w);
+            add(r.h);
+        }
+    }
+    if (auto it = _composed.find(key); it != _composed.end()) {
+        it->second.LastUsed = _frameNumber;
+        return it->second.Texture;
+    }
+    SDL_Texture* frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, whole.w, whole.h);
+    if (frame == nullptr) {
+        return nullptr;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(_renderer);
+    SDL_SetRenderTarget(_renderer, frame);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    SDL_RenderClear(_renderer);
+    // The pieces do not overlap: copied as they are, the frame then blends as they would.
+    SDL_SetTextureBlendMode(picture.Texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(picture.Texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(picture.Texture, 255);
+    for (size_t i = 0; i < sources.size(); ++i) {
+        SDL_RenderCopy(_renderer, picture.Texture, &sources[i], &targets[i]);
+    }
+    SDL_SetTextureBlendMode(picture.Texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderTarget(_renderer, previous);
+    // A change of target resets the clip: the next command sets its own again.
+    _currentClip = SDL_Rect{};
+    _composed.emplace(std::move(key), Composed{frame, _frameNumber});
+    return frame;
+}
+
+void SdlRenderer::DropUnusedFrames() {
+    // A popup growing in makes a new size each frame; what no frame drew for two seconds goes.
+    std::erase_if(_composed, [this](auto& entry) {
+        if (_frameNumber - entry.second.LastUsed <= 120) {
+            return false;
+        }
+        SDL_DestroyTexture(entry.second.Texture);
+        return true;
+    });
 }
 
 void SdlRenderer::BeginFrame(Engine::Vec2 canvasSize) {
@@ -349,28 +412,52 @@ void SdlRenderer::AddQuad(const Engine::QuadDraw& q, const SDL_Rect& clip) {
     if (s.Texture == nullptr) {
         return;
     }
+    std::vector<SDL_Rect> sources;
+    std::vector<SDL_Rect> targets;
+    std::vector<bool> cropped;
     for (const Engine::ImagePiece& piece : pieces) {
-        Command c;
-        c.What = Command::Kind::Image;
-        c.Tint = q.Tint;
-        c.Clip = clip;
-        c.Picture = s;
-        c.Version = version;
-        c.Target = WholePixels(screenOf(piece.Local));
-        if (c.Target.w <= 0 || c.Target.h <= 0) {
+        const SDL_Rect target = WholePixels(screenOf(piece.Local));
+        if (target.w <= 0 || target.h <= 0) {
             continue;
         }
         const UI::Rect& uv = piece.Uv;
         const auto at = [](float f, int size) {
             return static_cast<int>(std::lround(f * static_cast<float>(size)));
         };
-        c.Cropped = uv != UI::Rect{{0.0f, 0.0f}, {1.0f, 1.0f}};
-        c.Source = {
-            at(uv.Position.x, s.Width), at(uv.Position.y, s.Height),
-            std::max(1, at(uv.Position.x + uv.Size.x, s.Width) - at(uv.Position.x, s.Width)),
-            std::max(1, at(uv.Position.y + uv.Size.y, s.Height) - at(uv.Position.y, s.Height))};
+        sources.push_back(
+            {at(uv.Position.x, s.Width), at(uv.Position.y, s.Height),
+             std::max(1, at(uv.Position.x + uv.Size.x, s.Width) - at(uv.Position.x, s.Width)),
+             std::max(1, at(uv.Position.y + uv.Size.y, s.Height) - at(uv.Position.y, s.Height))});
+        targets.push_back(target);
+        cropped.push_back(uv != UI::Rect{{0.0f, 0.0f}, {1.0f, 1.0f}});
+    }
+    auto keep = [&](const SpriteCache::Sprite& raster, const SDL_Rect& source,
+                    const SDL_Rect& target, bool cut) {
+        Command c;
+        c.What = Command::Kind::Image;
+        c.Tint = q.Tint;
+        c.Clip = clip;
+        c.Picture = raster;
+        c.Version = version;
+        c.Target = target;
+        c.Cropped = cut;
+        c.Source = source;
         c.Bounds = {c.Target.x - 1, c.Target.y - 1, c.Target.w + 2, c.Target.h + 2};
         Keep(std::move(c));
+    };
+    if (_software && sliced && targets.size() > 1) {
+        std::vector<SDL_Rect> placed = targets;
+        for (SDL_Rect& r : placed) {
+            r.x -= whole.x;
+            r.y -= whole.y;
+        }
+        if (SDL_Texture* frame = ComposedFrame(s, version, whole, sources, placed)) {
+            keep({frame, whole.w, whole.h, false}, {0, 0, whole.w, whole.h}, whole, false);
+            return;
+        }
+    }
+    for (size_t i = 0; i < targets.size(); ++i) {
+        keep(s, sources[i], targets[i], cropped[i]);
     }
 }
 
@@ -755,6 +842,9 @@ void SdlRenderer::EndFrame() {
     _forceFull = false;
     _texts->EndFrame();
     _sprites->EndFrame();
+    if (++_frameNumber % 60 == 0) {
+        DropUnusedFrames();
+    }
 }
 
 // Ages the unchanged commands as partial redraw does, so settling texts count as changes.

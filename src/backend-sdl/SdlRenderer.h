@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "backend-sdl/Letterbox.h"
@@ -102,6 +103,13 @@ private:
     void AddMesh(const Engine::MeshDraw& mesh, const SDL_Rect& clip);
     /// Keeps a command whose bounds are known, cut to its clip; false when nothing shows.
     void Keep(Command&& command);
+    /// A frame's pieces composed once into one picture of the frame's exact pixel size, so it
+    /// is copied unscaled: a partial redraw then cuts it exactly as a full one draws it,
+    /// instead of growing each dirty rectangle over every stretched piece it touches.
+    SDL_Texture* ComposedFrame(const SpriteCache::Sprite& picture, uint32_t version,
+                               const SDL_Rect& whole, const std::vector<SDL_Rect>& sources,
+                               const std::vector<SDL_Rect>& targets);
+    void DropUnusedFrames();
     /// The picture of a handle or a sprite drawn `w` x `h` pixels, and its version.
     SpriteCache::Sprite PictureOf(const std::string& sprite, Engine::TextureId handle, int w, int h,
                                   uint32_t& version);
@@ -137,6 +145,13 @@ private:
     int64_t _lastDrawnPixels = 0;
     bool _lastChanged = true;
     SDL_Surface* _targetSurface = nullptr;
+    struct Composed {
+        SDL_Texture* Texture = nullptr;
+        int64_t LastUsed = 0;
+    };
+    /// Composed frames by their source picture, version and piece layout.
+    std::unordered_map<std::string, Composed> _composed;
+    int64_t _frameNumber = 0;
     /// Textures made in code, kept in memory too, for meshes drawn by hand.
     std::map<std::string, RasterImage, std::less<>> _rasterImages;
     std::map<Engine::TextureId, Handle> _handles;

@@ -50,7 +50,9 @@ public:
 
 private:
     std::string Invalid(const char* what) const {
-        return "'" + std::string(_value) + "' is not " + what + " for " + std::string(_field);
+        std::string message(1, '\'');
+        message.append(_value).append("' is not ").append(what).append(" for ").append(_field);
+        return message;
     }
 
     template <typename T>

@@ -1,0 +1,172 @@
+// A 1080x1920 frame of the whole match scene (table, HUD, both cups) in the software
+// renderer with partial redraw, as the game draws it on a phone without a GPU.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "app/match/DiceTextureController.h"
+#include "app/match/GameController.h"
+#include "app/scenes/Scenes.h"
+#include "app/ui/Theme.h"
+#include "backend-sdl/SdlRenderer.h"
+#include "core/config/ConfigLoader.h"
+#include "core/config/Configs.h"
+#include "core/prefs/Preferences.h"
+#include "core/save/SaveGame.h"
+#include "engine/Engine.h"
+#include "engine/harness/Harness.h"
+#include "engine/scene/GameObject.h"
+#include "engine/services/TextResources.h"
+#include "services/localization/LocalizationHolder.h"
+
+namespace Tesk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// The game scene of a match against the computer, its two cups made to roll without end.
+struct MatchScene {
+    MatchScene() {
+        canvas.SetTargetSurface(surface);
+        canvas.SetPartialRedraw(true);
+        canvas.Background = App::Theme::Colors::Felt;
+        auto loaded = Configuration::LoadConfigs(YATZY_SOURCE_ASSETS_DIR "/config");
+        if (loaded) {
+            tables = std::make_unique<Configuration::Configs>(std::move(loaded).Value());
+            Configuration::Configs::Register(*tables);
+        }
+        Save::SaveGame::SetInstance(&store);
+        store.PlayerData().TutorialCompleted = true;
+        store.GameData().PlayModeType = Save::PlayMode::Multi;
+        Engine::EngineOptions options;
+        options.Renderer = &canvas;
+        options.TextResources =
+            std::make_unique<Engine::FolderTextResources>(YATZY_SOURCE_ASSETS_DIR);
+        harness = std::make_unique<Engine::Harness>(std::move(options));
+        Engine::World& world = harness->GetWorld();
+        world.CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
+        world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
+        world.RegisterScene("2_Game", [](Engine::World& w) { App::BuildGameScene(w); });
+        harness->LoadScene("2_Game");
+        for (int i = 0; i < 5; ++i) {
+            Frame();
+        }
+        controller = world.FindObjectsOfType<GameController>(false).front();
+    }
+    ~MatchScene() {
+        harness.reset();
+        Save::SaveGame::SetInstance(nullptr);
+        Configuration::Configs::Clear();
+        SDL_DestroyRenderer(native);
+        SDL_FreeSurface(surface);
+    }
+
+    /// The player's cup (and the opponent's too, which the match never shows at the same
+    /// time) rolling, a new roll as each ends, two of the player's dice held.
+    void KeepRolling(bool both) {
+        std::vector<DiceCup*> cups{&controller->PlayerCup};
+        if (both) {
+            if (Engine::GameObject* cup = harness->Find("Canvas/OpponentDice/OpponentCup")) {
+                cup->SetActive(true);
+            }
+            cups.push_back(&controller->OpponentCup);
+        }
+        for (DiceCup* cup : cups) {
+            cup->SetDieUIActive(true);
+            cup->OnRollEnded = [this, cup] { cup->Roll(NextValues()); };
+            cup->Roll(NextValues());
+        }
+        controller->PlayerCup.OnDiceUIClicked(1);
+        controller->PlayerCup.OnDiceUIClicked(3);
+    }
+    std::array<int32_t, 5> NextValues() {
+        std::array<int32_t, 5> values{};
+        for (int32_t& v : values) {
+            v = 1 + (next++ % 6);
+        }
+        return values;
+    }
+    double Frame() {
+        const auto start = Clock::now();
+        harness->Step(1.0f / 60.0f);
+        Engine::DrawCanvas(harness->GetWorld(), canvas);
+        SDL_RenderPresent(native);
+        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+
+    struct OneSkin : Save::IDiceCatalogue {
+        std::vector<Save::DiceCatalogueEntry> SortById() override { return {{0, false}}; }
+    };
+
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
+    Sdl::SdlRenderer canvas{*native, YATZY_SOURCE_ASSETS_DIR};
+    std::unique_ptr<Configuration::Configs> tables;
+    MemoryPreferences prefs;
+    OneSkin catalogue;
+    Save::SaveGame store{prefs, catalogue};
+    std::unique_ptr<Engine::Harness> harness;
+    GameController* controller = nullptr;
+    int32_t next = 0;
+};
+
+void Report(benchmark::State& state, std::vector<double> samples) {
+    if (samples.empty()) {
+        return;
+    }
+    std::sort(samples.begin(), samples.end());
+    const size_t p95 = std::min(samples.size() - 1, samples.size() * 95 / 100);
+    state.counters["mean_ms"] =
+        std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+    state.counters["p95_ms"] = samples[p95];
+    state.counters["max_ms"] = samples.back();
+}
+
+void MatchSceneRolling(benchmark::State& state, bool both) {
+    MatchScene scene;
+    scene.KeepRolling(both);
+    for (int i = 0; i < 30; ++i) {
+        scene.Frame();
+    }
+    std::vector<double> samples;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        samples.push_back(scene.Frame());
+        pixels += scene.canvas.LastDrawnPixels();
+    }
+    // How much of the screen a frame draws again (1 is all of it).
+    state.counters["drawn"] =
+        static_cast<double>(pixels) / (static_cast<double>(samples.size()) * 1080.0 * 1920.0);
+    Report(state, std::move(samples));
+}
+void BM_MatchSceneBothCupsRolling(benchmark::State& state) {
+    MatchSceneRolling(state, true);
+}
+BENCHMARK(BM_MatchSceneBothCupsRolling)->Unit(benchmark::kMillisecond)->Iterations(600);
+void BM_MatchScenePlayerRolling(benchmark::State& state) {
+    MatchSceneRolling(state, false);
+}
+BENCHMARK(BM_MatchScenePlayerRolling)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+void BM_MatchSceneStill(benchmark::State& state) {
+    MatchScene scene;
+    for (int i = 0; i < 120; ++i) {
+        scene.Frame();  // the player's turn waits for the first roll: nothing moves
+    }
+    std::vector<double> samples;
+    for (auto _ : state) {
+        samples.push_back(scene.Frame());
+    }
+    Report(state, std::move(samples));
+}
+BENCHMARK(BM_MatchSceneStill)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+}  // namespace Tesk
