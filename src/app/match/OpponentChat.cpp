@@ -146,17 +146,27 @@ namespace {
 
 using namespace App::SceneKit;
 
+/// A balloon under one side of the score panel, its tail pointing up at that side's avatar
+/// (`tailX` from the balloon's centre).
 ChatPanel::Balloon MakeBalloon(Engine::World& world, Engine::GameObject& chat, const char* name,
-                               float x, Engine::Color tint) {
+                               float x, float tailX, Engine::Color tint) {
     constexpr float kTop = -560.0f;
-    Engine::GameObject& root = MakeElement(world, chat, name, {x, kTop}, {480, 140});
+    constexpr Engine::Vec2 kSize{480.0f, 140.0f};
+    Engine::GameObject& root = MakeElement(world, chat, name, {x, kTop}, {kSize.x, kSize.y});
     auto* rect = root.GetComponent<UI::RectTransform>();
     rect->AnchorMin = rect->AnchorMax = {0.5f, 1.0f};
     ChatPanel::Balloon balloon;
     balloon.Group = &root.AddComponent<UI::CanvasGroup>();
     balloon.Group->BlocksRaycasts = false;
     balloon.Group->Interactable = false;
-    AddFrame(root, App::Theme::Art::Card, 44.0f, tint).RaycastTarget = false;
+    Engine::GameObject& tail =
+        MakeElement(world, root, "Tail", {tailX, kSize.y / 2.0f - 6.0f}, {44.0f, 44.0f});
+    tail.GetTransform().SetLocalEulerAngles({0.0f, 0.0f, 45.0f});
+    UI::Image& tailImage = AddImage(tail, "");
+    tailImage.Color = tint;
+    tailImage.RaycastTarget = false;
+    Engine::GameObject& body = MakeStretched(world, root, "Body");
+    AddFrame(body, App::Theme::Art::Card, 44.0f, tint).RaycastTarget = false;
     balloon.Text = &AddText(MakeStretched(world, root, "Text"), "", App::Theme::TextSize::Body);
     balloon.Text->Color = Colors::OnSide;
     return balloon;
@@ -173,8 +183,8 @@ ChatPanel& BuildChatPanel(Engine::World& world, Engine::GameObject& canvas) {
 
     ChatPanel::Parts parts;
     // The balloons sit under the two sides of the versus score panel, by their avatars.
-    parts.Player = MakeBalloon(world, chat, "PlayerBalloon", -255.0f, Colors::Player);
-    parts.Opponent = MakeBalloon(world, chat, "OpponentBalloon", 255.0f, Colors::Opponent);
+    parts.Player = MakeBalloon(world, chat, "PlayerBalloon", -255.0f, -150.0f, Colors::Player);
+    parts.Opponent = MakeBalloon(world, chat, "OpponentBalloon", 255.0f, 150.0f, Colors::Opponent);
 
     // Closed, the panel waits just below the canvas; open, it stands on the bottom edge, over
     // the roll button and the dice, where the thumb is.
