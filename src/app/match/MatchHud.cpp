@@ -291,6 +291,8 @@ void MatchHud::Update() {
     }
     if (_parts.LeavePopup->GetGameObject().ActiveSelf()) {
         CloseLeavePopUp();
+    } else if (CloseOverlay && CloseOverlay()) {
+        return;
     } else {
         ShowLeavePopUp();
     }

@@ -4,8 +4,10 @@
 
 #include "app/match/CupView.h"
 #include "app/match/GameController.h"
+#include "app/match/Hints.h"
 #include "app/match/MatchHud.h"
 #include "app/match/MatchViews.h"
+#include "app/match/OpponentChat.h"
 #include "app/match/ScoreTable.h"
 #include "app/match/WinLosePanel.h"
 #include "app/match/YatzyCelebration.h"
@@ -76,6 +78,7 @@ public:
     std::unique_ptr<SteeredRolls> Rolls;
     std::unique_ptr<MatchDiceViews> Bodies;
     std::unique_ptr<TurnAwareHud> Hud;
+    std::unique_ptr<MatchHintViews> HintViews;
     Layout Areas;
     GameController* Controller = nullptr;
     UI::Button* RollButton = nullptr;
@@ -252,6 +255,7 @@ void BuildGameScene(Engine::World& world) {
     WinLosePanel& multi = BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, rig.Tutorial);
     MatchHud& hud = BuildMatchHud(world, canvas, rig.Tutorial, solo, multi);
     YatzyCelebration& celebration = BuildYatzyCelebration(world, canvas);
+    ChatPanel& chat = BuildChatPanel(world, canvas);
 
     rig.Bodies = std::make_unique<MatchDiceViews>(playerCup, opponentCup);
     rig.Hud = std::make_unique<TurnAwareHud>(hud, opponentCup);
@@ -276,6 +280,17 @@ void BuildGameScene(Engine::World& world) {
     opponentCup.Bind(controller.OpponentCup, controller.Lifetime());
     hud.GetParts().RollButton->OnClick.AddListener(controller,
                                                    [&controller] { controller.RollPlayer(); });
+    rig.HintViews = std::make_unique<MatchHintViews>(controller, yatzy, yahtzee, hud);
+    world.CreateObject("HintController")
+        .AddComponent<HintController>(controller, *rig.HintViews, rig.Tutorial);
+    hud.GetParts().ChatButton->OnClick.AddListener(chat, [&chat] { chat.Show(); });
+    hud.CloseOverlay = [&chat] {
+        if (!chat.IsOpened()) {
+            return false;
+        }
+        chat.Close();
+        return true;
+    };
     TurnAwareHud* turns = rig.Hud.get();
     hud.SetTableSolo = [&controller, turns](float scale) {
         turns->Solo = true;
