@@ -158,8 +158,8 @@ void BetSlider::OnBetValueChanged() {
 
 void BetSlider::ColourBet() {
     Save::SaveGame* store = Store();
-    const bool short_ = store != nullptr && store->PlayerData().Gold < store->GameData().Bet;
-    _betText->Color = short_ ? kShortOfGold : kAffordable;
+    const bool shortOfGold = store != nullptr && store->PlayerData().Gold < store->GameData().Bet;
+    _betText->Color = shortOfGold ? kShortOfGold : kAffordable;
 }
 
 // --- Score slider -------------------------------------------------------------------------

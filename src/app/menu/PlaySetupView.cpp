@@ -129,9 +129,9 @@ ScoreSlider& ScoreSection(World& world, GameObject& panel, float y) {
           TextSize::Caption, Colors::InkMuted);
     GameObject& well = Well(world, panel, "ScoreSlider", y, 340);
     UI::Text& score =
-        Label(world, well, "Score", "", {-250, 75}, {320, 140}, TextSize::Title, Colors::OnSide);
+        Label(world, well, "Score", "", {-250, 75}, {320, 140}, TextSize::Title, Colors::OnFelt);
     UI::Text& reward =
-        Label(world, well, "Reward", "", {150, 75}, {520, 160}, TextSize::Body, Colors::OnSide);
+        Label(world, well, "Reward", "", {150, 75}, {520, 160}, TextSize::Body, Colors::OnFelt);
     UI::Slider& slider = MakeSlider(world, well, -80);
     return well.AddComponent<ScoreSlider>(slider, score, reward);
 }
@@ -141,7 +141,7 @@ BetSlider& BetSection(World& world, GameObject& panel, float y) {
           TextSize::Caption, Colors::InkMuted);
     GameObject& well = Well(world, panel, "BetSlider", y, 340);
     UI::Text& bet = Label(world, well, "Bet", "", {0, 75}, {kWellWidth - 60, 120}, TextSize::Title,
-                          Colors::OnSide);
+                          Colors::OnFelt);
     UI::Slider& slider = MakeSlider(world, well, -80);
     return well.AddComponent<BetSlider>(slider, bet);
 }
