@@ -1,16 +1,479 @@
 #include "app/menu/PlaySetup.h"
-#include "app/menu/MenuParts.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "app/menu/MainMenu.h"
+#include "app/menu/References.h"
+#include "app/scenes/SceneKit.h"
+#include "app/shell/SceneLoader.h"
+#include "app/shell/SoundManager.h"
+#include "app/ui/Theme.h"
+#include "core/analytics/Analytics.h"
+#include "core/config/Configs.h"
+#include "core/log/Log.h"
+#include "core/save/SaveGame.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "services/localization/LocalizationManager.h"
+#include "services/localization/TextFormat.h"
 
 namespace Tesk::App {
+namespace {
 
-void PlayPopup::OpenPopup(int32_t /*roomId*/) {
-    Enter();
+using Audio = SoundManager::Audio;
+using Localization::FormatText;
+
+Save::SaveGame* Store() {
+    return Save::SaveGame::Instance();
 }
-void PlayPopup::GetCorrectRoomId() {}
-void PlayPopup::PlayButtonClicked() {}
-void RoomsController::OpenRooms() {}
-void RoomsController::BackClicked() {}
 
-void BuildPlaySetup(Engine::World& /*world*/, MenuLayout& /*layout*/) {}
+/// The room table, or none (with an error) when no tables are loaded.
+const std::vector<Configuration::Room>* Rooms() {
+    if (Configuration::Configs::Instance() == nullptr) {
+        return nullptr;
+    }
+    return &Configuration::Configs::RoomConfig().Rooms;
+}
+
+std::string GoldText(int64_t amount) {
+    return InfNumber(static_cast<double>(amount)).ToString();
+}
+
+std::string Shortest(float value) {
+    char buffer[32];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return {buffer, end};
+}
+
+std::string_view PlayModeName(Save::PlayMode mode) {
+    switch (mode) {
+        case Save::PlayMode::Solo:
+            return "Solo";
+        case Save::PlayMode::Multi:
+            return "Multi";
+        case Save::PlayMode::Rooms:
+            return "Rooms";
+    }
+    return "Solo";
+}
+
+/// The enumerator's name, as the start event reports it.
+std::string_view GameModeName(YatzyType type) {
+    return type == YatzyType::Yatzy ? "Yatzy" : "Yahtzee";
+}
+
+std::string UpperLevel() {
+    return Localization::LocalizationManager::GetLocalizedText(
+        "level", Localization::LocalizationManager::TextType::UPPER);
+}
+
+int64_t SliderSteps(const UI::Slider& slider) {
+    return static_cast<int64_t>(std::trunc(slider.Value()));
+}
+
+}  // namespace
+
+// --- Bet slider ---------------------------------------------------------------------------
+
+void BetSlider::Awake() {
+    _betSlider->SetWholeNumbers(true);
+    _betSlider->OnValueChanged.AddListener(*this, [this](float) {
+        if (!_settingUp) {
+            OnBetValueChanged();
+        }
+    });
+}
+
+void BetSlider::OnEnable() {
+    SetSlider();
+    // Gold can arrive while the popup is open (the no-gold popup pays over it).
+    _goldChanged = Save::PlayerData::GoldChanged().Connect([this] { ColourBet(); });
+}
+
+void BetSlider::OnDisable() {
+    _goldChanged.Disconnect();
+}
+
+const Configuration::Room& BetSlider::GetRoomInfo() {
+    const std::vector<Configuration::Room>* rooms = Rooms();
+    Save::SaveGame* store = Store();
+    if (rooms == nullptr || rooms->empty() || store == nullptr) {
+        Log::Error("The bet slider has no room table to read");
+        _roomConfig = Configuration::Room{};
+        return _roomConfig;
+    }
+    Save::GameData& game = store->GameData();
+    if (game.RoomId < 0 || static_cast<size_t>(game.RoomId) >= rooms->size()) {
+        Log::Error(FormatText("room index is out of range: {0} - {1}",
+                              {std::to_string(game.RoomId), std::to_string(rooms->size())}));
+        game.RoomId = 0;
+    }
+    _roomConfig = (*rooms)[static_cast<size_t>(game.RoomId)];
+    if (_roomConfig.BetStep <= 0) {
+        // A step of 0 would divide by zero; a step of 1 still lets the slider work.
+        Log::Error(FormatText("room {0} has a bet step of {1}",
+                              {std::to_string(game.RoomId), std::to_string(_roomConfig.BetStep)}));
+        _roomConfig.BetStep = 1;
+    }
+    return _roomConfig;
+}
+
+void BetSlider::SetSlider() {
+    const Configuration::Room& room = GetRoomInfo();
+    const float minimum = static_cast<float>(room.MinBet / room.BetStep);
+    _settingUp = true;
+    _betSlider->SetMinValue(minimum);
+    _betSlider->SetMaxValue(static_cast<float>(room.MaxBet / room.BetStep));
+    _betSlider->SetValueWithoutNotify(minimum);
+    _settingUp = false;
+    _betText->String = FormatText("<sprite=0> {0}", {GoldText(room.MinBet)});
+    if (Save::SaveGame* store = Store()) {
+        store->GameData().Bet = InfNumber(static_cast<double>(room.MinBet));
+    }
+    _oldBet = 0;
+    ColourBet();
+}
+
+void BetSlider::OnBetValueChanged() {
+    const Configuration::Room& room = GetRoomInfo();
+    const int64_t bet = room.BetStep * SliderSteps(*_betSlider);
+    if (_oldBet != 0) {
+        if (bet > _oldBet) {
+            SoundManager::PlayAudio(Audio::CoinUp);
+        } else if (bet < _oldBet) {
+            SoundManager::PlayAudio(Audio::CoinDown);
+        }
+    }
+    _oldBet = bet;
+    _betText->String = FormatText("<sprite=0> {0}", {GoldText(bet)});
+    if (Save::SaveGame* store = Store()) {
+        store->GameData().Dirty = true;
+        store->GameData().Bet = InfNumber(static_cast<double>(bet));
+    }
+    ColourBet();
+}
+
+void BetSlider::ColourBet() {
+    Save::SaveGame* store = Store();
+    const bool shortOfGold = store != nullptr && store->PlayerData().Gold < store->GameData().Bet;
+    _betText->Color = shortOfGold ? kShortOfGold : kAffordable;
+}
+
+// --- Score slider -------------------------------------------------------------------------
+
+const std::vector<Configuration::ScoreReward>* ScoreSlider::Table() {
+    Save::SaveGame* store = Store();
+    if (store == nullptr || Configuration::Configs::Instance() == nullptr) {
+        return nullptr;
+    }
+    return &Configuration::Configs::RoomConfig().GetScoreRewards(store->GameData().GameYatzyType);
+}
+
+void ScoreSlider::Awake() {
+    _scoreSlider->SetWholeNumbers(true);
+    _scoreSlider->OnValueChanged.AddListener(*this, [this](float) {
+        if (!_settingUp) {
+            OnScoreValueChanged();
+        }
+    });
+}
+
+void ScoreSlider::OnEnable() {
+    _gameModeChanged =
+        GameModeButton::GameModeChanged().Connect([this](YatzyType) { OnScoreValueChanged(); });
+    SetSlider();
+}
+
+void ScoreSlider::OnDisable() {
+    _gameModeChanged.Disconnect();
+}
+
+void ScoreSlider::SetSlider() {
+    const std::vector<Configuration::ScoreReward>* table = Table();
+    if (table == nullptr || table->empty()) {
+        Log::Error(FormatText("scoreReward is corrupted, scoreReward: {0}",
+                              {table != nullptr ? "True" : "False"}));
+        return;
+    }
+    _settingUp = true;
+    _scoreSlider->SetMinValue(0.0f);
+    _scoreSlider->SetMaxValue(static_cast<float>(table->size() - 1));
+    _scoreSlider->SetValueWithoutNotify(0.0f);
+    _settingUp = false;
+    Save::GameData& game = Store()->GameData();
+    game.Score = (*table)[0].Score;
+    game.Reward = (*table)[0].Reward;
+    Show((*table)[0]);
+}
+
+void ScoreSlider::OnScoreValueChanged() {
+    const std::vector<Configuration::ScoreReward>* table = Table();
+    const int64_t i = SliderSteps(*_scoreSlider);
+    const size_t entries = table != nullptr ? table->size() : 0;
+    if (i < 0 || static_cast<size_t>(i) >= entries) {
+        Log::Error(FormatText("score index is out of range: {0} - {1}",
+                              {std::to_string(i), std::to_string(entries)}));
+        return;
+    }
+    const Configuration::ScoreReward& entry = (*table)[static_cast<size_t>(i)];
+    Save::GameData& game = Store()->GameData();
+    game.Score = entry.Score;
+    game.Reward = entry.Reward;
+    Show(entry);
+}
+
+void ScoreSlider::Show(const Configuration::ScoreReward& entry) {
+    _scoreText->String = FormatText("{0}", {std::to_string(entry.Score)});
+    _rewardText->String = FormatText("{0}:  <size=120><color=#E7C609>x{1}</color></size>",
+                                     {SceneKit::Localized("reward"), Shortest(entry.Reward)});
+}
+
+// --- Difficulty and variant buttons -------------------------------------------------------
+
+Signal<Save::Difficulty>& DifficultyButton::DifficultyChanged() {
+    static Signal<Save::Difficulty> signal;
+    return signal;
+}
+
+void DifficultyButton::Awake() {
+    _button->OnClick.AddListener(*this, [this] { ButtonClicked(); });
+}
+
+void DifficultyButton::OnEnable() {
+    _difficultyChanged =
+        DifficultyChanged().Connect([this](Save::Difficulty chosen) { Apply(chosen); });
+    if (Save::SaveGame* store = Store()) {
+        Apply(store->GameData().Diff);
+    }
+}
+
+void DifficultyButton::OnDisable() {
+    _difficultyChanged.Disconnect();
+}
+
+void DifficultyButton::Apply(Save::Difficulty difficulty) {
+    _isSelected = difficulty == _difficulty;
+    _button->Interactable = !_isSelected;
+    const References* references = References::Instance();
+    const std::array<Engine::Color, 2> colors =
+        references != nullptr
+            ? references->DifficultyButtonColors
+            : std::array<Engine::Color, 2>{Theme::Colors::Ink, Theme::Colors::OnSide};
+    _buttonText->Color = colors[_isSelected ? 1 : 0];
+    if (_face != nullptr) {
+        _face->Color = _isSelected ? Theme::Colors::Player : Theme::Colors::Plain;
+    }
+}
+
+void DifficultyButton::ButtonClicked() {
+    SoundManager::PlayAudio(Audio::DifficultySelect);
+    if (Save::SaveGame* store = Store()) {
+        store->GameData().Diff = _difficulty;
+    }
+    DifficultyChanged().Emit(_difficulty);
+}
+
+Signal<YatzyType>& GameModeButton::GameModeChanged() {
+    static Signal<YatzyType> signal;
+    return signal;
+}
+
+void GameModeButton::Awake() {
+    _button->OnClick.AddListener(*this, [this] { ButtonClicked(); });
+}
+
+void GameModeButton::OnEnable() {
+    _gameModeChanged = GameModeChanged().Connect([this](YatzyType chosen) { Apply(chosen); });
+    if (Save::SaveGame* store = Store()) {
+        Apply(store->GameData().GameYatzyType);
+    }
+}
+
+void GameModeButton::OnDisable() {
+    _gameModeChanged.Disconnect();
+}
+
+void GameModeButton::Apply(YatzyType mode) {
+    _isSelected = mode == _mode;
+    _selectIcon->SetActive(_isSelected);
+}
+
+void GameModeButton::ButtonClicked() {
+    SoundManager::PlayAudio(Audio::RuleSwitch);
+    if (Save::SaveGame* store = Store()) {
+        store->GameData().GameYatzyType = _mode;
+    }
+    GameModeChanged().Emit(_mode);
+}
+
+// --- Play popup ---------------------------------------------------------------------------
+
+void PlayPopup::OnEnable() {
+    _starting = false;
+    UI::Popup::OnEnable();
+}
+
+void PlayPopup::GetCorrectRoomId() {
+    Save::SaveGame* store = Store();
+    if (store == nullptr) {
+        return;
+    }
+    Save::GameData& game = store->GameData();
+    game.RoomId = 0;
+    const std::vector<Configuration::Room>* rooms = Rooms();
+    if (rooms == nullptr) {
+        return;
+    }
+    const Save::PlayerData& player = store->PlayerData();
+    for (auto it = rooms->rbegin(); it != rooms->rend(); ++it) {
+        if (it->UnlockLevel <= player.Level &&
+            InfNumber(static_cast<double>(it->MinBet)) <= player.Gold) {
+            game.RoomId = it->RoomId;
+            return;
+        }
+    }
+}
+
+void PlayPopup::OpenPopup(int32_t roomId) {
+    if (roomId == -1) {
+        GetCorrectRoomId();
+    } else if (Save::SaveGame* store = Store()) {
+        store->GameData().RoomId = roomId;
+    }
+    // Reopened while its exit still plays, the popup stays active and its parts are not shown
+    // afresh: set them up for the new room here.
+    const bool stillShown = GetGameObject().ActiveSelf();
+    Enter();
+    if (stillShown) {
+        _starting = false;
+        if (_betSlider != nullptr) {
+            _betSlider->SetSlider();
+        }
+        if (_scoreSlider != nullptr) {
+            _scoreSlider->SetSlider();
+        }
+    }
+}
+
+void PlayPopup::ShowAdPopup() {
+    if (_adPopup != nullptr) {
+        _adPopup->Enter();
+    } else if (NoGoldPopup* noGold = References::NoGold()) {
+        noGold->Show();
+    } else {
+        Log::Warning("The bet is more than the gold, and there is no no-gold popup to offer");
+    }
+}
+
+void PlayPopup::PlayButtonClicked() {
+    Save::SaveGame* store = Store();
+    if (_starting || store == nullptr) {
+        return;
+    }
+    Save::GameData& game = store->GameData();
+    Save::PlayerData& player = store->PlayerData();
+    if (player.Gold < game.Bet) {
+        ShowAdPopup();
+        return;
+    }
+    Analytics::CustomParams params{{"play_mode", "game_mode", "room_id", "bet_amount"},
+                                   {std::string(PlayModeName(game.PlayModeType)),
+                                    std::string(GameModeName(game.GameYatzyType)),
+                                    std::to_string(game.GetRoomID()), game.Bet.ToString()}};
+    _starting = true;
+    player.ChangeGold(-game.Bet, Analytics::ItemTypes::EnterMatch);
+    auto& analytics = Analytics::AnalyticsSink::Current();
+    analytics.SendCustomEventParam("game_start", params);
+    analytics.SendDesignEvent("GameStart", params.EventParams, params.ParamValueStrings);
+    SoundManager::PlayAudio(Audio::PlayButton);
+    SceneLoader::LoadGame(GetWorld());
+}
+
+// --- Room list ----------------------------------------------------------------------------
+
+void Room::SetRoom(int32_t roomId) {
+    _roomId = roomId;
+    const std::vector<Configuration::Room>* rooms = Rooms();
+    const size_t count = rooms != nullptr ? rooms->size() : 0;
+    if (roomId < 0 || static_cast<size_t>(roomId) >= count) {
+        Log::Error(FormatText("roomId is out of bounds: {0} - {1}",
+                              {std::to_string(roomId), std::to_string(count)}));
+        if (_parts.LockedObjects != nullptr) {
+            _parts.LockedObjects->SetActive(false);
+        }
+        if (_parts.LockedLevelText != nullptr) {
+            _parts.LockedLevelText->String = UpperLevel() + " --";
+        }
+        return;
+    }
+    const Configuration::Room& room = (*rooms)[static_cast<size_t>(roomId)];
+    Save::SaveGame* store = Store();
+    const bool open = store != nullptr && store->PlayerData().Level >= room.UnlockLevel;
+    if (_parts.ActiveObjects != nullptr) {
+        _parts.ActiveObjects->SetActive(open);
+    }
+    if (_parts.LockedObjects != nullptr) {
+        _parts.LockedObjects->SetActive(!open);
+    }
+    if (_parts.TableBg != nullptr) {
+        _parts.TableBg->Sprite = room.MenuSprite;
+    }
+    if (_parts.LockedLevelText != nullptr) {
+        _parts.LockedLevelText->String =
+            FormatText("{0} {1}", {UpperLevel(), std::to_string(room.UnlockLevel)});
+    }
+    if (_parts.BetText != nullptr) {
+        _parts.BetText->String =
+            FormatText("<sprite=0> {0} - {1}", {GoldText(room.MinBet), GoldText(room.MaxBet)});
+    }
+}
+
+void Room::ButtonPressed() {
+    if (PlayPopup* popup = References::MultiPlayPopup()) {
+        popup->OpenPopup(_roomId);
+    } else {
+        Log::Warning("A room was chosen, but the menu has no versus play popup");
+    }
+}
+
+float Room::Height() const {
+    const auto* rect = GetGameObject().GetComponent<UI::RectTransform>();
+    return rect != nullptr ? rect->SizeDelta.y : 0.0f;
+}
+
+void RoomsController::Build() {
+    _isInitialized = true;
+    const std::vector<Configuration::Room>* rooms = Rooms();
+    const int32_t count = rooms != nullptr ? static_cast<int32_t>(rooms->size()) : 0;
+    for (int32_t i = 0; i < count; ++i) {
+        Room& entry = _roomItem(GetWorld(), *_roomItemParent);
+        entry.GetGameObject().SetName("Room" + std::to_string(i));
+        entry.SetRoom(i);
+        _entries.push_back(&entry);
+    }
+    if (_entries.empty()) {
+        return;
+    }
+    if (auto* rect = _roomItemParent->GetComponent<UI::RectTransform>()) {
+        const int32_t rows = (count - 1) / 2 + 1;
+        rect->SizeDelta.y = _entries.front()->Height() * static_cast<float>(rows);
+    }
+}
+
+void RoomsController::OpenRooms() {
+    if (!_isInitialized) {
+        Build();
+    }
+    SoundManager::PlayAudio(Audio::PopUp);
+    _popup->Enter();
+}
+
+void RoomsController::BackClicked() {
+    SoundManager::PlayAudio(Audio::ExitButton);
+    _popup->Exit();
+}
 
 }  // namespace Tesk::App

@@ -1,10 +1,145 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "app/shell/Popup.h"
+#include "core/config/RoomConfig.h"
+#include "core/save/SaveEnums.h"
+#include "core/signal/Signal.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Slider.h"
+
+namespace Tesk::Engine {
+class GameObject;
+}
 
 namespace Tesk::App {
+
+/// The stake of the next match, picked on a slider in steps of the current room's `BetStep`
+/// and written straight into the game record. It sets itself up (the room's minimum bet)
+/// each time it is shown; the bet turns red while the player's gold cannot pay it.
+class BetSlider : public Engine::Component {
+public:
+    /// The bet's colour while the player's gold is short of it.
+    static constexpr Engine::Color kShortOfGold{0.972549f, 0.26666668f, 0.07058824f, 1.0f};
+    static constexpr Engine::Color kAffordable{1.0f, 1.0f, 1.0f, 1.0f};
+
+    BetSlider(UI::Slider& slider, UI::Text& betText) : _betSlider(&slider), _betText(&betText) {}
+
+    /// Puts the slider on the current room's minimum bet; the next change plays no coin sound.
+    void SetSlider();
+    /// The slider's change handler: the bet follows the slider, with a coin sound up or down.
+    void OnBetValueChanged();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    /// The room at the game record's index; an index outside the table is corrected to 0.
+    const Configuration::Room& GetRoomInfo();
+    void ColourBet();
+
+    UI::Slider* _betSlider;
+    UI::Text* _betText;
+    Configuration::Room _roomConfig;
+    int64_t _oldBet = 0;
+    // The slider notifies while its range is being set; those are not the player's moves.
+    bool _settingUp = false;
+    Connection _goldChanged;
+};
+
+/// The target of a solo match: a slider over the rule variant's target table, showing the
+/// target and its reward multiplier. Switching the variant reads the other table at the same
+/// position.
+class ScoreSlider : public Engine::Component {
+public:
+    ScoreSlider(UI::Slider& slider, UI::Text& scoreText, UI::Text& rewardText)
+        : _scoreSlider(&slider), _scoreText(&scoreText), _rewardText(&rewardText) {}
+
+    /// Puts the slider on the first target of the variant's table.
+    void SetSlider();
+    /// The slider's change handler, and the answer to a variant switch.
+    void OnScoreValueChanged();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    /// The target table of the game record's variant; none when no tables are loaded.
+    static const std::vector<Configuration::ScoreReward>* Table();
+    void Show(const Configuration::ScoreReward& entry);
+
+    UI::Slider* _scoreSlider;
+    UI::Text* _scoreText;
+    UI::Text* _rewardText;
+    bool _settingUp = false;
+    Connection _gameModeChanged;
+};
+
+/// One of the opponent's difficulties. Every shown difficulty button follows the game
+/// record: the chosen one is marked and takes no presses.
+class DifficultyButton : public Engine::Component {
+public:
+    /// Raised when any difficulty button is chosen.
+    static Signal<Save::Difficulty>& DifficultyChanged();
+
+    /// `face` is tinted to mark the chosen button; it may be null.
+    DifficultyButton(Save::Difficulty difficulty, UI::Button& button, UI::Text& text,
+                     UI::Image* face)
+        : _button(&button), _buttonText(&text), _face(face), _difficulty(difficulty) {}
+
+    void ButtonClicked();
+    bool IsSelected() const { return _isSelected; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Apply(Save::Difficulty difficulty);
+
+    UI::Button* _button;
+    UI::Text* _buttonText;
+    UI::Image* _face;
+    Save::Difficulty _difficulty;
+    bool _isSelected = false;
+    Connection _difficultyChanged;
+};
+
+/// One of the rule variants. Every shown variant button follows the game record: the chosen
+/// one shows its select icon.
+class GameModeButton : public Engine::Component {
+public:
+    /// Raised when any variant button is chosen.
+    static Signal<YatzyType>& GameModeChanged();
+
+    GameModeButton(YatzyType mode, UI::Button& button, Engine::GameObject& selectIcon)
+        : _button(&button), _selectIcon(&selectIcon), _mode(mode) {}
+
+    void ButtonClicked();
+    bool IsSelected() const { return _isSelected; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Apply(YatzyType mode);
+
+    UI::Button* _button;
+    Engine::GameObject* _selectIcon;
+    YatzyType _mode;
+    bool _isSelected = false;
+    Connection _gameModeChanged;
+};
 
 /// A play popup (one for solo matches, one against the computer): takes the stake and starts
 /// the match set up in the game record.
@@ -17,13 +152,70 @@ public:
     void GetCorrectRoomId();
     /// The popup's play button.
     void PlayButtonClicked();
+
+    /// Shown instead of starting when the gold cannot pay the bet; the menu's no-gold popup
+    /// when unset.
+    UI::Popup* _adPopup = nullptr;
+    /// The popup's sliders, set up again when the popup is reopened before it has hidden.
+    BetSlider* _betSlider = nullptr;
+    ScoreSlider* _scoreSlider = nullptr;
+
+protected:
+    void OnEnable() override;
+
+private:
+    void ShowAdPopup();
+    // A second press before the scene changes must not take the stake twice.
+    bool _starting = false;
 };
 
-/// The list of rooms, two to a row.
+/// One entry of the room list: the table's picture, the bet range, and either the way in
+/// (the active group, which holds the entry's button) or the lock with its level.
+class Room : public Engine::Component {
+public:
+    struct Parts {
+        Engine::GameObject* ActiveObjects = nullptr;
+        Engine::GameObject* LockedObjects = nullptr;
+        UI::Text* BetText = nullptr;
+        UI::Text* LockedLevelText = nullptr;
+        UI::Image* TableBg = nullptr;
+    };
+    explicit Room(Parts parts) : _parts(parts) {}
+
+    void SetRoom(int32_t roomId);
+    /// Opens the versus popup with this room.
+    void ButtonPressed();
+    int32_t RoomId() const { return _roomId; }
+    /// The entry's height on screen: one row of the list.
+    float Height() const;
+
+private:
+    Parts _parts;
+    int32_t _roomId = -1;
+};
+
+/// The list of rooms, two to a row, built on its first opening.
 class RoomsController : public Engine::Component {
 public:
+    /// Makes one entry under `parent`, its `Room` not yet set.
+    using RoomTemplate = std::function<Room&(Engine::World&, Engine::GameObject& parent)>;
+
+    /// `popup` shows and hides the list (silently: the list plays its own sounds).
+    RoomsController(UI::Popup& popup, Engine::GameObject& container, RoomTemplate roomItem)
+        : _popup(&popup), _roomItemParent(&container), _roomItem(std::move(roomItem)) {}
+
     void OpenRooms();
     void BackClicked();
+    const std::vector<Room*>& Entries() const { return _entries; }
+
+private:
+    void Build();
+
+    UI::Popup* _popup;
+    Engine::GameObject* _roomItemParent;
+    RoomTemplate _roomItem;
+    std::vector<Room*> _entries;
+    bool _isInitialized = false;
 };
 
 }  // namespace Tesk::App

@@ -171,6 +171,8 @@ TEST_F(AppBoot, LeavingTheMatchFinishesTheTutorialAndReachesTheMenuWithTheLoadin
               Store().PlayerData().Gold.ToString() + " ");
 
     ASSERT_TRUE(harness->Tap("Canvas/Screen/PlaySlot/PlayNowButton"));
+    harness->Advance(0.5f);
+    ASSERT_TRUE(harness->Tap("Canvas/Popups/MultiPlayPopup/Panel/PlayButton"));
     harness->Step();
     UntilSceneChanges();
     EXPECT_EQ(Scene(), "2_Game");

@@ -1,0 +1,260 @@
+#include "app/menu/MenuParts.h"
+#include "app/menu/PlaySetup.h"
+#include "app/menu/References.h"
+#include "app/scenes/SceneKit.h"
+#include "app/ui/Theme.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace Tesk::App {
+namespace {
+
+using namespace SceneKit;
+using Engine::GameObject;
+using Engine::Vec2;
+using Engine::World;
+namespace Colors = Theme::Colors;
+namespace TextSize = Theme::TextSize;
+
+constexpr float kPanelWidth = 960.0f;
+constexpr float kWellWidth = 880.0f;
+constexpr float kSliderWidth = 760.0f;
+/// The slider takes touches over a finger's height, though its track is thin.
+constexpr float kSliderHeight = 150.0f;
+constexpr Vec2 kRoomCell{460.0f, 520.0f};
+
+UI::Text& Label(World& world, GameObject& parent, const char* name, std::string text, Vec2 at,
+                Vec2 size, float fontSize, Engine::Color color) {
+    UI::Text& label =
+        AddText(MakeElement(world, parent, name, at, size), std::move(text), fontSize);
+    label.Color = color;
+    return label;
+}
+
+UI::Image& Picture(World& world, GameObject& parent, const char* name, std::string sprite, Vec2 at,
+                   Vec2 size) {
+    UI::Image& image = AddImage(MakeElement(world, parent, name, at, size), std::move(sprite));
+    image.RaycastTarget = false;
+    return image;
+}
+
+/// A full-screen popup root with its shade and a card of `panelSize`; hidden.
+GameObject& PopupRoot(World& world, GameObject& popups, const char* name, Vec2 panelSize,
+                      UI::CanvasGroup*& group, GameObject*& panel) {
+    GameObject& root = MakeStretched(world, popups, name);
+    group = &root.AddComponent<UI::CanvasGroup>();
+    // The shade keeps taps from reaching the menu behind the popup.
+    AddImage(MakeStretched(world, root, "Shade"), "").Color = Colors::Shade;
+    panel = &MakeElement(world, root, "Panel", {0, 0}, panelSize);
+    AddFrame(*panel, Theme::Art::Card, Theme::Art::CardBorder, {1, 1, 1, 1});
+    AddShadow(world, *panel);
+    return root;
+}
+
+UI::Button& CloseButton(World& world, GameObject& panel, const char* name, Vec2 at) {
+    UI::Button& button = MakeButton(world, panel, name, "", at, {150, 150}, ButtonRole::Plain);
+    Picture(world, button.GetGameObject(), "Icon", "menu/close", {0, 6}, {72, 72});
+    return button;
+}
+
+/// A dark well on the card for values written in white and gold.
+GameObject& Well(World& world, GameObject& panel, const char* name, float y, float height) {
+    GameObject& well = MakeElement(world, panel, name, {0, y}, {kWellWidth, height});
+    AddFrame(well, Theme::Art::Card, 40.0f, Colors::Ink).RaycastTarget = false;
+    return well;
+}
+
+/// A finger-sized horizontal slider: a thin track, a gold fill and a knob.
+UI::Slider& MakeSlider(World& world, GameObject& parent, float y) {
+    GameObject& element =
+        MakeElement(world, parent, "Slider", {0, y}, {kSliderWidth, kSliderHeight});
+    // Transparent, but it takes the touches along the whole height.
+    AddImage(element, "").Color = {0, 0, 0, 0};
+    auto& slider = element.AddComponent<UI::Slider>();
+    Picture(world, element, "Track", "", {0, 0}, {kSliderWidth, 22}).Color = Colors::InkMuted;
+    GameObject& fill = MakeElement(world, element, "Fill", {0, 0}, {0, 22});
+    AddImage(fill, "").Color = Colors::Gold;
+    fill.GetComponent<UI::Image>()->RaycastTarget = false;
+    GameObject& handle = MakeElement(world, element, "Handle", {0, 0}, {110, 110});
+    AddImage(handle, "menu/slider_knob").RaycastTarget = false;
+    slider.FillRect = fill.GetComponent<UI::RectTransform>();
+    slider.HandleRect = handle.GetComponent<UI::RectTransform>();
+    return slider;
+}
+
+void VariantButtons(World& world, GameObject& panel, float y) {
+    Label(world, panel, "VariantLabel", Localized("variant"), {0, y + 110}, {kWellWidth, 60},
+          TextSize::Caption, Colors::InkMuted);
+    GameObject& row = MakeElement(world, panel, "Variant", {0, y}, {kWellWidth, 150});
+    const std::pair<YatzyType, const char*> variants[] = {{YatzyType::Yatzy, "yatzyVariant"},
+                                                          {YatzyType::Yahtzee, "yahtzeeVariant"}};
+    float x = -220.0f;
+    for (auto [type, key] : variants) {
+        UI::Button& button = MakeButton(world, row, type == YatzyType::Yatzy ? "Yatzy" : "Yahtzee",
+                                        Localized(key), {x, 0}, {400, 150}, ButtonRole::Plain);
+        GameObject& icon =
+            MakeElement(world, button.GetGameObject(), "SelectIcon", {170, 50}, {84, 84});
+        AddImage(icon, "menu/check").RaycastTarget = false;
+        button.GetGameObject().AddComponent<GameModeButton>(type, button, icon);
+        x += 440.0f;
+    }
+}
+
+void DifficultyButtons(World& world, GameObject& panel, float y) {
+    Label(world, panel, "DifficultyLabel", Localized("difficulty"), {0, y + 110}, {kWellWidth, 60},
+          TextSize::Caption, Colors::InkMuted);
+    GameObject& row = MakeElement(world, panel, "Difficulty", {0, y}, {kWellWidth, 150});
+    const std::pair<Save::Difficulty, const char*> levels[] = {{Save::Difficulty::Easy, "easy"},
+                                                               {Save::Difficulty::Normal, "normal"},
+                                                               {Save::Difficulty::Hard, "hard"}};
+    const char* names[] = {"Easy", "Normal", "Hard"};
+    float x = -300.0f;
+    int i = 0;
+    for (auto [difficulty, key] : levels) {
+        UI::Button& button = MakeButton(world, row, names[i++], Localized(key), {x, 0}, {270, 150},
+                                        ButtonRole::Plain);
+        GameObject& element = button.GetGameObject();
+        element.AddComponent<DifficultyButton>(difficulty, button,
+                                               *element.GetComponentInChildren<UI::Text>(true),
+                                               element.GetComponent<UI::Image>());
+        x += 300.0f;
+    }
+}
+
+ScoreSlider& ScoreSection(World& world, GameObject& panel, float y) {
+    Label(world, panel, "ScoreLabel", Localized("targetScore"), {0, y + 200}, {kWellWidth, 60},
+          TextSize::Caption, Colors::InkMuted);
+    GameObject& well = Well(world, panel, "ScoreSlider", y, 340);
+    UI::Text& score =
+        Label(world, well, "Score", "", {-250, 75}, {320, 140}, TextSize::Title, Colors::OnFelt);
+    UI::Text& reward =
+        Label(world, well, "Reward", "", {150, 75}, {520, 160}, TextSize::Body, Colors::OnFelt);
+    UI::Slider& slider = MakeSlider(world, well, -80);
+    return well.AddComponent<ScoreSlider>(slider, score, reward);
+}
+
+BetSlider& BetSection(World& world, GameObject& panel, float y) {
+    Label(world, panel, "BetLabel", Localized("bet"), {0, y + 200}, {kWellWidth, 60},
+          TextSize::Caption, Colors::InkMuted);
+    GameObject& well = Well(world, panel, "BetSlider", y, 340);
+    UI::Text& bet = Label(world, well, "Bet", "", {0, 75}, {kWellWidth - 60, 120}, TextSize::Title,
+                          Colors::OnFelt);
+    UI::Slider& slider = MakeSlider(world, well, -80);
+    return well.AddComponent<BetSlider>(slider, bet);
+}
+
+/// One of the two play popups; `solo` has the target slider, the other the difficulties.
+PlayPopup& BuildPlayPopup(World& world, GameObject& popups, bool solo) {
+    // Laid out from the top edge down; the versus card is shorter by the target's well.
+    const float top = solo ? 820.0f : 760.0f;
+    UI::CanvasGroup* group = nullptr;
+    GameObject* panel = nullptr;
+    GameObject& root = PopupRoot(world, popups, solo ? "SoloPlayPopup" : "MultiPlayPopup",
+                                 {kPanelWidth, 2.0f * top}, group, panel);
+    UI::Popup::Parts parts;
+    parts.Group = group;
+    parts.TitleText =
+        &Label(world, *panel, "Title", Localized(solo ? "playSoloTitle" : "playVersusTitle"),
+               {-60, top - 120}, {700, 120}, TextSize::Title, Colors::Ink);
+    auto& popup = root.AddComponent<PlayPopup>(parts);
+    CloseButton(world, *panel, "CloseButton", {375, top - 120})
+        .OnClick.AddListener(popup, [&popup] { popup.Exit(); });
+
+    VariantButtons(world, *panel, top - 350);
+    if (solo) {
+        popup._scoreSlider = &ScoreSection(world, *panel, top - 750);
+    } else {
+        DifficultyButtons(world, *panel, top - 620);
+    }
+    popup._betSlider = &BetSection(world, *panel, solo ? top - 1190 : top - 1060);
+    MakeButton(world, *panel, "PlayButton", Localized("play"), {0, 140 - top}, {640, 190})
+        .OnClick.AddListener(popup, [&popup] { popup.PlayButtonClicked(); });
+    root.SetActive(false);
+    return popup;
+}
+
+/// The template of the room list's entries.
+Room& MakeRoomEntry(World& world, GameObject& parent) {
+    GameObject& entry = MakeElement(world, parent, "Room", {0, 0}, kRoomCell);
+    // Tables lie on felt, like the ones in the rooms they stand for.
+    AddFrame(MakeElement(world, entry, "Card", {0, 0}, kRoomCell - Vec2(30)), Theme::Art::Card,
+             40.0f, Colors::Felt)
+        .RaycastTarget = false;
+    Room::Parts parts;
+    parts.TableBg = &Picture(world, entry, "Table", "", {0, 105}, {400, 250});
+    parts.BetText =
+        &Label(world, entry, "Bet", "", {0, -60}, {420, 70}, TextSize::Body, Colors::OnFelt);
+    GameObject& locked = MakeStretched(world, entry, "Locked");
+    Picture(world, locked, "Dim", "", {0, 105}, {400, 250}).Color = {0, 0, 0, 0.55f};
+    Picture(world, locked, "Lock", "menu/lock", {0, 105}, {120, 120});
+    parts.LockedLevelText = &Label(world, locked, "LevelText", "", {0, -170}, {400, 100},
+                                   TextSize::Title, Colors::Gold);
+    parts.LockedObjects = &locked;
+    GameObject& active = MakeStretched(world, entry, "Active");
+    UI::Button& button =
+        MakeButton(world, active, "PlayButton", Localized("play"), {0, -170}, {360, 130});
+    parts.ActiveObjects = &active;
+    // Until its room is set an entry offers no way in.
+    active.SetActive(false);
+    locked.SetActive(false);
+    Room& room = entry.AddComponent<Room>(parts);
+    button.OnClick.AddListener(room, [&room] { room.ButtonPressed(); });
+    return room;
+}
+
+RoomsController& BuildRooms(World& world, GameObject& popups) {
+    UI::CanvasGroup* group = nullptr;
+    GameObject* panel = nullptr;
+    GameObject& root = PopupRoot(world, popups, "Rooms", {1000, 1780}, group, panel);
+    UI::Popup::Parts parts;
+    parts.Group = group;
+    parts.TitleText = &Label(world, *panel, "Title", Localized("roomsTitle"), {-60, 790},
+                             {700, 120}, TextSize::Title, Colors::Ink);
+    // The list plays its own opening and closing sounds.
+    auto& popup = root.AddComponent<UI::Popup>(parts, false);
+
+    GameObject& list = MakeElement(world, *panel, "List", {0, -70}, {2 * kRoomCell.x, 1560});
+    AddImage(list, "").Color = {0, 0, 0, 0};
+    list.AddComponent<UI::RectMask>();
+    auto& scroll = list.AddComponent<UI::ScrollRect>();
+    scroll.Horizontal = false;
+    GameObject& content = MakeElement(world, list, "Content", {0, 0}, {2 * kRoomCell.x, 0});
+    auto& rect = *content.GetComponent<UI::RectTransform>();
+    rect.AnchorMin = rect.AnchorMax = rect.Pivot = {0.5f, 1.0f};
+    scroll.Content = &rect;
+    auto& grid = content.AddComponent<UI::GridLayoutGroup>();
+    grid.CellSize = kRoomCell;
+    grid.ConstraintMode = UI::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid.ConstraintCount = 2;
+
+    auto& rooms = root.AddComponent<RoomsController>(popup, content, MakeRoomEntry);
+    CloseButton(world, *panel, "BackButton", {395, 790}).OnClick.AddListener(rooms, [&rooms] {
+        rooms.BackClicked();
+    });
+    root.SetActive(false);
+    return rooms;
+}
+
+}  // namespace
+
+void BuildPlaySetup(World& world, MenuLayout& layout) {
+    References* references = References::Instance();
+    RoomsController& rooms = BuildRooms(world, *layout.Popups);
+    PlayPopup& solo = BuildPlayPopup(world, *layout.Popups, true);
+    PlayPopup& multi = BuildPlayPopup(world, *layout.Popups, false);
+    if (references == nullptr) {
+        return;
+    }
+    references->_rooms = &rooms;
+    references->_soloPlayPopup = &solo;
+    references->_multiPlayPopup = &multi;
+    // Stacked as built: a versus popup opened from the list closes before the list.
+    references->RegisterBack(rooms.GetGameObject(), [&rooms] { rooms.BackClicked(); });
+    references->RegisterBack(solo.GetGameObject(), [&solo] { solo.Exit(); });
+    references->RegisterBack(multi.GetGameObject(), [&multi] { multi.Exit(); });
+}
+
+}  // namespace Tesk::App
