@@ -170,8 +170,11 @@ void ScoreUI::SetRewardText() {
         return;
     }
     const Save::GameData& game = store->GameData();
-    const InfNumber reward(static_cast<double>(game.Reward) *
-                           static_cast<double>(InfNumber::ToInt(game.Bet)));
+    // A win against the computer pays twice the bet; the record's multiplier belongs to the
+    // last solo target and would promise a versus player a wrong amount.
+    const double multiplier =
+        game.PlayModeType == Save::PlayMode::Solo ? static_cast<double>(game.Reward) : 2.0;
+    const InfNumber reward(multiplier * static_cast<double>(InfNumber::ToInt(game.Bet)));
     _rewardText->String = "<sprite=0> " + reward.ToString();
 }
 

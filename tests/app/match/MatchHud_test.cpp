@@ -159,8 +159,9 @@ TEST_F(MatchHudTest, ScoresAndBonusLabelsGoToTheActivePanel) {
     EXPECT_EQ(H.TextOf("Canvas/Hud/MultiScore/OpponentScore"), "187");
     EXPECT_EQ(H.TextOf("Canvas/Hud/MultiScore/PlayerYatzyBonus"), "+100");
     EXPECT_EQ(H.TextOf("Canvas/Hud/MultiScore/OpponentYatzyBonus"), "");
-    // The stake a win pays: reward times bet.
-    EXPECT_NE(H.TextOf("Canvas/Hud/MultiScore/Reward").find("150"), std::string::npos);
+    // What a win pays: twice the bet against the computer, whatever the last solo target's
+    // multiplier (1.5 here) was.
+    EXPECT_NE(H.TextOf("Canvas/Hud/MultiScore/Reward").find("200"), std::string::npos);
 }
 
 TEST_F(MatchHudTest, SoloMatchShowsOnePanelEnlargesTheTableAndHidesChat) {
@@ -174,6 +175,8 @@ TEST_F(MatchHudTest, SoloMatchShowsOnePanelEnlargesTheTableAndHidesChat) {
     EXPECT_FLOAT_EQ(SoloScale, 1.1f);
     EXPECT_EQ(H.TextOf("Canvas/Hud/SoloScore/PlayerName"), "Robin");
     EXPECT_EQ(H.TextOf("Canvas/Hud/SoloScore/PlayerAvatar/Initial"), "R");
+    // A solo win pays the target's multiplier times the bet.
+    EXPECT_NE(H.TextOf("Canvas/Hud/SoloScore/Reward").find("150"), std::string::npos);
 }
 
 TEST_F(MatchHudTest, EachVersusMatchDrawsAnOpponentWhoseNameAndAvatarShareAGender) {
