@@ -1,6 +1,7 @@
 #include "app/menu/HourlyGift.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/menu/MenuParts.h"
 #include "app/menu/MiniGameButtons.h"
@@ -46,6 +47,16 @@ Engine::Vec2 CoinTarget(const Engine::GameObject& counter) {
 
 }  // namespace
 
+HourlyGiftButton::HourlyGiftButton(View view)
+    : _button(view.Button),
+      _face(view.Face),
+      _text(view.Text),
+      _cdImage(view.CdImage),
+      _goldTarget(view.GoldTarget),
+      _coinLayer(view.CoinLayer),
+      _cdSprite(std::move(view.CdSprite)),
+      _readySprite(std::move(view.ReadySprite)) {}
+
 std::string HourlyGiftButton::ConvertToTimerFormat(double seconds) {
     return Gift::TimerText(seconds, SceneKit::Localized("minutesShort"),
                            SceneKit::Localized("secondsShort"));
@@ -86,6 +97,9 @@ Engine::Task HourlyGiftButton::StartCD() {
         co_return;
     }
     const double now = GetEngine().GetWallClock().Now();
+    if (std::isnan(player->LastHourlyTime)) {
+        Log::Warning("HourlyGiftButton: the last claim time is not a number; the gift is ready");
+    }
     if (player->LastHourlyTime > now) {
         // The phone's clock went back since the claim: the hour starts again now rather
         // than waiting out the difference.
@@ -104,8 +118,8 @@ Engine::Task HourlyGiftButton::StartCD() {
             co_return;
         }
         _remainingTime -= 1.0;
-        if (_view.Text != nullptr) {
-            _view.Text->String = ConvertToTimerFormat(std::max(_remainingTime, 0.0));
+        if (_text != nullptr) {
+            _text->String = ConvertToTimerFormat(std::max(_remainingTime, 0.0));
         }
         co_await Engine::WaitForSecondsRealtime(1.0f);
     }
@@ -113,18 +127,18 @@ Engine::Task HourlyGiftButton::StartCD() {
 
 void HourlyGiftButton::SetReady(bool ready) {
     _ready = ready;
-    if (_view.Button != nullptr) {
-        _view.Button->Interactable = ready;
+    if (_button != nullptr) {
+        _button->Interactable = ready;
     }
-    if (_view.Text != nullptr) {
-        _view.Text->String = ready ? SceneKit::Localized("ready") : std::string();
-        _view.Text->Color = Colors::Ink;
+    if (_text != nullptr) {
+        _text->String = ready ? SceneKit::Localized("ready") : std::string();
+        _text->Color = Colors::Ink;
     }
-    if (_view.CdImage != nullptr) {
-        _view.CdImage->Sprite = ready ? _view.ReadySprite : _view.CdSprite;
+    if (_cdImage != nullptr) {
+        _cdImage->Sprite = ready ? _readySprite : _cdSprite;
     }
-    if (_view.Face != nullptr) {
-        _view.Face->Color = ready ? Colors::Gold : Colors::Plain;
+    if (_face != nullptr) {
+        _face->Color = ready ? Colors::Gold : Colors::Plain;
     }
     if (ready) {
         if (!_breathing.IsActive()) {
@@ -176,15 +190,15 @@ Engine::Task HourlyGiftButton::AnimateGold() {
 }
 
 void HourlyGiftButton::SpawnCoin() {
-    if (_view.CoinLayer == nullptr || _view.GoldTarget == nullptr) {
+    if (_coinLayer == nullptr || _goldTarget == nullptr) {
         PayGift();
         return;
     }
-    const Engine::Vec2 layer = CanvasCentre(*_view.CoinLayer);
+    const Engine::Vec2 layer = CanvasCentre(*_coinLayer);
     const Engine::Vec2 from = CanvasCentre(GetGameObject()) - layer;
-    const Engine::Vec2 to = CoinTarget(*_view.GoldTarget) - layer;
+    const Engine::Vec2 to = CoinTarget(*_goldTarget) - layer;
     Engine::GameObject& coin =
-        SceneKit::MakeElement(GetWorld(), *_view.CoinLayer, "Coin", from, {110, 110});
+        SceneKit::MakeElement(GetWorld(), *_coinLayer, "Coin", from, {110, 110});
     UI::Image& picture = SceneKit::AddImage(coin, kCoinSprite);
     picture.RaycastTarget = false;
     Engine::GameObject* target = &coin;

@@ -44,7 +44,7 @@ public:
         std::string ReadySprite;
     };
 
-    explicit HourlyGiftButton(View view) : _view(std::move(view)) {}
+    explicit HourlyGiftButton(View view);
 
     /// The button's press handler: claims the gift when it is ready.
     void Claim();
@@ -78,7 +78,14 @@ private:
         std::weak_ptr<const void> CoinLife;
     };
 
-    View _view;
+    UI::Button* _button = nullptr;
+    UI::Image* _face = nullptr;
+    UI::Text* _text = nullptr;
+    UI::Image* _cdImage = nullptr;
+    Engine::GameObject* _goldTarget = nullptr;
+    Engine::GameObject* _coinLayer = nullptr;
+    std::string _cdSprite;
+    std::string _readySprite;
     double _remainingTime = 0.0;
     bool _ready = false;
     /// A claim whose gold has not been paid yet (its first coin is still on the way).

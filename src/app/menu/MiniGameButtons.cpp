@@ -130,16 +130,16 @@ void MiniGameButton::SetButton() {
             _breathStep = 0;
             Breathe();
         }
-        SetShown(_view.CdText, false);
-        SetShown(_view.ReadyText, true);
-        SetShown(_view.NotifBG, true);
+        SetShown(_cdText, false);
+        SetShown(_readyText, true);
+        SetShown(_notifBG, true);
         SetNotifText();
         return;
     }
     _animate = false;
-    SetShown(_view.CdText, true);
-    SetShown(_view.ReadyText, false);
-    SetShown(_view.NotifBG, false);
+    SetShown(_cdText, true);
+    SetShown(_readyText, false);
+    SetShown(_notifBG, false);
     if (_type == MiniGameType::None) {
         SetCDText("");
     } else if (References::MiniGameController() == nullptr && IsActiveAndEnabled()) {
@@ -161,14 +161,14 @@ Engine::Task MiniGameButton::CountDownFromRecord() {
 }
 
 void MiniGameButton::SetCDText(const std::string& text) {
-    if (_view.CdText != nullptr) {
-        _view.CdText->String = text;
+    if (_cdText != nullptr) {
+        _cdText->String = text;
     }
 }
 
 void MiniGameButton::SetNotifText() {
-    if (_view.NotifText != nullptr) {
-        _view.NotifText->String = std::to_string(_remaining);
+    if (_notifText != nullptr) {
+        _notifText->String = std::to_string(_remaining);
     }
 }
 

@@ -36,7 +36,12 @@ public:
         UI::Text* CdText = nullptr;
     };
 
-    MiniGameButton(MiniGameType type, View view) : _type(type), _view(view) {}
+    MiniGameButton(MiniGameType type, View view)
+        : _type(type),
+          _notifBG(view.NotifBG),
+          _notifText(view.NotifText),
+          _readyText(view.ReadyText),
+          _cdText(view.CdText) {}
 
     /// Refreshes the button from its game's ticket count.
     void SetButton();
@@ -66,7 +71,10 @@ private:
     Engine::Task CountDownFromRecord();
 
     MiniGameType _type;
-    View _view;
+    Engine::GameObject* _notifBG;
+    UI::Text* _notifText;
+    UI::Text* _readyText;
+    UI::Text* _cdText;
     int32_t _remaining = 0;
     bool _animate = false;
     bool _started = false;
