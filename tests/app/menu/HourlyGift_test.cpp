@@ -153,6 +153,21 @@ TEST_F(HourlyGiftTest, CountdownStepsOncePerRealSecondAndRunsOnAcrossARestart) {
     EXPECT_EQ(H.TextOf(kLabel), "Ready!");
 }
 
+TEST_F(HourlyGiftTest, TimeAwayInTheBackgroundCountsOnlyWhenTheMenuIsNextShown) {
+    OpenMenu();
+    H.Tap(kGift);
+    H.Advance(2.0f, kStep);
+    EXPECT_EQ(H.TextOf(kLabel), " 59m 57s");
+    // Ten minutes in the background: no frames ran, the count goes on where it stopped.
+    H.GetEngine().SetApplicationPaused(true);
+    H.AdvanceNow(600.0);
+    H.GetEngine().SetApplicationPaused(false);
+    H.Advance(1.0f, kStep);
+    EXPECT_EQ(H.TextOf(kLabel), " 59m 56s");
+    OpenMenu();
+    EXPECT_EQ(H.TextOf(kLabel), " 49m 55s");
+}
+
 TEST_F(HourlyGiftTest, ClockForwardAnHourMakesItReady) {
     Player().LastHourlyTime = kNewYear - 10.0;
     OpenMenu();
