@@ -97,13 +97,15 @@ Engine::Task HourlyGiftButton::StartCD() {
         co_return;
     }
     const double now = GetEngine().GetWallClock().Now();
-    if (std::isnan(player->LastHourlyTime)) {
-        Log::Warning("HourlyGiftButton: the last claim time is not a number; the gift is ready");
-    }
-    if (player->LastHourlyTime > now) {
-        // The phone's clock went back since the claim: the hour starts again now rather
-        // than waiting out the difference.
-        player->LastHourlyTime = now;
+    const double claimed = Gift::EffectiveClaimTime(player->LastHourlyTime, now);
+    if (!(claimed == player->LastHourlyTime)) {
+        // The claim lies ahead of the clock (the phone's clock went back since): the hour
+        // starts again now rather than waiting out the difference. A damaged time is dropped.
+        if (std::isnan(player->LastHourlyTime)) {
+            Log::Warning(
+                "HourlyGiftButton: the last claim time is not a number; the gift is ready");
+        }
+        player->LastHourlyTime = claimed;
         player->Dirty = true;
     }
     _remainingTime = Gift::RemainingSeconds(player->LastHourlyTime, now);

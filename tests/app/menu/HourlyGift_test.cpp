@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "app/menu/MenuParts.h"
@@ -199,6 +200,14 @@ TEST_F(HourlyGiftTest, ClockTurnedBackNeverLocksItLongerThanAnHourNorPaysTwice) 
     H.Tap(kGift);
     H.Advance(1.0f, kStep);
     EXPECT_DOUBLE_EQ(Gold(), paid + 500.0);
+}
+
+TEST_F(HourlyGiftTest, DamagedClaimTimeIsDroppedWithALogLine) {
+    Player().LastHourlyTime = std::numeric_limits<double>::quiet_NaN();
+    OpenMenu();
+    EXPECT_TRUE(Gift().IsReady());
+    EXPECT_DOUBLE_EQ(Player().LastHourlyTime, 0.0);
+    EXPECT_TRUE(H.GetEngine().GetLog().Contains("the last claim time is not a number"));
 }
 
 TEST_F(HourlyGiftTest, LeavingTheMenuBeforeTheFirstCoinLandsStillPays) {
