@@ -1,7 +1,9 @@
-# Runs one scripted game against fresh data: cmake -DYATZY=... -DSCRIPT=... -DSHOTS=...
-# -DDATA=... [-DEXPECT_EXIT=N -DEXPECT_ERROR=text] [-DCLI=yatzy-cli -DSAVED=a.b=v|c.d=w]
-# -P RunScript.cmake
-file(REMOVE_RECURSE ${DATA})
+# Runs one scripted game against fresh data (or, with KEEP_DATA, on what an earlier run left):
+# cmake -DYATZY=... -DSCRIPT=... -DSHOTS=... -DDATA=... [-DKEEP_DATA=ON]
+# [-DEXPECT_EXIT=N -DEXPECT_ERROR=text] [-DCLI=yatzy-cli -DSAVED=a.b=v|c.d=w] -P RunScript.cmake
+if(NOT KEEP_DATA)
+    file(REMOVE_RECURSE ${DATA})
+endif()
 file(MAKE_DIRECTORY ${DATA})
 if(NOT DEFINED EXPECT_EXIT)
     set(EXPECT_EXIT 0)

@@ -1,7 +1,267 @@
+#include "app/menu/HourlyGift.h"
+
+#include <algorithm>
+#include <cmath>
+
 #include "app/menu/MenuParts.h"
+#include "app/menu/MiniGameButtons.h"
+#include "app/scenes/SceneKit.h"
+#include "app/shell/SoundManager.h"
+#include "app/ui/Theme.h"
+#include "core/analytics/Analytics.h"
+#include "core/gift/HourlyGift.h"
+#include "core/log/Log.h"
+#include "core/save/SaveGame.h"
+#include "engine/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Tesk::App {
 
-void BuildHourlyGift(Engine::World& /*world*/, MenuLayout& /*layout*/) {}
+namespace {
+
+namespace Colors = Theme::Colors;
+
+Save::PlayerData* Player() {
+    Save::SaveGame* store = Save::SaveGame::Instance();
+    return store != nullptr ? &store->PlayerData() : nullptr;
+}
+
+Engine::Vec2 CanvasCentre(const Engine::GameObject& element) {
+    const auto* rect = element.GetComponent<UI::RectTransform>();
+    return rect != nullptr ? rect->CanvasRect().Center() : Engine::Vec2(0.0f);
+}
+
+/// Where the coins land: the gold counter's coin icon when it shows one, else its middle.
+Engine::Vec2 CoinTarget(const Engine::GameObject& counter) {
+    for (const UI::Image* image : counter.GetComponentsInChildren<UI::Image>()) {
+        if (image->Sprite == HourlyGiftButton::kCoinSprite) {
+            return CanvasCentre(image->GetGameObject());
+        }
+    }
+    return CanvasCentre(counter);
+}
+
+}  // namespace
+
+HourlyGiftButton::HourlyGiftButton(View view)
+    : _button(view.Button),
+      _face(view.Face),
+      _text(view.Text),
+      _cdImage(view.CdImage),
+      _goldTarget(view.GoldTarget),
+      _coinLayer(view.CoinLayer),
+      _cdSprite(std::move(view.CdSprite)),
+      _readySprite(std::move(view.ReadySprite)) {}
+
+std::string HourlyGiftButton::ConvertToTimerFormat(double seconds) {
+    return Gift::TimerText(seconds, SceneKit::Localized("minutesShort"),
+                           SceneKit::Localized("secondsShort"));
+}
+
+void HourlyGiftButton::OnEnable() {
+    RestartCountdown();
+}
+
+void HourlyGiftButton::OnDisable() {
+    // A claim is paid even when the menu goes away before its first coin lands.
+    PayGift();
+    StopBreathing();
+}
+
+void HourlyGiftButton::OnDestroy() {
+    PayGift();
+    StopBreathing();
+    for (Flight& flight : _flights) {
+        flight.Tween.Kill();
+        if (!flight.CoinLife.expired()) {
+            flight.Coin->Destroy();
+        }
+    }
+    _flights.clear();
+}
+
+void HourlyGiftButton::RestartCountdown() {
+    StopCoroutine(_countdown);
+    _countdown = StartCoroutine(StartCD());
+}
+
+Engine::Task HourlyGiftButton::StartCD() {
+    Save::PlayerData* player = Player();
+    if (player == nullptr) {
+        Log::Warning("HourlyGiftButton: no save store, the gift stays closed");
+        SetReady(false);
+        co_return;
+    }
+    const double now = GetEngine().GetWallClock().Now();
+    const double claimed = Gift::EffectiveClaimTime(player->LastHourlyTime, now);
+    if (!(claimed == player->LastHourlyTime)) {
+        // The claim lies ahead of the clock (the phone's clock went back since): the hour
+        // starts again now rather than waiting out the difference. A damaged time is dropped.
+        if (std::isnan(player->LastHourlyTime)) {
+            Log::Warning(
+                "HourlyGiftButton: the last claim time is not a number; the gift is ready");
+        }
+        player->LastHourlyTime = claimed;
+        player->Dirty = true;
+    }
+    _remainingTime = Gift::RemainingSeconds(player->LastHourlyTime, now);
+    if (_remainingTime <= 0.0) {
+        SetReady(true);
+        co_return;
+    }
+    SetReady(false);
+    while (true) {
+        if (_remainingTime <= 0.0) {
+            SetReady(true);
+            co_return;
+        }
+        _remainingTime -= 1.0;
+        if (_text != nullptr) {
+            _text->String = ConvertToTimerFormat(std::max(_remainingTime, 0.0));
+        }
+        co_await Engine::WaitForSecondsRealtime(1.0f);
+    }
+}
+
+void HourlyGiftButton::SetReady(bool ready) {
+    _ready = ready;
+    if (_button != nullptr) {
+        _button->Interactable = ready;
+    }
+    if (_text != nullptr) {
+        _text->String = ready ? SceneKit::Localized("ready") : std::string();
+        _text->Color = Colors::Ink;
+    }
+    if (_cdImage != nullptr) {
+        _cdImage->Sprite = ready ? _readySprite : _cdSprite;
+    }
+    if (_face != nullptr) {
+        _face->Color = ready ? Colors::Gold : Colors::Plain;
+    }
+    if (ready) {
+        if (!_breathing.IsActive()) {
+            _breathStep = 0;
+            Breathe();
+        }
+    } else {
+        StopBreathing();
+    }
+}
+
+void HourlyGiftButton::Breathe() {
+    const float to = kBreatheScale[_breathStep];
+    _breathing = Tweens().Scale(GetTransform(), to, kBreatheSeconds).OnComplete([this] {
+        _breathStep = 1 - _breathStep;
+        Breathe();
+    });
+}
+
+void HourlyGiftButton::StopBreathing() {
+    _breathing.Kill();
+    GetTransform().LocalScale = Engine::Vec3(1.0f);
+}
+
+void HourlyGiftButton::Claim() {
+    Save::PlayerData* player = Player();
+    if (!_ready || player == nullptr) {
+        return;
+    }
+    player->LastHourlyTime = GetEngine().GetWallClock().Now();
+    player->Dirty = true;
+    _unpaid = true;
+    RestartCountdown();
+    StartCoroutine(AnimateGold());
+    SoundManager::PlayAudio(SoundManager::Audio::SevenUpWin);
+    auto& analytics = Analytics::AnalyticsSink::Current();
+    analytics.SendCustomEvent("hourly_gift_claimed", "", "", Analytics::kNoDouble,
+                              Analytics::kNoInt);
+    analytics.SendDesignEvent("Hourly_Gift_Claimed", -1.0f);
+}
+
+Engine::Task HourlyGiftButton::AnimateGold() {
+    for (int coin = 0; coin < kCoins; ++coin) {
+        if (coin > 0) {
+            co_await Engine::WaitForSeconds(kCoinInterval);
+        }
+        SpawnCoin();
+    }
+}
+
+void HourlyGiftButton::SpawnCoin() {
+    if (_coinLayer == nullptr || _goldTarget == nullptr) {
+        PayGift();
+        return;
+    }
+    const Engine::Vec2 layer = CanvasCentre(*_coinLayer);
+    const Engine::Vec2 from = CanvasCentre(GetGameObject()) - layer;
+    const Engine::Vec2 to = CoinTarget(*_goldTarget) - layer;
+    Engine::GameObject& coin =
+        SceneKit::MakeElement(GetWorld(), *_coinLayer, "Coin", from, {110, 110});
+    UI::Image& picture = SceneKit::AddImage(coin, kCoinSprite);
+    picture.RaycastTarget = false;
+    Engine::GameObject* target = &coin;
+    Flight flight;
+    flight.Coin = target;
+    flight.CoinLife = picture.Lifetime();
+    flight.Tween = Tweens()
+                       .LocalMove(coin.GetTransform(), Engine::Vec3(to - from, 0.0f), kCoinFlight)
+                       .OnComplete([this, target] { CoinArrived(*target); });
+    std::erase_if(_flights, [](const Flight& f) { return f.CoinLife.expired(); });
+    _flights.push_back(std::move(flight));
+}
+
+void HourlyGiftButton::CoinArrived(Engine::GameObject& coin) {
+    PayGift();
+    coin.Destroy();
+}
+
+void HourlyGiftButton::PayGift() {
+    if (!_unpaid) {
+        return;
+    }
+    _unpaid = false;
+    if (Save::PlayerData* player = Player()) {
+        player->ChangeGold(InfNumber(Gift::kGold), Analytics::ItemTypes::HourlyGift);
+    }
+}
+
+void BuildHourlyGift(Engine::World& world, MenuLayout& layout) {
+    using namespace SceneKit;
+    Engine::GameObject& element =
+        MakeElement(world, *layout.GiftSlot, "HourlyGift", {0, 0}, {480, 200});
+    UI::Image& face =
+        AddFrame(element, Theme::Art::Button, Theme::Art::ButtonBorder, Colors::Plain);
+    auto& button = element.AddComponent<UI::Button>();
+    UI::Image& icon =
+        AddImage(MakeElement(world, element, "Icon", {-150, 8}, {160, 160}), "menu/gift_countdown");
+    icon.RaycastTarget = false;
+    UI::Text& title = AddText(MakeElement(world, element, "Title", {75, 42}, {290, 64}),
+                              Localized("hourlyGift"), Theme::TextSize::Caption);
+    title.Color = Colors::Ink;
+    UI::Text& label = AddText(MakeElement(world, element, "Label", {75, -30}, {290, 70}), "",
+                              Theme::TextSize::Body);
+
+    // The screen's last child, so the coins fly over every slot (the later parts' too) and
+    // under the popups.
+    Engine::GameObject& coins = MakeStretched(world, *layout.Screen, "GiftCoins");
+
+    HourlyGiftButton::View view;
+    view.Button = &button;
+    view.Face = &face;
+    view.Text = &label;
+    view.CdImage = &icon;
+    view.GoldTarget = layout.GoldSlot;
+    view.CoinLayer = &coins;
+    view.CdSprite = "menu/gift_countdown";
+    view.ReadySprite = "menu/gift_ready";
+    auto& gift = element.AddComponent<HourlyGiftButton>(std::move(view));
+    button.OnClick.AddListener(gift, [&gift] { gift.Claim(); });
+
+    BuildMiniGameButtons(world, layout);
+}
 
 }  // namespace Tesk::App

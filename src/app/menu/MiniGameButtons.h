@@ -1,0 +1,116 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <string>
+
+#include "core/save/SaveEnums.h"
+#include "core/signal/Signal.h"
+#include "engine/scene/Component.h"
+#include "engine/schedule/Task.h"
+#include "engine/tween/TweenManager.h"
+
+namespace Tesk::UI {
+class Popup;
+class Text;
+}  // namespace Tesk::UI
+
+namespace Tesk::App {
+
+class MiniGameHub;
+struct MenuLayout;
+
+/// One mini-game's entry button on the main menu. With free tickets it breathes and shows
+/// "ready" with the ticket count in its badge; without, it shows the time until the tickets
+/// refill. It follows its game's ticket event while shown.
+class MiniGameButton : public Engine::Component {
+public:
+    static constexpr float kBreatheScale[2] = {1.05f, 0.95f};
+    static constexpr float kBreatheSeconds = 1.0f;
+
+    /// The texts and the badge it drives, all in its own subtree.
+    struct View {
+        Engine::GameObject* NotifBG = nullptr;
+        UI::Text* NotifText = nullptr;
+        UI::Text* ReadyText = nullptr;
+        UI::Text* CdText = nullptr;
+    };
+
+    MiniGameButton(MiniGameType type, View view)
+        : _type(type),
+          _notifBG(view.NotifBG),
+          _notifText(view.NotifText),
+          _readyText(view.ReadyText),
+          _cdText(view.CdText) {}
+
+    /// Refreshes the button from its game's ticket count.
+    void SetButton();
+    /// Writes the countdown text (the hub feeds it once a second while it runs).
+    void SetCDText(const std::string& text);
+    /// Shows the ticket count in the badge.
+    void SetNotifText();
+    void Breathe();
+    /// Stops breathing and puts the resting scale back.
+    void ResetAnimation();
+
+    MiniGameType Type() const { return _type; }
+    bool IsBreathing() const { return _animate; }
+
+    /// The mini-games' countdown text: hours and minutes from an hour up, else minutes and
+    /// seconds, each part but the hours led by a space.
+    static std::string ConvertToTimerFormat(double seconds);
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    /// Without the hub nothing feeds the countdown: it is read from the ticket record.
+    Engine::Task CountDownFromRecord();
+
+    MiniGameType _type;
+    Engine::GameObject* _notifBG;
+    UI::Text* _notifText;
+    UI::Text* _readyText;
+    UI::Text* _cdText;
+    int32_t _remaining = 0;
+    bool _animate = false;
+    bool _started = false;
+    float _scale = 1.0f;
+    int _breathStep = 0;
+    Engine::TweenHandle _tween;
+    Connection _ticketsChanged;
+    Engine::CoroutineHandle _countdown{};
+};
+
+/// The row of the three mini-game buttons and, until the mini-game hub exists, the card that
+/// a tap opens to say the games are on their way.
+class MiniGameButtons : public Engine::Component {
+public:
+    /// How a tap reaches the hub once the scene has one (`References::MiniGameController()`);
+    /// the hub's part of the menu sets it. Without it a tap opens the coming-soon card.
+    std::function<void(MiniGameHub&, MiniGameType)> OpenInHub;
+
+    MiniGameButtons(std::array<MiniGameButton*, 3> buttons, UI::Popup& comingSoon)
+        : _buttons(buttons), _comingSoon(comingSoon) {}
+
+    /// A button's tap: opens its game.
+    void MiniGameClicked(MiniGameType type);
+    /// The menu button of `type`; none for `None`.
+    MiniGameButton* ButtonOf(MiniGameType type) const;
+    /// Refreshes the three buttons (after the records were replaced).
+    void SetButtons();
+    /// Stops the three buttons' breathing.
+    void ResetButtonAnimations();
+
+private:
+    std::array<MiniGameButton*, 3> _buttons;
+    UI::Popup& _comingSoon;
+};
+
+/// Builds the three buttons into the menu's mini-game slot and the coming-soon card.
+MiniGameButtons& BuildMiniGameButtons(Engine::World& world, MenuLayout& layout);
+
+}  // namespace Tesk::App

@@ -1,0 +1,42 @@
+#include "core/gift/HourlyGift.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tesk::Gift {
+
+double EffectiveClaimTime(double lastClaim, double now) {
+    if (std::isnan(lastClaim)) {
+        return 0.0;
+    }
+    return std::min(lastClaim, now);
+}
+
+double RemainingSeconds(double lastClaim, double now) {
+    const double remaining = EffectiveClaimTime(lastClaim, now) - now + kPeriodSeconds;
+    if (!(remaining > 0.0)) {
+        return 0.0;
+    }
+    return std::min(remaining, kPeriodSeconds);
+}
+
+MinutesSeconds SplitMinutesSeconds(double seconds) {
+    if (!(seconds > 0.0)) {
+        return {};
+    }
+    // A time span's components: whole seconds, the minutes within the hour.
+    const double whole = std::floor(std::min(seconds, 1e15));
+    const auto total = static_cast<int64_t>(whole);
+    return {(total / 60) % 60, total % 60};
+}
+
+std::string TimerText(double seconds, std::string_view minutesUnit, std::string_view secondsUnit) {
+    const MinutesSeconds parts = SplitMinutesSeconds(seconds);
+    std::string text = " " + std::to_string(parts.Minutes);
+    text += minutesUnit;
+    text += " " + std::to_string(parts.Seconds);
+    text += secondsUnit;
+    return text;
+}
+
+}  // namespace Tesk::Gift
