@@ -124,6 +124,9 @@ public:
 
     /// Lays a solo match's table out: wired by the scene to `GameController::SetTableSolo`.
     std::function<void(float)> SetTableSolo;
+    /// The back button first closes what the scene shows over the match (the rules, the
+    /// category info): true when it closed something, and the leave question stays shut.
+    std::function<bool()> CloseOverlay;
 
     void SetPlayerTurn(int side) override;
     void SetRollButton(int32_t roll, float time) override;

@@ -12,6 +12,8 @@
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/DeveloperOptions.h"
+#include "app/teach/InfoController.h"
+#include "app/teach/RulesScreen.h"
 #include "app/ui/Theme.h"
 #include "core/dice/DiceRoller.h"
 #include "core/save/SaveGame.h"
@@ -183,6 +185,25 @@ void BuildGameScene(Engine::World& world) {
     WinLosePanel& multi = BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, rig.Tutorial);
     MatchHud& hud = BuildMatchHud(world, canvas, rig.Tutorial, solo, multi);
     YatzyCelebration& celebration = BuildYatzyCelebration(world, canvas);
+    App::InfoController& info = App::BuildCategoryInfo(world, canvas);
+    App::RulesScreen& rules = App::BuildRulesScreen(world, canvas);
+    auto& rulesLayer = rules.GetGameObject().AddComponent<UI::Canvas>();
+    rulesLayer.OverrideSorting = true;
+    rulesLayer.SortingOrder = MatchHud::kPanelLayer;
+    if (UI::Button* help = hud.GetParts().HelpButton) {
+        help->OnClick.AddListener(rules, [&rules] { rules.OpenRulesScreen(); });
+    }
+    hud.CloseOverlay = [&rules, &info] {
+        if (rules.GetGameObject().ActiveSelf()) {
+            rules.CloseRulesScreen();
+            return true;
+        }
+        if (info.IsOpen()) {
+            info.CloseInfo();
+            return true;
+        }
+        return false;
+    };
 
     rig.Bodies = std::make_unique<MatchDiceViews>(playerCup, opponentCup);
     rig.Hud = std::make_unique<TurnAwareHud>(hud, opponentCup);
