@@ -230,6 +230,12 @@ ScoreCard* ScoreTable::CardFor(ScoreCategory category) const {
 
 void ScoreTable::SetShown(bool shown) {
     GetGameObject().SetActive(shown);
+    // The card's shadow is its sibling: a hidden table must not leave it over the other one.
+    if (GameObject* parent = GetGameObject().Parent()) {
+        if (GameObject* shadow = parent->Find(GetGameObject().Name() + "Shadow")) {
+            shadow->SetActive(shown);
+        }
+    }
 }
 
 void ScoreTable::DisableAllScores() {
@@ -375,10 +381,12 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
           App::Theme::TextSize::Caption, Colors::Player);
     // The names are too long for a mark beside each; the header says once that they explain.
     constexpr float kMark = 40.0f;
-    AddImage(MakeElement(world, header, "InfoIcon", {-kRowWidth * 0.5f + 20.0f + kMark * 0.5f, 0},
-                         {kMark, kMark}),
-             "teach/info")
-        .RaycastTarget = false;
+    UI::Image& mark =
+        AddImage(MakeElement(world, header, "InfoIcon",
+                             {-kRowWidth * 0.5f + 20.0f + kMark * 0.5f, 0}, {kMark, kMark}),
+                 "teach/info");
+    mark.Color = Colors::InkMuted;
+    mark.RaycastTarget = false;
     Label(world, header, "InfoHint", {kLabelX + kMark + 9.0f, 0},
           {kLabelWidth - kMark + 18.0f, kHeader}, Localized("tapNameForInfo"),
           App::Theme::TextSize::Caption, Colors::InkMuted)

@@ -33,7 +33,7 @@ constexpr int32_t kLayer = 10;
 constexpr float kPointerWidth = 110.0f;
 /// How far the pointer may stand from the bubble's middle, so it always meets the body.
 constexpr float kPointerReach = InfoController::kWidth * 0.5f - 120.0f;
-constexpr Vec2 kSmallPopup{840.0f, 300.0f};
+constexpr Vec2 kSmallPopup{840.0f, 360.0f};
 /// A small popup stands this far above the element it explains, which stays readable.
 constexpr float kSmallPopupLift = 50.0f;
 
@@ -54,9 +54,9 @@ UI::RectTransform& SmallPopup(Engine::World& world, GameObject& root, std::strin
     rect.Pivot = {0.5f, 0.0f};
     SceneKit::AddFrame(popup, Theme::Art::Card, Theme::Art::CardBorder, Colors::Ink).RaycastTarget =
         false;
-    BubbleText(world, popup, "Title", {0, 90}, {780, 70}, TextSize::Body, Colors::Gold).String =
+    BubbleText(world, popup, "Title", {0, 125}, {780, 70}, TextSize::Body, Colors::Gold).String =
         std::move(title);
-    *text = &BubbleText(world, popup, "Text", {0, -30}, {780, 150}, TextSize::Caption + 4.0f,
+    *text = &BubbleText(world, popup, "Text", {0, -35}, {780, 230}, TextSize::Caption + 4.0f,
                         Colors::OnFelt);
     popup.SetActive(false);
     return rect;
@@ -167,6 +167,11 @@ void InfoController::OnButtonClicked(ScoreCategory category) {
     if (const ScoreCard* card = ShownCard(category);
         card != nullptr && card->CategoryObject != nullptr) {
         at = CanvasPointOf(*card->CategoryObject);
+        // Names are left-aligned: the pointer meets the name's box near its right end, where
+        // it hides the fewest names of the rows it crosses.
+        if (const auto* rect = card->CategoryObject->GetComponent<UI::RectTransform>()) {
+            at.x = rect->CanvasRect().Max().x - kPointerWidth;
+        }
     }
     _parts.InfoPopUp->AnchoredPosition = {middle, at.y};
     if (_parts.Pointer != nullptr) {
@@ -262,6 +267,7 @@ InfoController& BuildCategoryInfo(Engine::World& world, GameObject& canvas) {
     pointerRect.AnchorMin = pointerRect.AnchorMax = {0.5f, 0.0f};
     pointerRect.Pivot = {0.5f, 0.0f};
     pointerRect.AnchoredPosition = {0.0f, InfoController::kPointerGap};
+    parts.Pointer = &pointerRect;
     UI::Image& tail = SceneKit::AddImage(pointer, "teach/bubble_pointer");
     tail.Color = Colors::Ink;
     tail.RaycastTarget = false;
