@@ -34,6 +34,8 @@ constexpr float kPointerWidth = 110.0f;
 /// How far the pointer may stand from the bubble's middle, so it always meets the body.
 constexpr float kPointerReach = InfoController::kWidth * 0.5f - 120.0f;
 constexpr Vec2 kSmallPopup{840.0f, 360.0f};
+/// The least room a bubble or popup leaves between itself and the screen's edge.
+constexpr float kScreenMargin = 12.0f;
 /// A small popup stands this far above the element it explains, which stays readable.
 constexpr float kSmallPopupLift = 50.0f;
 
@@ -173,6 +175,14 @@ void InfoController::OnButtonClicked(ScoreCategory category) {
             at.x = rect->CanvasRect().Max().x - kPointerWidth;
         }
     }
+    // On a short screen the body keeps inside it; the pointer then reaches a little into the row.
+    const float height = kBodyHeight + kFlipDrop;
+    const float canvasTop = GetEngine().CanvasSize().y - kScreenMargin;
+    if (FlipsDown(category, _yatzyType)) {
+        at.y = std::max(at.y, kScreenMargin + height);
+    } else {
+        at.y = std::min(at.y, canvasTop - height);
+    }
     _parts.InfoPopUp->AnchoredPosition = {middle, at.y};
     if (_parts.Pointer != nullptr) {
         _parts.Pointer->AnchoredPosition.x =
@@ -200,7 +210,8 @@ void InfoController::ShowPopupAt(UI::RectTransform* popup, const GameObject* pre
     CloseInfo();
     const Vec2 canvas = GetEngine().CanvasSize();
     const Vec2 at = pressed != nullptr ? CanvasPointOf(*pressed) : canvas * 0.5f;
-    popup->AnchoredPosition = {canvas.x * 0.5f, at.y + kSmallPopupLift};
+    popup->AnchoredPosition = {canvas.x * 0.5f, std::min(at.y + kSmallPopupLift,
+                                                         canvas.y - kScreenMargin - kSmallPopup.y)};
     popup->GetGameObject().SetActive(true);
     if (_parts.CloseInfoButton != nullptr) {
         _parts.CloseInfoButton->GetGameObject().SetActive(true);

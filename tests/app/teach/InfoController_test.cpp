@@ -154,6 +154,23 @@ TEST_P(InfoControllerTest, TheNameOpensTheInfoAndNeverChoosesTheRow) {
     EXPECT_TRUE(H.IsVisible(kBubble));
 }
 
+TEST_P(InfoControllerTest, ABubbleNearTheScreensEdgeStaysOnTheScreen) {
+    // The table pushed up to the top edge, then down to the bottom one.
+    auto& area = Rect("Canvas/TableArea");
+    const float canvasHeight = H.GetEngine().CanvasSize().y;
+    for (auto [shift, category] :
+         {std::pair{900.0f, ScoreCategory::Threes}, std::pair{-900.0f, ScoreCategory::Twos}}) {
+        area.AnchoredPosition.y = shift;
+        H.Step();
+        ASSERT_TRUE(H.Tap(RowPath(category) + "/Label"));
+        H.Step();
+        const UI::Rect body = Rect(std::string(kBubble) + "/Bubble/Body").CanvasRect();
+        EXPECT_LE(body.Max().y, canvasHeight) << shift;
+        EXPECT_GE(body.Position.y, 0.0f) << shift;
+        InfoController::Instance()->CloseInfo();
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, InfoControllerTest,
                          ::testing::Values(YatzyType::Yatzy, YatzyType::Yahtzee),
                          [](const auto& variant) {
