@@ -288,8 +288,11 @@ void MatchHud::DrawOpponent() {
 void MatchHud::Update() {
     // The back button asks the leave question, and closing it answers "stay". Nothing in
     // the match answers it once the end panel is up, nor in the tutorial, which has no way out.
-    if (!GetEngine().GetInput().GetKeyDown(Engine::KeyCode::Escape) || _ended ||
-        _tutorial.IsTutorial() || _parts.LeavePopup == nullptr) {
+    if (!GetEngine().GetInput().GetKeyDown(Engine::KeyCode::Escape) ||
+        (CloseOverlay && CloseOverlay())) {
+        return;
+    }
+    if (_ended || _tutorial.IsTutorial() || _parts.LeavePopup == nullptr) {
         return;
     }
     if (_parts.LeavePopup->GetGameObject().ActiveSelf()) {

@@ -124,8 +124,9 @@ public:
 
     /// Lays a solo match's table out: wired by the scene to `GameController::SetTableSolo`.
     std::function<void(float)> SetTableSolo;
-    /// Asked first by the back button: true when it closed something of its own (the chat),
-    /// and then the leave question stays shut.
+    /// The back button first closes what the scene shows over the match (the rules, the
+    /// category info, the chat): true when it closed something, and the leave question stays
+    /// shut.
     std::function<bool()> CloseOverlay;
 
     void SetPlayerTurn(int side) override;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/teach/InfoController.h"
 #include "app/ui/Theme.h"
 #include "core/save/SaveGame.h"
 #include "engine/scene/GameObject.h"
@@ -45,11 +46,15 @@ ScoreCard::ScoreCard(ScoreCategory category, const Parts& parts)
       _opponentPressed(parts.OpponentPressed),
       _hintLight(parts.HintLight),
       _pointLights(parts.PointLights),
-      _rowButton(parts.RowButton) {}
+      _rowButton(parts.RowButton),
+      _infoButton(parts.InfoButton) {}
 
 void ScoreCard::Awake() {
     if (_rowButton != nullptr) {
         _rowButton->OnClick.AddListener(*this, [this] { OnScoreClicked(); });
+    }
+    if (_infoButton != nullptr) {
+        _infoButton->OnClick.AddListener(*this, [this] { OnInfoClicked(); });
     }
 }
 
@@ -148,6 +153,15 @@ void ScoreCard::OnScoreClicked() {
         return;
     }
     OnScoreChosen().Emit(Category);
+}
+
+void ScoreCard::OnInfoClicked() {
+    if (Category == ScoreCategory::Undefined) {
+        return;
+    }
+    if (App::InfoController* info = App::InfoController::Instance()) {
+        info->OnButtonClicked(Category);
+    }
 }
 
 void ScoreCard::BreatheScores() {

@@ -40,6 +40,8 @@ public:
         std::array<UI::Image*, 2> PointLights{};
         /// The row's own tap target.
         UI::Button* RowButton = nullptr;
+        /// The category's name, which opens its info instead.
+        UI::Button* InfoButton = nullptr;
     };
 
     ScoreCard(ScoreCategory category, const Parts& parts);
@@ -64,6 +66,8 @@ public:
     Engine::Vec3 GetScorePos(int player) const;
     /// The player's tap on the row.
     void OnScoreClicked();
+    /// The tap on the row's name: the category's info bubble.
+    void OnInfoClicked();
     /// One breath of the player's preview: opacity 1 to 0.8 and back, `_breatheTime` each way.
     void BreatheScores();
     void SetScore0Alpha1();
@@ -86,6 +90,7 @@ private:
     UI::Image* _hintLight = nullptr;
     std::array<UI::Image*, 2> _pointLights{};
     UI::Button* _rowButton = nullptr;
+    UI::Button* _infoButton = nullptr;
     Engine::TweenHandle _fade;
     Engine::TweenHandle _hint;
     std::array<Engine::TweenHandle, 2> _flash;

@@ -5,6 +5,7 @@
 
 #include "app/match/ScoreEffect.h"
 #include "app/scenes/SceneKit.h"
+#include "app/teach/InfoController.h"
 #include "app/ui/Theme.h"
 #include "core/score/ScoreSheet.h"
 #include "engine/Engine.h"
@@ -120,6 +121,17 @@ UI::Text& Label(Engine::World& world, GameObject& parent, std::string name, Vec2
     return label;
 }
 
+/// Makes a row's name the tap that explains it (the rest of the row still chooses it): the
+/// name's box takes the row's height.
+UI::Button& InfoSpot(UI::Text& label) {
+    GameObject& spot = label.GetGameObject();
+    spot.GetComponent<UI::RectTransform>()->SizeDelta.y = kRowHeight;
+    label.RaycastTarget = true;
+    auto& button = spot.AddComponent<UI::Button>();
+    button.PressedScale = 0.98f;
+    return button;
+}
+
 constexpr std::array<const char*, 2> kSideName{"Player", "Opponent"};
 constexpr std::array<Engine::Color, 2> kSideColor{Colors::Player, Colors::Opponent};
 constexpr std::array<Engine::Color, 2> kSideSoft{Colors::PlayerSoft, Colors::OpponentSoft};
@@ -156,6 +168,7 @@ ScoreCard& BuildRow(Engine::World& world, GameObject& section, ScoreCategory cat
               Localized(LabelKey(category, type)), App::Theme::TextSize::Body, Colors::Ink);
     label.Alignment = UI::TextAlignment::Left;
     parts.CategoryObject = &label.GetGameObject();
+    parts.InfoButton = &InfoSpot(label);
     for (int side = 0; side < 2; ++side) {
         const size_t s = Side(side);
         const std::string name = kSideName[s];
@@ -196,6 +209,12 @@ ScoreTable::ScoreTable(YatzyType type, Parts parts)
       _upperSection(parts.UpperSection),
       _effect(parts.Effect) {}
 
+void ScoreTable::OnEnable() {
+    if (App::InfoController* info = App::InfoController::Instance()) {
+        info->AddScoreCardsToList();
+    }
+}
+
 void ScoreTable::OnDestroy() {
     CancelInvoke();
 }
@@ -211,6 +230,12 @@ ScoreCard* ScoreTable::CardFor(ScoreCategory category) const {
 
 void ScoreTable::SetShown(bool shown) {
     GetGameObject().SetActive(shown);
+    // The card's shadow is its sibling: a hidden table must not leave it over the other one.
+    if (GameObject* parent = GetGameObject().Parent()) {
+        if (GameObject* shadow = parent->Find(GetGameObject().Name() + "Shadow")) {
+            shadow->SetActive(shown);
+        }
+    }
 }
 
 void ScoreTable::DisableAllScores() {
@@ -354,6 +379,18 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
         MakeElement(world, root, "Header", {0, top - kHeader * 0.5f}, {kRowWidth, kHeader});
     Label(world, header, "YouLabel", {kColumnX[0], 0}, {kCell.x, kHeader}, Localized("you"),
           App::Theme::TextSize::Caption, Colors::Player);
+    // The names are too long for a mark beside each; the header says once that they explain.
+    constexpr float kMark = 40.0f;
+    UI::Image& mark =
+        AddImage(MakeElement(world, header, "InfoIcon",
+                             {-kRowWidth * 0.5f + 20.0f + kMark * 0.5f, 0}, {kMark, kMark}),
+                 "teach/info");
+    mark.Color = Colors::InkMuted;
+    mark.RaycastTarget = false;
+    Label(world, header, "InfoHint", {kLabelX + kMark + 9.0f, 0},
+          {kLabelWidth - kMark + 18.0f, kHeader}, Localized("tapNameForInfo"),
+          App::Theme::TextSize::Caption, Colors::InkMuted)
+        .Alignment = UI::TextAlignment::Left;
     parts.ThemTexts.push_back(&Label(world, header, "ThemLabel", {kColumnX[1], 0},
                                      {kCell.x, kHeader}, Localized("them"),
                                      App::Theme::TextSize::Caption, Colors::Opponent)
@@ -378,9 +415,10 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
     GameObject& barRow =
         RowElement(world, upper, "UpperBonus", rowY(upperHeight, index), index, false, &none);
     ++index;
-    Label(world, barRow, "Label", {kLabelX, 0}, {kLabelWidth, kCell.y}, Localized("upperSection"),
-          App::Theme::TextSize::Body, Colors::Ink)
-        .Alignment = UI::TextAlignment::Left;
+    UI::Text& barLabel = Label(world, barRow, "Label", {kLabelX, 0}, {kLabelWidth, kCell.y},
+                               Localized("upperSection"), App::Theme::TextSize::Body, Colors::Ink);
+    barLabel.Alignment = UI::TextAlignment::Left;
+    UI::Button& upperTotalInfo = InfoSpot(barLabel);
     for (int side = 0; side < 2; ++side) {
         const size_t s = Side(side);
         const std::string name = kSideName[s];
@@ -407,6 +445,7 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
                                  Localized("bonus"), App::Theme::TextSize::Body, Colors::Ink);
     bonusLabel.Alignment = UI::TextAlignment::Left;
     bonusParts.CategoryObject = &bonusLabel.GetGameObject();
+    UI::Button& bonusInfo = InfoSpot(bonusLabel);
     for (int side = 0; side < 2; ++side) {
         const size_t s = Side(side);
         const std::string name = kSideName[s];
@@ -434,6 +473,18 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
     }
     parts.Effect = &BuildScoreEffect(world, root);
     ScoreTable& table = root.AddComponent<ScoreTable>(type, std::move(parts));
+    GameObject* upperTotalSpot = &upperTotalInfo.GetGameObject();
+    upperTotalInfo.OnClick.AddListener(table, [upperTotalSpot] {
+        if (App::InfoController* info = App::InfoController::Instance()) {
+            info->ShowUpperTotalInfo(upperTotalSpot);
+        }
+    });
+    GameObject* bonusSpot = &bonusInfo.GetGameObject();
+    bonusInfo.OnClick.AddListener(table, [bonusSpot] {
+        if (App::InfoController* info = App::InfoController::Instance()) {
+            info->ShowBonusInfo(bonusSpot);
+        }
+    });
     // Nothing to preview before the first roll.
     table.DisableAllScores();
     return table;

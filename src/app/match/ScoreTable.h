@@ -70,6 +70,7 @@ public:
     UI::Image* GetLastMoveIndicator(ScoreCategory cat) const;
     YatzyType Type() const { return _type; }
 
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:

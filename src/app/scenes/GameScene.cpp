@@ -15,6 +15,8 @@
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/DeveloperOptions.h"
+#include "app/teach/InfoController.h"
+#include "app/teach/RulesScreen.h"
 #include "app/ui/Theme.h"
 #include "core/dice/DiceRoller.h"
 #include "core/save/SaveGame.h"
@@ -256,6 +258,29 @@ void BuildGameScene(Engine::World& world) {
     MatchHud& hud = BuildMatchHud(world, canvas, rig.Tutorial, solo, multi);
     YatzyCelebration& celebration = BuildYatzyCelebration(world, canvas);
     ChatPanel& chat = BuildChatPanel(world, canvas);
+    App::InfoController& info = App::BuildCategoryInfo(world, canvas);
+    App::RulesScreen& rules = App::BuildRulesScreen(world, canvas);
+    auto& rulesLayer = rules.GetGameObject().AddComponent<UI::Canvas>();
+    rulesLayer.OverrideSorting = true;
+    rulesLayer.SortingOrder = MatchHud::kPanelLayer;
+    if (UI::Button* help = hud.GetParts().HelpButton) {
+        help->OnClick.AddListener(rules, [&rules] { rules.OpenRulesScreen(); });
+    }
+    hud.CloseOverlay = [&rules, &info, &chat] {
+        if (rules.GetGameObject().ActiveSelf()) {
+            rules.CloseRulesScreen();
+            return true;
+        }
+        if (info.IsOpen()) {
+            info.CloseInfo();
+            return true;
+        }
+        if (chat.IsOpened()) {
+            chat.Close();
+            return true;
+        }
+        return false;
+    };
 
     rig.Bodies = std::make_unique<MatchDiceViews>(playerCup, opponentCup);
     rig.Hud = std::make_unique<TurnAwareHud>(hud, opponentCup);
@@ -284,13 +309,6 @@ void BuildGameScene(Engine::World& world) {
     world.CreateObject("HintController")
         .AddComponent<HintController>(controller, *rig.HintViews, rig.Tutorial);
     hud.GetParts().ChatButton->OnClick.AddListener(chat, [&chat] { chat.Show(); });
-    hud.CloseOverlay = [&chat] {
-        if (!chat.IsOpened()) {
-            return false;
-        }
-        chat.Close();
-        return true;
-    };
     TurnAwareHud* turns = rig.Hud.get();
     hud.SetTableSolo = [&controller, turns](float scale) {
         turns->Solo = true;

@@ -225,14 +225,17 @@ TEST_F(ScoreTableTest, TheBonusIsWrittenOnceAndTheBarReadsTheUncappedTotal) {
     EXPECT_EQ(h.TextOf("Canvas/YahtzeeTable/UpperSection/UpperTotal/OpponentScore"), "35");
 }
 
-TEST_F(ScoreTableTest, TapsChooseOpenRowsOnlyAndTheWholeRowTakesThem) {
+TEST_F(ScoreTableTest, TapsChooseOpenRowsOnlyAndTheRowOutsideItsNameTakesThem) {
     ScoreTable& table = Use(YatzyType::Yatzy);
     table.SetScoresActive(0, true);
     h.Step();
-    // Near the row's left end, far from the score cell.
+    // The row's name explains the category; the rest of the row, to its right end, chooses it.
     const auto* row =
         Object("Canvas/YatzyTable/LowerSection/SmallStraight").GetComponent<UI::RectTransform>();
-    h.TapAt(row->CanvasRect().Position + Engine::Vec2(30.0f, 40.0f));
+    EXPECT_TRUE(h.Tap("Canvas/YatzyTable/LowerSection/SmallStraight/Label"));
+    h.Advance(0.1f);
+    EXPECT_TRUE(Chosen.empty());
+    h.TapAt(row->CanvasRect().Position + Engine::Vec2(row->CanvasRect().Size.x - 10.0f, 40.0f));
     h.Advance(0.1f);
     EXPECT_EQ(Chosen, std::vector<ScoreCategory>{ScoreCategory::SmallStraight});
 

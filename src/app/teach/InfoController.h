@@ -1,0 +1,103 @@
+#pragma once
+
+#include <vector>
+
+#include "core/score/ScoreCategory.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+
+namespace Tesk {
+class ScoreCard;
+}
+
+namespace Tesk::Engine {
+class GameObject;
+class Transform;
+class World;
+}  // namespace Tesk::Engine
+
+namespace Tesk::UI {
+class Button;
+class RectTransform;
+class Text;
+}  // namespace Tesk::UI
+
+namespace Tesk::App {
+
+/// The category info of a match: a speech bubble beside a score-table row that names the
+/// category, says what the dice must show and what it scores under the match's variant,
+/// plus two small popups on the upper total and the upper bonus. One per match scene; the
+/// table's rows reach it through `Instance()`. A tap anywhere (or the back button) closes
+/// whatever is open.
+class InfoController : public Engine::Component {
+public:
+    struct Parts {
+        UI::RectTransform* InfoPopUp = nullptr;
+        /// The bubble's shape (body and pointer), turned over when the bubble hangs below.
+        Engine::Transform* BubbleTransform = nullptr;
+        UI::RectTransform* Pointer = nullptr;
+        UI::RectTransform* Texts = nullptr;
+        UI::Text* Title = nullptr;
+        UI::Text* Description = nullptr;
+        UI::Text* ScoreText = nullptr;
+        UI::RectTransform* BonusPopUp = nullptr;
+        UI::Text* BonusText = nullptr;
+        UI::RectTransform* UpperTotalPopup = nullptr;
+        UI::Button* CloseInfoButton = nullptr;
+    };
+
+    /// How far the texts drop below their place when the bubble hangs below its row: the
+    /// pointer's length and the gap to the row.
+    static constexpr float kFlipDrop = 290.0f;
+    static constexpr float kPointerGap = 40.0f;
+    static constexpr float kPointerLength = kFlipDrop - kPointerGap;
+    static constexpr float kBodyHeight = 330.0f;
+    static constexpr float kWidth = 920.0f;
+
+    explicit InfoController(const Parts& parts);
+
+    /// The match's instance, or none outside a match.
+    static InfoController* Instance();
+
+    /// Adds the shown score rows (objects tagged "ScoreCard") not yet known.
+    void AddScoreCardsToList();
+    /// Opens the bubble for `category` beside its row of the shown table.
+    void OnButtonClicked(ScoreCategory category);
+    /// Open the upper-total or the upper-bonus popup over `pressed` (the element tapped).
+    void ShowUpperTotalInfo(const Engine::GameObject* pressed = nullptr);
+    void ShowBonusInfo(const Engine::GameObject* pressed = nullptr);
+    /// Hides the bubble, both popups and the catcher.
+    void CloseInfo();
+    /// Whether the bubble or a popup shows.
+    bool IsOpen() const;
+
+    /// Whether the bubble of `category` hangs below its row (the first two rows of each
+    /// section) rather than standing above it.
+    static bool FlipsDown(ScoreCategory category, YatzyType type);
+    void SetBubbleOrientation(ScoreCategory category);
+
+    YatzyType Type() const { return _yatzyType; }
+    const std::vector<ScoreCard*>& ScoreCards() const { return _scoreCards; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    ScoreCard* ShownCard(ScoreCategory category) const;
+    void ShowPopupAt(UI::RectTransform* popup, const Engine::GameObject* pressed);
+    /// A canvas point in the catcher's space (the canvas, from its lower left).
+    Engine::Vec2 CanvasPointOf(const Engine::GameObject& element) const;
+
+    Parts _parts;
+    std::vector<ScoreCard*> _scoreCards;
+    YatzyType _yatzyType = YatzyType::Yatzy;
+    Engine::Vec2 _textsPosition{0.0f};
+};
+
+/// Builds the match's category info over `canvas` on the panels' layer, closed.
+InfoController& BuildCategoryInfo(Engine::World& world, Engine::GameObject& canvas);
+
+}  // namespace Tesk::App
