@@ -204,12 +204,20 @@ private:
     // button and the player's dice the bottom, and the table is as large as the rest allows.
     void Fit() {
         const Vec2 canvas = GetEngine().CanvasSize();
-        constexpr float kTop = 470.0f;
+        constexpr float kTop = 480.0f;
         constexpr float kBottom = 550.0f;
-        constexpr float kTableHeight = 1480.0f;
-        constexpr float kTableWidth = 1000.0f;
         const float band = canvas.y - kTop - kBottom;
-        const float scale = std::min({1.0f, band / kTableHeight, 1060.0f / kTableWidth});
+        // The shown table as it is drawn: 15 or 13 rows, enlarged in a solo match.
+        Vec2 table{1000.0f, 1480.0f};
+        for (const ScoreTable* t : Tables) {
+            if (t == nullptr || !t->GetGameObject().ActiveSelf()) {
+                continue;
+            }
+            if (const auto* rect = t->GetGameObject().GetComponent<UI::RectTransform>()) {
+                table = rect->SizeDelta * t->GetTransform().LocalScale.x;
+            }
+        }
+        const float scale = std::min({1.0f, band / table.y, 1060.0f / table.x});
         if (auto* rect = Areas.TableArea->GetComponent<UI::RectTransform>()) {
             rect->AnchoredPosition = {0.0f, kBottom + band * 0.5f};
         }
