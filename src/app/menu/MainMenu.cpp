@@ -52,18 +52,11 @@ bool AdReady() {
     return ads != nullptr && ads->IsRewardedLoaded();
 }
 
-/// Shows a rewarded advertisement; `paid` runs when its reward is granted, unless `owner` is
-/// gone by then (the scene changed while the advertisement played).
-void ShowAd(const Engine::Component& owner, std::function<void()> paid) {
-    AdsController* ads = AdsController::Instance();
-    if (ads == nullptr) {
-        return;
+/// Shows a rewarded advertisement, when one is ready; `paid` runs when its reward is granted.
+void ShowAd(std::function<void()> paid) {
+    if (AdsController* ads = AdsController::Instance()) {
+        ads->ShowRewarded(std::move(paid));
     }
-    ads->ShowRewarded([life = owner.Lifetime(), paid = std::move(paid)] {
-        if (!life.expired()) {
-            paid();
-        }
-    });
 }
 
 struct PlayRow {
@@ -160,10 +153,11 @@ void NoGoldPopup::OnAdClicked() {
         return;
     }
     const int64_t amount = kAdMultiplier * _minbet;
-    ShowAd(*this, [this, amount] {
-        // A watched advertisement is paid even if the offer was claimed meanwhile.
+    ShowAd([this, life = Lifetime(), amount] {
+        // A watched advertisement is paid even if the offer was claimed or the menu left
+        // meanwhile.
         Pay(amount, Analytics::ItemTypes::RewardedAd);
-        if (_offerOpen) {
+        if (!life.expired() && _offerOpen) {
             _offerOpen = false;
             RefreshAdButton();
             Exit();
@@ -272,7 +266,8 @@ void MainMenuController::WatchAndEarnClicked() {
 
 void MainMenuController::WatchAdClicked() {
     const int64_t amount = _minbet;
-    ShowAd(*this, [amount] { Pay(amount, Analytics::ItemTypes::RewardedAd); });
+    // The reward needs nothing of the menu: it is paid even if the menu has gone meanwhile.
+    ShowAd([amount] { Pay(amount, Analytics::ItemTypes::RewardedAd); });
     if (_f.WatchEarnPanel != nullptr && _f.WatchEarnPanel->GetGameObject().ActiveSelf()) {
         _f.WatchEarnPanel->Exit();
     }
