@@ -122,8 +122,14 @@ void NoGoldPopup::OnDisable() {
 
 void NoGoldPopup::RefreshAdButton() {
     // An offer that cannot be taken now looks disabled rather than ignoring the press.
-    SetPositiveButtonInteractable(_offerOpen && AdReady());
+    const bool adOffered = _offerOpen && AdReady();
+    SetPositiveButtonInteractable(adOffered);
     SetNegativeButtonInteractable(_offerOpen);
+    if (UI::Button* ad = GetParts().ButtonPositive) {
+        if (auto* group = ad->GetGameObject().GetComponent<UI::CanvasGroup>()) {
+            group->Alpha = adOffered || !_offerOpen ? 1.0f : kDisabledAlpha;
+        }
+    }
 }
 
 void NoGoldPopup::Show() {
@@ -190,6 +196,9 @@ void MainMenuController::SetWatchEarnTexts() {
         if (text != nullptr) {
             text->String = reward;
         }
+    }
+    if (_f.WatchEarnIcon != nullptr) {
+        _f.WatchEarnIcon->SetActive(true);
     }
 }
 
@@ -259,6 +268,9 @@ void MainMenuController::WatchAndEarnClicked() {
     }
     if (_f.WatchEarnButtonText != nullptr) {
         _f.WatchEarnButtonText->String = Localized("tryAgain");
+    }
+    if (_f.WatchEarnIcon != nullptr) {
+        _f.WatchEarnIcon->SetActive(false);
     }
     CancelInvoke(&MainMenuController::SetWatchEarnTexts);
     Invoke(&MainMenuController::SetWatchEarnTexts, kTryAgainSeconds);
@@ -340,6 +352,7 @@ struct WatchEarnParts {
     UI::Text* ButtonText = nullptr;
     UI::Text* GoldText = nullptr;
     UI::Button* WatchButton = nullptr;
+    Engine::GameObject* WatchIcon = nullptr;
 };
 
 /// The watch-and-earn panel: the reward under its light and the button that asks for the
@@ -351,20 +364,20 @@ WatchEarnParts BuildWatchEarnPanel(Engine::World& world, GameObject& popups) {
         false;
     WatchEarnParts parts;
     parts.GoldText =
-        &AddText(MakeElement(world, *f.Panel, "Reward", {0, -60}, {820, 100}), "", TextSize::Title);
+        &AddText(MakeElement(world, *f.Panel, "Reward", {0, -30}, {820, 100}), "", TextSize::Title);
     parts.GoldText->Color = Colors::Ink;
     f.Parts.ExplanationText =
-        &AddText(MakeElement(world, *f.Panel, "Explanation", {0, -180}, {820, 120}),
+        &AddText(MakeElement(world, *f.Panel, "Explanation", {0, -175}, {820, 130}),
                  Localized("watchAndEarnMessage"), TextSize::Body);
     f.Parts.ExplanationText->Color = Colors::InkMuted;
-    parts.WatchButton = &MakeButton(world, *f.Panel, "WatchButton", "", {-210, -370}, {380, 160});
-    AddImage(MakeElement(world, parts.WatchButton->GetGameObject(), "Icon", {-130, 6}, {90, 90}),
-             "menu/watch_ad")
-        .RaycastTarget = false;
+    // The wider button holds "tryAgain" across its face, with the play mark hidden meanwhile.
+    parts.WatchButton = &MakeButton(world, *f.Panel, "WatchButton", "", {-170, -370}, {460, 160});
+    parts.WatchIcon =
+        &MakeElement(world, parts.WatchButton->GetGameObject(), "Icon", {-150, 6}, {80, 80});
+    AddImage(*parts.WatchIcon, "menu/play_ad").RaycastTarget = false;
     parts.ButtonText = &LabelOf(*parts.WatchButton);
-    parts.ButtonText->GetGameObject().GetComponent<UI::RectTransform>()->AnchoredPosition = {40, 6};
-    UI::Button& close = MakeButton(world, *f.Panel, "CloseButton", Localized("close"), {210, -370},
-                                   {380, 160}, ButtonRole::Plain);
+    UI::Button& close = MakeButton(world, *f.Panel, "CloseButton", Localized("close"), {250, -370},
+                                   {300, 160}, ButtonRole::Plain);
     f.Parts.ButtonPositive = parts.WatchButton;
     f.Parts.ButtonTextPositive = parts.ButtonText;
     f.Parts.ButtonNegative = &close;
@@ -391,6 +404,8 @@ NoGoldPopup& BuildNoGoldPopup(Engine::World& world, GameObject& popups) {
     for (UI::Button* button : {&ad, &claim}) {
         LabelOf(*button).FontSize = TextSize::Body;
     }
+    // Faded while no advertisement is ready.
+    ad.GetGameObject().AddComponent<UI::CanvasGroup>();
     f.Parts.ButtonPositive = &ad;
     f.Parts.ButtonTextPositive = &LabelOf(ad);
     f.Parts.ButtonNegative = &claim;
@@ -442,6 +457,7 @@ void BuildMainMenu(Engine::World& world, MenuLayout& layout) {
     MainMenuController::Fields fields;
     fields.WatchEarnPanel = watch.Panel;
     fields.WatchEarnButtonText = watch.ButtonText;
+    fields.WatchEarnIcon = watch.WatchIcon;
     fields.PopUpGoldText = watch.GoldText;
     fields.MenuGoldText = menuReward;
     fields.NoGold = &noGold;

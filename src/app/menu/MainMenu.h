@@ -7,6 +7,10 @@
 #include "core/signal/Signal.h"
 #include "engine/scene/Component.h"
 
+namespace Tesk::Engine {
+class GameObject;
+}
+
 namespace Tesk::App {
 
 /// The minimum bet of the room stored in the game record: what the menu's gold offers are
@@ -24,6 +28,8 @@ class NoGoldPopup : public UI::Popup {
 public:
     /// How many times the free claim an advertisement pays.
     static constexpr int64_t kAdMultiplier = 5;
+    /// How faint the ad button is while no advertisement is ready.
+    static constexpr float kDisabledAlpha = 0.45f;
 
     using UI::Popup::Popup;
 
@@ -69,6 +75,8 @@ public:
         UI::Popup* WatchEarnPanel = nullptr;
         /// The label of the button that asks for the advertisement (it shows "tryAgain").
         UI::Text* WatchEarnButtonText = nullptr;
+        /// The mark beside it, hidden while "tryAgain" takes the button's width.
+        Engine::GameObject* WatchEarnIcon = nullptr;
         /// The reward shown in the panel.
         UI::Text* PopUpGoldText = nullptr;
         /// The reward shown on the menu's own watch-and-earn button.

@@ -214,6 +214,8 @@ TEST_F(MainMenuTest, WithoutAnAdTheNoGoldAdButtonLooksDisabled) {
     Open(0);
     EXPECT_FALSE(H.Press(kAd));
     EXPECT_FALSE(H.Find(kAd)->GetComponent<UI::Button>()->Interactable);
+    EXPECT_EQ(H.Find(kAd)->GetComponent<UI::CanvasGroup>()->Alpha,
+              App::NoGoldPopup::kDisabledAlpha);
     WatchAd();
     EXPECT_EQ(Gold(), 0);
     EXPECT_TRUE(H.IsVisible(kNoGold));
