@@ -116,6 +116,8 @@ void NoGoldPopup::OnEnable() {
 }
 
 void NoGoldPopup::OnDisable() {
+    // Closed by the back button too: a reward arriving later pays but closes nothing.
+    _offerOpen = false;
     _adReady.Disconnect();
     UI::Popup::OnDisable();
 }

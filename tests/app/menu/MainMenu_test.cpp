@@ -279,7 +279,7 @@ TEST_F(MainMenuTest, TheBackButtonClosesEachPopupBeforeAskingToQuit) {
     EXPECT_TRUE(H.IsVisible("Canvas/Popups/QuitPopup"));
 }
 
-TEST_F(MainMenuTest, AnAdWatchedWhileTheMenuIsRebuiltIsStillPaid) {
+TEST_F(MainMenuTest, AnAdWatchedAfterItsOfferHasGoneIsStillPaid) {
     WithAds();
     Open(1000);
     ASSERT_TRUE(H.Tap(kMenuButton));
@@ -295,6 +295,14 @@ TEST_F(MainMenuTest, AnAdWatchedWhileTheMenuIsRebuiltIsStillPaid) {
     H.LoadScene("1_Menu");
     WatchAd();
     EXPECT_EQ(Gold(), 500);
+
+    // Or closed with the back button while the advertisement played.
+    Open(0);
+    ASSERT_TRUE(H.Press(kAd));
+    H.PressKey(Engine::KeyCode::Escape);
+    WatchAd();
+    EXPECT_EQ(Gold(), 500);
+    EXPECT_FALSE(H.IsVisible(kNoGold));
 }
 
 TEST(RotationEffect, TurnsAtItsSpeedInEitherDirection) {
