@@ -437,6 +437,13 @@ UI::Button& BuildWatchEarnButton(Engine::World& world, GameObject& slot, UI::Tex
     return button;
 }
 
+/// Puts `sprite` at the left of `button` and moves its label over to make room.
+void AddLeadingIcon(Engine::World& world, UI::Button& button, const char* sprite) {
+    AddImage(MakeElement(world, button.GetGameObject(), "Icon", {-170, 6}, {100, 100}), sprite)
+        .RaycastTarget = false;
+    LabelOf(button).GetGameObject().GetComponent<UI::RectTransform>()->AnchoredPosition = {45, 6};
+}
+
 /// The settings button: a gear on a plain face.
 UI::Button& BuildSettingsButton(Engine::World& world, GameObject& slot) {
     UI::Button& button =
@@ -489,9 +496,11 @@ void BuildMainMenu(Engine::World& world, MenuLayout& layout) {
 
     UI::Button& store = MakeButton(world, *layout.BottomSlot, "StoreButton", Localized("diceStore"),
                                    {-260, 0}, {480, 160}, ButtonRole::Plain);
+    AddLeadingIcon(world, store, "menu/store");
     store.OnClick.AddListener(menu, [&menu] { menu.MarketClicked(); });
     UI::Button& rules = MakeButton(world, *layout.BottomSlot, "HowToPlayButton",
                                    Localized("howToPlay"), {260, 0}, {480, 160}, ButtonRole::Plain);
+    AddLeadingIcon(world, rules, "menu/rules");
     rules.OnClick.AddListener(menu, [&menu] { menu.HowToPlayClicked(); });
     UI::Button& settings = BuildSettingsButton(world, *layout.SettingsSlot);
     settings.OnClick.AddListener(menu, [&menu] { menu.SettingsClicked(); });
