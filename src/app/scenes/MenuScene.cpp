@@ -71,7 +71,7 @@ void BuildMenuScene(Engine::World& world) {
     layout.ProfileSlot = &Slot(world, screen, "ProfileSlot", {760, 240}, -140, 150);
     layout.SettingsSlot = &Slot(world, screen, "SettingsSlot", {240, 240}, 400, 150);
     layout.GoldSlot = &Slot(world, screen, "GoldSlot", {1040, 110}, 0, 345);
-    AddText(Slot(world, screen, "Title", {900, 200}, 0, 520), "Yatzy", 140.0f);
+    AddImage(Slot(world, screen, "Title", {900, 200}, 0, 520), "menu/logo").RaycastTarget = false;
     layout.GiftSlot = &Slot(world, screen, "GiftSlot", {500, 220}, -270, 720);
     layout.WatchEarnSlot = &Slot(world, screen, "WatchEarnSlot", {500, 220}, 270, 720);
     layout.MiniGameSlot = &Slot(world, screen, "MiniGameSlot", {1040, 360}, 0, 1030);

@@ -166,7 +166,7 @@ TEST_F(AppBoot, LeavingTheMatchFinishesTheTutorialAndReachesTheMenuWithTheLoadin
 
     EXPECT_GE(UntilSceneChanges(), 2.0);
     ASSERT_EQ(Scene(), "1_Menu");
-    EXPECT_EQ(harness->TextOf("Canvas/Screen/Title"), "Yatzy");
+    EXPECT_EQ(World().Find("Canvas/Screen/Title")->GetComponent<UI::Image>()->Sprite, "menu/logo");
     EXPECT_EQ(harness->TextOf("Canvas/Screen/GoldSlot/Gold"),
               Store().PlayerData().Gold.ToString() + " ");
 
