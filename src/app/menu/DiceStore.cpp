@@ -341,18 +341,13 @@ void DiceStore::BuildStore() {
     }
     for (const Configuration::MarketDice& dice : Configuration::Configs::DiceConfig().MarketDices) {
         DiceStoreItem& item = BuildDiceStoreItem(GetWorld(), *_diceItemParent, *this);
+        // Named by skin, so that scripts and tests can reach each entry.
+        item.GetGameObject().SetName("Dice" + std::to_string(dice.DiceId));
         item.SetUI(dice);
         _dices.push_back(&item);
         if (dice.IsUnlockableAds) {
             _adDices.push_back(&item);
         }
-    }
-    // Three entries a row.
-    const int32_t rows = _dices.empty() ? 0 : static_cast<int32_t>(_dices.size() - 1) / 3 + 1;
-    if (auto* rect = _diceItemParent->GetComponent<UI::RectTransform>(); rect != nullptr) {
-        const float height = DiceStoreItem::kSize.y * static_cast<float>(rows) +
-                             kRowGap * static_cast<float>(std::max(rows - 1, 0)) + 2.0f * kGridPad;
-        rect->SizeDelta.y = height;
     }
     const AdsController* ads = AdsController::Instance();
     if (ads == nullptr || !ads->IsRewardedLoaded()) {
@@ -363,10 +358,23 @@ void DiceStore::BuildStore() {
             _adsReady = AdsController::EnableButtons().Connect([this] { ShowAdDices(); });
         }
     }
+    FitContainer();
+    _isInitialized = true;
+}
+
+void DiceStore::FitContainer() {
+    // Sized for the entries shown, three a row: hidden ad entries leave no empty rows below.
+    const auto shown = static_cast<int32_t>(std::count_if(
+        _dices.begin(), _dices.end(),
+        [](const DiceStoreItem* item) { return item->GetGameObject().ActiveSelf(); }));
+    const int32_t rows = shown == 0 ? 0 : (shown - 1) / 3 + 1;
+    if (auto* rect = _diceItemParent->GetComponent<UI::RectTransform>(); rect != nullptr) {
+        rect->SizeDelta.y = DiceStoreItem::kSize.y * static_cast<float>(rows) +
+                            kRowGap * static_cast<float>(std::max(rows - 1, 0)) + 2.0f * kGridPad;
+    }
     if (_gridLayoutGroup != nullptr) {
         _gridLayoutGroup->LayoutNow();
     }
-    _isInitialized = true;
 }
 
 void DiceStore::ShowAdDices() {
@@ -374,9 +382,7 @@ void DiceStore::ShowAdDices() {
     for (DiceStoreItem* item : _adDices) {
         item->GetGameObject().SetActive(true);
     }
-    if (_gridLayoutGroup != nullptr) {
-        _gridLayoutGroup->LayoutNow();
-    }
+    FitContainer();
     _adsShownFrame = GetEngine().GetTime().FrameCount();
 }
 
@@ -430,9 +436,12 @@ DiceStoreItem& BuildDiceStoreItem(Engine::World& world, GameObject& parent, Dice
     // Ads: the bar of ads watched above the button, the count on the button's face.
     parts.AdObjects = &MakeElement(world, root, "Ads", {0, 0}, {0, 0});
     parts.AdObjects->GetComponent<UI::RectTransform>()->Stretch();
-    GameObject& track = FromTop(world, *parts.AdObjects, "AdBarFrame", 0, 318, {240, 28});
-    AddFrame(track, Theme::Art::Button, 14.0f, Colors::Plain).RaycastTarget = false;
-    GameObject& fill = FromTop(world, *parts.AdObjects, "AdBar", 0, 318, {240, 28});
+    GameObject& track = FromTop(world, *parts.AdObjects, "AdBarFrame", 0, 318, {240, 24});
+    UI::Image& trackImage = AddImage(track, "");
+    trackImage.Color = Colors::InkMuted;
+    trackImage.Color.a = 0.3f;
+    trackImage.RaycastTarget = false;
+    GameObject& fill = FromTop(world, *parts.AdObjects, "AdBar", 0, 318, {240, 24});
     parts.AdBar = &AddImage(fill, "");
     parts.AdBar->Color = Colors::Gold;
     parts.AdBar->Fill = Engine::FillMethod::Horizontal;

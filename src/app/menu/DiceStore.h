@@ -143,6 +143,7 @@ private:
     void BuildStore();
     void OnDiceSelected(int32_t oldDiceId, int32_t newDiceId);
     void ShowAdDices();
+    void FitContainer();
 
     Engine::GameObject* _diceItemParent;
     UI::GridLayoutGroup* _gridLayoutGroup;

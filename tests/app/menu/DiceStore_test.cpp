@@ -256,6 +256,11 @@ TEST_F(DiceStoreTest, AdEntriesWaitForAnAd) {
     EXPECT_FALSE(Item(Ads3).GetGameObject().ActiveSelf());
     EXPECT_FALSE(Item(Ads5).GetGameObject().ActiveSelf());
     EXPECT_TRUE(Item(Pricey).GetGameObject().ActiveSelf());
+    // The list is as long as the four entries shown need: two rows, none left empty.
+    EXPECT_FLOAT_EQ(H.Find("Canvas/Popups/DiceStore/Panel/Scroll/Items")
+                        ->GetComponent<UI::RectTransform>()
+                        ->SizeDelta.y,
+                    2.0f * DiceStoreItem::kSize.y + 40.0f + 40.0f);
     // The grid closes the gap: the entry after the hidden ones takes the fourth cell, the
     // first of the second row.
     auto* pricey = Item(Pricey).GetGameObject().GetComponent<UI::RectTransform>();
@@ -272,6 +277,7 @@ TEST_F(DiceStoreTest, AdEntriesWaitForAnAd) {
     auto* grid =
         H.Find("Canvas/Popups/DiceStore/Panel/Scroll/Items")->GetComponent<UI::GridLayoutGroup>();
     EXPECT_FALSE(grid->Enabled());
+
     EXPECT_FLOAT_EQ(pricey->AnchoredPosition.x, level4->AnchoredPosition.x);
 }
 
