@@ -61,6 +61,27 @@ UI::Text& Label(GameObject& element, float size, Engine::Color color) {
     return text;
 }
 
+/// Paints the skins' match textures one a frame while the menu is up, so that opening the
+/// store finds them ready instead of painting all of them in one frame.
+class DiceSkinWarmup : public Engine::Component {
+protected:
+    void Update() override {
+        DiceTextureController* textures = DiceTextureController::Instance();
+        if (textures == nullptr || Configuration::Configs::Instance() == nullptr ||
+            _next >= Configuration::Configs::DiceConfig().MarketDices.size()) {
+            SetEnabled(false);
+            return;
+        }
+        const int32_t id = Configuration::Configs::DiceConfig().MarketDices[_next++].DiceId;
+        if (id >= 0 && id < textures->TextureCount()) {
+            textures->GetDiceTexture(id);
+        }
+    }
+
+private:
+    size_t _next = 0;
+};
+
 }  // namespace
 
 // ---- DiceStoreItem ----
@@ -521,6 +542,8 @@ void BuildDiceStore(Engine::World& world, MenuLayout& layout) {
         .SetNegativeButtonTexts(Localized("cancel"))
         .SetNegaiveButtonListener([&confirm] { confirm.Exit(); });
     store.ConfirmationPopup = &confirm;
+
+    world.CreateObject("DiceStoreWarmup").AddComponent<DiceSkinWarmup>();
 
     if (References* references = References::Instance()) {
         references->_diceStore = &store;
