@@ -422,23 +422,23 @@ DiceStoreItem& BuildDiceStoreItem(Engine::World& world, GameObject& parent, Dice
     parts.Name = &Label(FromTop(world, root, "Name", 0, 70, {width - 30.0f, 100}),
                         Theme::TextSize::Caption, Colors::Ink);
 
-    GameObject& picture = FromTop(world, root, "Picture", 0, 215, Vec2(kDieSide + 20.0f));
+    GameObject& picture = FromTop(world, root, "Picture", 0, 208, Vec2(kDieSide + 20.0f));
     GameObject& body = world.CreateObject("Die", &picture);
     body.AddComponent<Engine::MeshRenderer>();
     parts.Image = &body.AddComponent<Dice3d>(kDieSide);
     body.GetTransform().LocalRotation = Engine::EulerToQuaternion(kDieTurn);
 
-    parts.ActiveIcon = &FromTop(world, root, "ActiveIcon", 100, 150, {80, 80});
+    parts.ActiveIcon = &FromTop(world, root, "ActiveIcon", 100, 143, {80, 80});
     AddImage(*parts.ActiveIcon, "store/check").RaycastTarget = false;
 
     // Over the die: a veil, the padlock and the level that opens the skin.
     parts.LockObject = &MakeElement(world, root, "Lock", {0, 0}, {0, 0});
     parts.LockObject->GetComponent<UI::RectTransform>()->Stretch();
-    GameObject& veil = FromTop(world, *parts.LockObject, "Veil", 0, 215, Vec2(kDieSide + 30.0f));
+    GameObject& veil = FromTop(world, *parts.LockObject, "Veil", 0, 208, Vec2(kDieSide + 30.0f));
     UI::Image& veilImage = AddFrame(veil, Theme::Art::Card, 40.0f, Colors::CardStripe);
     veilImage.Color.a = 0.7f;
     veilImage.RaycastTarget = false;
-    AddImage(FromTop(world, *parts.LockObject, "Padlock", 0, 210, {90, 90}), "store/lock")
+    AddImage(FromTop(world, *parts.LockObject, "Padlock", 0, 203, {90, 90}), "store/lock")
         .RaycastTarget = false;
     parts.LevelText =
         &Label(FromTop(world, *parts.LockObject, "LevelText", 0, 318, {width - 30.0f, 56}),
