@@ -10,6 +10,7 @@
 #include "app/menu/References.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
+#include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 #include "core/config/Configs.h"
 #include "core/save/CatalogueOfConfig.h"
@@ -71,6 +72,8 @@ protected:
         world.CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         world.CreateObject("AdsController").AddComponent<AdsController>(adsReady);
         world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
+        world.CreateObject("SoundManager")
+            .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3});
         world.RegisterScene("1_Menu", App::BuildMenuScene);
         H.LoadScene("1_Menu");
         H.Step();
@@ -95,6 +98,10 @@ protected:
         }
         ADD_FAILURE() << "no entry for skin " << id;
         return *Store().Dices().front();
+    }
+    bool Played(std::string_view clip) {
+        const auto& effects = Testing::AudioOf(H).Effects;
+        return std::find(effects.begin(), effects.end(), clip) != effects.end();
     }
     static std::string Text(const UI::Text* text) { return text->Plain(); }
     static bool Pressable(const DiceStoreItem& item) {
@@ -198,6 +205,7 @@ TEST_F(DiceStoreTest, BuyingTakesThePriceAndMovesInUse) {
     EXPECT_EQ(Player().Gold.ToString(), "5K");
 
     Buy(Level3);
+    EXPECT_TRUE(Played("_selectDiceBuy"));
     EXPECT_FALSE(H.IsVisible(kConfirm));
     EXPECT_EQ(Player().Gold.ToString(), "2.5K");
     EXPECT_TRUE(Record().GetDice(Level3)->IsPurchased);
@@ -210,7 +218,9 @@ TEST_F(DiceStoreTest, BuyingTakesThePriceAndMovesInUse) {
         analytics.Lines.end());
 
     // Selecting an owned skin moves "in use" back without any gold.
+    EXPECT_FALSE(Played("_selectDice"));
     ASSERT_TRUE(PressItem(Classic));
+    EXPECT_TRUE(Played("_selectDice"));
     EXPECT_EQ(Record().DiceInUse, Classic);
     EXPECT_EQ(Item(Classic).State(), State::InUse);
     EXPECT_EQ(Item(Level3).State(), State::Usable);
