@@ -1,12 +1,555 @@
 #include "app/menu/DiceStore.h"
+
+#include <algorithm>
+#include <string>
+
+#include "app/match/Dice3d.h"
+#include "app/match/DiceTextureController.h"
 #include "app/menu/MenuParts.h"
+#include "app/menu/References.h"
+#include "app/scenes/SceneKit.h"
+#include "app/shell/AdsController.h"
+#include "app/shell/SoundManager.h"
+#include "app/ui/Theme.h"
+#include "core/analytics/Analytics.h"
+#include "core/config/Configs.h"
+#include "core/log/Log.h"
+#include "core/save/SaveGame.h"
+#include "engine/Engine.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "services/localization/LocalizationManager.h"
+#include "services/localization/TextFormat.h"
 
 namespace Tesk::App {
+namespace {
+
+using Engine::GameObject;
+using Engine::Vec2;
+using Localization::LocalizationManager;
+using State = DiceStoreItem::DiceState;
+namespace Colors = Theme::Colors;
+
+constexpr float kDieSide = 136.0f;
+// Turned so that three faces show, the one in front: the skin's body, pips and accent pip.
+constexpr Engine::Vec3 kDieTurn{22.0f, -28.0f, 0.0f};
+constexpr float kColumnGap = 20.0f;
+constexpr float kRowGap = 40.0f;
+constexpr float kGridPad = 20.0f;
+
+std::string Upper(std::string_view key) {
+    return LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::UPPER);
+}
+
+/// An element hanging `fromTop` below its parent's top edge (its centre), `x` from the middle.
+GameObject& FromTop(Engine::World& world, GameObject& parent, std::string name, float x,
+                    float fromTop, Vec2 size) {
+    GameObject& element = SceneKit::MakeElement(world, parent, std::move(name), {0, 0}, size);
+    auto& rect = *element.GetComponent<UI::RectTransform>();
+    rect.AnchorMin = rect.AnchorMax = {0.5f, 1.0f};
+    rect.AnchoredPosition = {x, -fromTop};
+    return element;
+}
+
+UI::Text& Label(GameObject& element, float size, Engine::Color color) {
+    UI::Text& text = SceneKit::AddText(element, "", size);
+    text.Color = color;
+    return text;
+}
+
+/// Paints the skins' match textures one a frame while the menu is up, so that opening the
+/// store finds them ready instead of painting all of them in one frame.
+class DiceSkinWarmup : public Engine::Component {
+protected:
+    void Update() override {
+        DiceTextureController* textures = DiceTextureController::Instance();
+        if (textures == nullptr || Configuration::Configs::Instance() == nullptr ||
+            _next >= Configuration::Configs::DiceConfig().MarketDices.size()) {
+            SetEnabled(false);
+            return;
+        }
+        const int32_t id = Configuration::Configs::DiceConfig().MarketDices[_next++].DiceId;
+        if (id >= 0 && id < textures->TextureCount()) {
+            textures->GetDiceTexture(id);
+        }
+    }
+
+private:
+    size_t _next = 0;
+};
+
+}  // namespace
+
+// ---- DiceStoreItem ----
+
+Signal<int32_t, int32_t>& DiceStoreItem::DiceSelected() {
+    static Signal<int32_t, int32_t> signal;
+    return signal;
+}
+
+float DiceStoreItem::Height() const {
+    const auto* rect = GetGameObject().GetComponent<UI::RectTransform>();
+    return rect != nullptr ? rect->SizeDelta.y : kSize.y;
+}
+
+void DiceStoreItem::SetUI(const Configuration::MarketDice& diceInfo) {
+    _diceInfo = diceInfo;
+    SetState();
+    _parts.Name->String = diceInfo.Name;
+    if (DiceTextureController* textures = DiceTextureController::Instance()) {
+        _parts.Image->SetTexture(textures->GetDiceTexture(diceInfo.DiceId));
+    }
+    if (_state == State::None) {
+        Log::Error("Dice state is None | SetUI");
+        return;
+    }
+    ShowState();
+}
+
+void DiceStoreItem::SetUI() {
+    if (_diceInfo) {
+        SetUI(*_diceInfo);
+    }
+}
+
+void DiceStoreItem::SetState() {
+    Save::SaveGame* store = Save::SaveGame::Instance();
+    if (store == nullptr || !_diceInfo) {
+        _state = State::None;
+        return;
+    }
+    // A skin the record does not list yet (a catalogue grown after the record was made) is
+    // one the player does not own.
+    const Save::DiceData::DiceSave* dice = store->DiceData().GetDice(_diceInfo->DiceId);
+    if (dice != nullptr && dice->IsPurchased) {
+        _state = dice->IsUsing ? State::InUse : State::Usable;
+    } else if (store->PlayerData().Level < _diceInfo->UnlockLevel) {
+        _state = State::Locked;
+    } else if (_diceInfo->IsUnlockableAds &&
+               static_cast<double>(store->PlayerData().DiceAdsWatched) <
+                   _diceInfo->UnlockPrice.RawPrecision()) {
+        _state = State::PurchasableWithAds;
+    } else {
+        _state = State::Purchasable;
+    }
+}
+
+void DiceStoreItem::ShowState() {
+    Save::SaveGame* store = Save::SaveGame::Instance();
+    const Save::PlayerData& player = store->PlayerData();
+    const Configuration::MarketDice& dice = *_diceInfo;
+    References* references = References::Instance();
+    const std::array<std::string, 2> sprites =
+        references != nullptr ? references->DiceButtonSprites
+                              : std::array<std::string, 2>{Theme::Art::Button, Theme::Art::Button};
+    UI::Button& button = *_parts.BuyButton;
+    UI::Image& face = *_parts.BuyButtonImage;
+    UI::Text& label = *_parts.ButtonText;
+
+    _parts.LockObject->SetActive(_state == State::Locked);
+    _parts.ActiveIcon->SetActive(_state == State::InUse);
+    _parts.AdObjects->SetActive(_state == State::PurchasableWithAds);
+    button.GetGameObject().SetActive(_state != State::Locked);
+    label.GetGameObject().SetActive(_state != State::PurchasableWithAds);
+    face.SetEnabled(_state != State::InUse);
+
+    switch (_state) {
+        case State::InUse:
+            button.Interactable = false;
+            label.String = Upper("inUse");
+            label.Color = Colors::Player;
+            break;
+        case State::Usable:
+            button.Interactable = true;
+            label.String = Upper("use");
+            label.Color = Colors::Ink;
+            face.Sprite = sprites[0];
+            face.Color = Colors::Plain;
+            break;
+        case State::Purchasable: {
+            const bool free = dice.UnlockPrice.RawExponent() == 0.0;
+            // An ad skin's price is its number of ads, never charged: gold does not gate it.
+            const bool affordable =
+                dice.IsUnlockableAds || player.Gold.CompareTo(dice.UnlockPrice) >= 0;
+            button.Interactable = affordable;
+            label.String =
+                free ? SceneKit::Localized("free")
+                     : Localization::FormatText("<sprite=0> {0}", {dice.UnlockPrice.ToString()});
+            // Out of reach, it reads as such: a plain face and the price in the warning colour.
+            label.Color = affordable ? Colors::OnAction : Colors::Warning;
+            face.Sprite = sprites[1];
+            face.Color = affordable ? Colors::Action : Colors::Plain;
+            break;
+        }
+        case State::PurchasableWithAds: {
+            button.Interactable = true;
+            const std::string needed = dice.UnlockPrice.ToString();
+            _parts.AdText->String = Localization::FormatText(
+                "{0}/{1}", {std::to_string(player.DiceAdsWatched), needed});
+            const float ads = static_cast<float>(dice.UnlockPrice.RawPrecision());
+            _parts.AdBar->FillAmount =
+                ads > 0.0f ? std::clamp(static_cast<float>(player.DiceAdsWatched) / ads, 0.0f, 1.0f)
+                           : 1.0f;
+            face.Sprite = sprites[1];
+            face.Color = Colors::Action;
+            break;
+        }
+        case State::Locked:
+            button.Interactable = false;
+            label.String = Localization::FormatText(
+                "{0} {1}", {Upper("lvl"), std::to_string(dice.UnlockLevel)});
+            label.Color = Colors::InkMuted;
+            face.Sprite = sprites[0];
+            _parts.LevelText->String = Localization::FormatText(SceneKit::Localized("levelValue"),
+                                                                {std::to_string(dice.UnlockLevel)});
+            break;
+        case State::None:
+            break;
+    }
+}
+
+void DiceStoreItem::DiceButtonClicked() {
+    Save::SaveGame* store = Save::SaveGame::Instance();
+    if (store == nullptr || !_diceInfo) {
+        return;
+    }
+    switch (_state) {
+        case State::None:
+            Log::Error("Dice state is None | DiceButtonClicked");
+            return;
+        case State::InUse:
+        case State::Locked:
+            return;
+        case State::Usable: {
+            const int32_t previous = store->DiceData().DiceInUse;
+            store->DiceData().SelectDice(_diceInfo->DiceId);
+            DiceSelected().Emit(previous, _diceInfo->DiceId);
+            SoundManager::PlayAudio(SoundManager::Audio::SelectDice);
+            return;
+        }
+        case State::Purchasable:
+            _store.ShowConfirmationPopup(*this);
+            return;
+        case State::PurchasableWithAds:
+            WatchAd();
+            return;
+    }
+}
+
+void DiceStoreItem::WatchAd() {
+    AdsController* ads = AdsController::Instance();
+    if (ads == nullptr) {
+        return;
+    }
+    // The reward is the player's even if the store is gone by the time it arrives.
+    std::weak_ptr<const void> alive = Lifetime();
+    ads->ShowRewarded([this, alive] {
+        Save::SaveGame* store = Save::SaveGame::Instance();
+        if (store == nullptr) {
+            return;
+        }
+        store->PlayerData().DiceAdsWatched += 1;
+        store->PlayerData().Dirty = true;
+        auto& analytics = Analytics::AnalyticsSink::Current();
+        analytics.SendCustomEvent("dice_ad_watched", "", "", Analytics::kNoDouble,
+                                  Analytics::kNoInt);
+        analytics.SendDesignEvent("Dice_Ad_Watched", -1.0f);
+        if (!alive.expired()) {
+            SetUI();
+            _store.RefreshAdDices();
+        }
+    });
+}
+
+void DiceStoreItem::OnDicePurchased() {
+    Save::SaveGame* store = Save::SaveGame::Instance();
+    if (store == nullptr || !_diceInfo) {
+        return;
+    }
+    Save::DiceData& record = store->DiceData();
+    const int32_t id = _diceInfo->DiceId;
+    if (record.GetDice(id) == nullptr) {
+        // Bought before the record knew the skin: it joins the record in id order, or the
+        // purchase and the selection would both miss it while the gold was still expected.
+        auto at = std::find_if(record.DiceSaveData.begin(), record.DiceSaveData.end(),
+                               [id](const Save::DiceData::DiceSave& d) { return d.DiceId > id; });
+        record.DiceSaveData.insert(at, {id, false, false, _diceInfo->IsUnlockableAds});
+        record.Dirty = true;
+    }
+    const int32_t previous = record.DiceInUse;
+    record.PurchaseDice(id, _diceInfo->UnlockPrice);
+    record.SelectDice(id);
+    DiceSelected().Emit(previous, id);
+    SoundManager::PlayAudio(SoundManager::Audio::SelectDiceBuy);
+    if (_store.ConfirmationPopup != nullptr) {
+        _store.ConfirmationPopup->Exit();
+    }
+}
+
+// ---- DiceStore ----
 
 void DiceStore::OpenDiceStore() {
     Enter();
+    if (_scroll != nullptr && _scroll->Content != nullptr) {
+        _scroll->StopMovement();
+        _scroll->Content->AnchoredPosition.y = 0.0f;
+    }
 }
 
-void BuildDiceStore(Engine::World& /*world*/, MenuLayout& /*layout*/) {}
+void DiceStore::ShowConfirmationPopup(DiceStoreItem& item) {
+    if (ConfirmationPopup == nullptr) {
+        return;
+    }
+    ConfirmationPopup->SetPositiveButtonListener([&item] { item.OnDicePurchased(); });
+    ConfirmationPopup->Enter();
+}
+
+void DiceStore::RefreshShop() {
+    for (DiceStoreItem* item : _dices) {
+        item->SetUI();
+    }
+}
+
+void DiceStore::RefreshAdDices() {
+    for (DiceStoreItem* item : _adDices) {
+        item->SetUI();
+    }
+}
+
+void DiceStore::OnEnable() {
+    _selected = DiceStoreItem::DiceSelected().Connect(
+        [this](int32_t oldId, int32_t newId) { OnDiceSelected(oldId, newId); });
+    // A price out of reach becomes pressable as soon as the gold is there.
+    _goldChanged = Save::PlayerData::GoldChanged().Connect([this] { RefreshShop(); });
+    if (!_isInitialized) {
+        BuildStore();
+    } else {
+        // Gold and levels move while the store is closed.
+        RefreshShop();
+    }
+}
+
+void DiceStore::OnDisable() {
+    _selected.Disconnect();
+    _goldChanged.Disconnect();
+}
+
+void DiceStore::Update() {
+    // One frame after the ad entries came in the grid has placed them; it is not needed again.
+    if (_adsShownFrame >= 0 && GetEngine().GetTime().FrameCount() > _adsShownFrame) {
+        _adsShownFrame = -1;
+        if (_gridLayoutGroup != nullptr) {
+            _gridLayoutGroup->SetEnabled(false);
+        }
+    }
+}
+
+void DiceStore::OnDiceSelected(int32_t oldDiceId, int32_t newDiceId) {
+    for (DiceStoreItem* item : _dices) {
+        if (item->DiceId() == oldDiceId || item->DiceId() == newDiceId) {
+            item->SetUI();
+        }
+    }
+}
+
+void DiceStore::BuildStore() {
+    if (_diceItemParent == nullptr || Configuration::Configs::Instance() == nullptr) {
+        return;
+    }
+    for (const Configuration::MarketDice& dice : Configuration::Configs::DiceConfig().MarketDices) {
+        DiceStoreItem& item = BuildDiceStoreItem(GetWorld(), *_diceItemParent, *this);
+        // Named by skin, so that scripts and tests can reach each entry.
+        item.GetGameObject().SetName("Dice" + std::to_string(dice.DiceId));
+        item.SetUI(dice);
+        _dices.push_back(&item);
+        if (dice.IsUnlockableAds) {
+            _adDices.push_back(&item);
+        }
+    }
+    const AdsController* ads = AdsController::Instance();
+    if (ads == nullptr || !ads->IsRewardedLoaded()) {
+        for (DiceStoreItem* item : _adDices) {
+            item->GetGameObject().SetActive(false);
+        }
+        if (!_adDices.empty()) {
+            _adsReady = AdsController::EnableButtons().Connect([this] { ShowAdDices(); });
+        }
+    }
+    FitContainer();
+    _isInitialized = true;
+}
+
+void DiceStore::FitContainer() {
+    // Sized for the entries shown, three a row: hidden ad entries leave no empty rows below.
+    const auto shown = static_cast<int32_t>(std::count_if(
+        _dices.begin(), _dices.end(),
+        [](const DiceStoreItem* item) { return item->GetGameObject().ActiveSelf(); }));
+    const int32_t rows = shown == 0 ? 0 : (shown - 1) / 3 + 1;
+    if (auto* rect = _diceItemParent->GetComponent<UI::RectTransform>(); rect != nullptr) {
+        rect->SizeDelta.y = DiceStoreItem::kSize.y * static_cast<float>(rows) +
+                            kRowGap * static_cast<float>(std::max(rows - 1, 0)) + 2.0f * kGridPad;
+    }
+    if (_gridLayoutGroup != nullptr) {
+        _gridLayoutGroup->LayoutNow();
+    }
+}
+
+void DiceStore::ShowAdDices() {
+    _adsReady.Disconnect();
+    for (DiceStoreItem* item : _adDices) {
+        item->GetGameObject().SetActive(true);
+    }
+    FitContainer();
+    _adsShownFrame = GetEngine().GetTime().FrameCount();
+}
+
+// ---- Building ----
+
+DiceStoreItem& BuildDiceStoreItem(Engine::World& world, GameObject& parent, DiceStore& store) {
+    using SceneKit::AddFrame;
+    using SceneKit::AddImage;
+    using SceneKit::MakeElement;
+    const float width = DiceStoreItem::kSize.x;
+    GameObject& root = MakeElement(world, parent, "DiceStoreItem", {0, 0}, DiceStoreItem::kSize);
+    // The tile takes the presses that start a drag of the list.
+    AddFrame(root, Theme::Art::Card, 40.0f, Colors::CardStripe);
+
+    DiceStoreItem::Parts parts;
+    parts.Name = &Label(FromTop(world, root, "Name", 0, 70, {width - 30.0f, 100}),
+                        Theme::TextSize::Caption, Colors::Ink);
+
+    GameObject& picture = FromTop(world, root, "Picture", 0, 208, Vec2(kDieSide + 20.0f));
+    GameObject& body = world.CreateObject("Die", &picture);
+    body.AddComponent<Engine::MeshRenderer>();
+    parts.Image = &body.AddComponent<Dice3d>(kDieSide);
+    body.GetTransform().LocalRotation = Engine::EulerToQuaternion(kDieTurn);
+
+    parts.ActiveIcon = &FromTop(world, root, "ActiveIcon", 100, 143, {80, 80});
+    AddImage(*parts.ActiveIcon, "store/check").RaycastTarget = false;
+
+    // Over the die: a veil, the padlock and the level that opens the skin.
+    parts.LockObject = &MakeElement(world, root, "Lock", {0, 0}, {0, 0});
+    parts.LockObject->GetComponent<UI::RectTransform>()->Stretch();
+    GameObject& veil = FromTop(world, *parts.LockObject, "Veil", 0, 208, Vec2(kDieSide + 30.0f));
+    UI::Image& veilImage = AddFrame(veil, Theme::Art::Card, 40.0f, Colors::CardStripe);
+    veilImage.Color.a = 0.7f;
+    veilImage.RaycastTarget = false;
+    AddImage(FromTop(world, *parts.LockObject, "Padlock", 0, 203, {90, 90}), "store/lock")
+        .RaycastTarget = false;
+    parts.LevelText =
+        &Label(FromTop(world, *parts.LockObject, "LevelText", 0, 318, {width - 30.0f, 56}),
+               Theme::TextSize::Caption, Colors::InkMuted);
+
+    // The label lives beside the button, not in it, so that "LVL n" reads while the button
+    // is hidden.
+    GameObject& buttonElement = FromTop(world, root, "BuyButton", 0, 405, {260, 130});
+    AddFrame(buttonElement, Theme::Art::Button, Theme::Art::ButtonBorder, Colors::Plain);
+    UI::Button& button = buttonElement.AddComponent<UI::Button>();
+    parts.BuyButton = &button;
+    parts.BuyButtonImage = button.GetGameObject().GetComponent<UI::Image>();
+    GameObject& label = FromTop(world, root, "ButtonText", 0, 399, {250, 110});
+    parts.ButtonText = &Label(label, Theme::TextSize::Body, Colors::Ink);
+
+    // Ads: the bar of ads watched above the button, the count on the button's face.
+    parts.AdObjects = &MakeElement(world, root, "Ads", {0, 0}, {0, 0});
+    parts.AdObjects->GetComponent<UI::RectTransform>()->Stretch();
+    GameObject& track = FromTop(world, *parts.AdObjects, "AdBarFrame", 0, 318, {240, 24});
+    UI::Image& trackImage = AddImage(track, "");
+    trackImage.Color = Colors::InkMuted;
+    trackImage.Color.a = 0.3f;
+    trackImage.RaycastTarget = false;
+    GameObject& fill = FromTop(world, *parts.AdObjects, "AdBar", 0, 318, {240, 24});
+    parts.AdBar = &AddImage(fill, "");
+    parts.AdBar->Color = Colors::Gold;
+    parts.AdBar->Fill = Engine::FillMethod::Horizontal;
+    parts.AdBar->RaycastTarget = false;
+    AddImage(FromTop(world, *parts.AdObjects, "AdIcon", -70, 399, {64, 64}), "store/ad")
+        .RaycastTarget = false;
+    parts.AdText = &Label(FromTop(world, *parts.AdObjects, "AdText", 30, 399, {150, 110}),
+                          Theme::TextSize::Body, Colors::OnAction);
+
+    auto& item = root.AddComponent<DiceStoreItem>(store, parts);
+    button.OnClick.AddListener(item, [&item] { item.DiceButtonClicked(); });
+    return item;
+}
+
+void BuildDiceStore(Engine::World& world, MenuLayout& layout) {
+    using SceneKit::Localized;
+    using SceneKit::MakeElement;
+    GameObject& root = SceneKit::MakeStretched(world, *layout.Popups, "DiceStore");
+    auto& group = root.AddComponent<UI::CanvasGroup>();
+    SceneKit::AddImage(SceneKit::MakeStretched(world, root, "Shade"), "").Color = Colors::Shade;
+
+    // The card keeps a margin round it on every phone shape and grows with taller ones.
+    GameObject& panel = SceneKit::MakeStretched(world, root, "Panel");
+    panel.GetComponent<UI::RectTransform>()->SizeDelta = {-60.0f, -160.0f};
+    SceneKit::AddFrame(panel, Theme::Art::Card, Theme::Art::CardBorder, {1, 1, 1, 1});
+    SceneKit::AddShadow(world, panel);
+
+    UI::Popup::Parts parts;
+    parts.Group = &group;
+    parts.TitleText = &Label(FromTop(world, panel, "Title", 0, 95, {900, 110}),
+                             Theme::TextSize::Title, Colors::Ink);
+    parts.TitleText->String = Localized("diceStore");
+
+    // The list between the title and the close button.
+    constexpr float kTop = 170.0f;
+    constexpr float kBottom = 230.0f;
+    GameObject& view = SceneKit::MakeStretched(world, panel, "Scroll");
+    auto& viewRect = *view.GetComponent<UI::RectTransform>();
+    viewRect.SizeDelta = {-2.0f * 40.0f, -(kTop + kBottom)};
+    viewRect.AnchoredPosition = {0.0f, (kBottom - kTop) / 2.0f};
+    // Clear, but it takes the presses between the entries so the whole list drags.
+    SceneKit::AddImage(view, "").Color = {1, 1, 1, 0};
+    view.AddComponent<UI::RectMask>();
+    GameObject& content = world.CreateObject("Items", &view);
+    auto& contentRect = content.AddComponent<UI::RectTransform>();
+    contentRect.AnchorMin = {0.0f, 1.0f};
+    contentRect.AnchorMax = {1.0f, 1.0f};
+    contentRect.Pivot = {0.5f, 1.0f};
+    contentRect.SizeDelta = {0.0f, 0.0f};
+    auto& grid = content.AddComponent<UI::GridLayoutGroup>();
+    grid.CellSize = DiceStoreItem::kSize;
+    grid.Spacing = {kColumnGap, kRowGap};
+    grid.Pad = {0.0f, 0.0f, kGridPad, kGridPad};
+    grid.ConstraintMode = UI::GridLayoutGroup::Constraint::FixedColumnCount;
+    grid.ConstraintCount = 3;
+    auto& scroll = view.AddComponent<UI::ScrollRect>();
+    scroll.Content = &contentRect;
+    scroll.Horizontal = false;
+
+    UI::Button& close = SceneKit::MakeButton(world, panel, "CloseButton", Localized("close"),
+                                             {0, 0}, {460, 150}, SceneKit::ButtonRole::Plain);
+    {
+        auto& rect = *close.GetGameObject().GetComponent<UI::RectTransform>();
+        rect.AnchorMin = rect.AnchorMax = {0.5f, 0.0f};
+        rect.AnchoredPosition = {0.0f, 115.0f};
+    }
+
+    auto& store =
+        root.AddComponent<DiceStore>(parts, DiceStore::StoreParts{&content, &grid, &scroll});
+    close.OnClick.AddListener(store, [&store] { store.Exit(); });
+    root.SetActive(false);
+
+    // Drawn over the store, and closed by the back button before it.
+    UI::Popup& confirm = SceneKit::MakeQuestionPopup(world, *layout.Popups, "DiceStoreConfirm");
+    confirm.SetTexts(Localized("buyTitle"), Localized("buyMessage"))
+        .SetPositiveButtonTexts(Localized("buy"))
+        .SetNegativeButtonTexts(Localized("cancel"))
+        .SetNegaiveButtonListener([&confirm] { confirm.Exit(); });
+    store.ConfirmationPopup = &confirm;
+
+    world.CreateObject("DiceStoreWarmup").AddComponent<DiceSkinWarmup>();
+
+    if (References* references = References::Instance()) {
+        references->_diceStore = &store;
+        references->RegisterBack(root, [&store] { store.Exit(); });
+        references->RegisterBack(confirm.GetGameObject(), [&confirm] { confirm.Exit(); });
+    }
+}
 
 }  // namespace Tesk::App

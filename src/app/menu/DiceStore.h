@@ -1,14 +1,165 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <vector>
+
 #include "app/shell/Popup.h"
+#include "core/config/DiceConfig.h"
+#include "core/signal/Signal.h"
+#include "engine/math/Math.h"
+
+namespace Tesk {
+class Dice3d;
+}
+
+namespace Tesk::Engine {
+class GameObject;
+class World;
+}  // namespace Tesk::Engine
+
+namespace Tesk::UI {
+class GridLayoutGroup;
+class Image;
+class ScrollRect;
+}  // namespace Tesk::UI
 
 namespace Tesk::App {
 
-/// The dice store: every skin of the catalogue, to buy or to select.
+class DiceStore;
+
+/// One skin of the dice store: its name, a die in its colours, and a button whose meaning
+/// follows the skin's state (in use, use it, buy it, watch ads for it, or locked until a
+/// level). The state is worked out again from the records every time the entry is shown.
+class DiceStoreItem : public Engine::Component {
+public:
+    /// An entry's state; not the lock state of a die in the cup.
+    enum class DiceState : int32_t {
+        /// Never given by the state rule: an entry in it is an error.
+        None = 0,
+        InUse = 1,
+        Usable = 2,
+        Purchasable = 3,
+        PurchasableWithAds = 4,
+        Locked = 5,
+    };
+
+    /// The entry's widgets, made by the store's entry builder.
+    struct Parts {
+        UI::Text* Name = nullptr;
+        /// Drawn over the buy button (not inside it), so it still reads while the button is
+        /// hidden: "LVL 4" on a locked skin.
+        UI::Text* ButtonText = nullptr;
+        UI::Text* LevelText = nullptr;
+        UI::Text* AdText = nullptr;
+        /// The skin's picture: a die body painted with the skin's match texture.
+        Dice3d* Image = nullptr;
+        UI::Image* BuyButtonImage = nullptr;
+        UI::Image* AdBar = nullptr;
+        UI::Button* BuyButton = nullptr;
+        Engine::GameObject* AdObjects = nullptr;
+        Engine::GameObject* ActiveIcon = nullptr;
+        Engine::GameObject* LockObject = nullptr;
+    };
+
+    /// An entry's cell in the store's grid.
+    static constexpr Engine::Vec2 kSize{300.0f, 480.0f};
+
+    DiceStoreItem(DiceStore& store, Parts parts) : _store(store), _parts(parts) {}
+
+    /// Raised with the skin in use before and after a selection or a purchase.
+    static Signal<int32_t, int32_t>& DiceSelected();
+
+    /// Shows the entry for `diceInfo`: its state from the records, then its widgets.
+    void SetUI(const Configuration::MarketDice& diceInfo);
+    /// Shows the entry again for its own skin; nothing before it has one.
+    void SetUI();
+    /// The entry's button, by state.
+    void DiceButtonClicked();
+    /// The confirmation's buy button: buys the skin and selects it at once.
+    void OnDicePurchased();
+
+    /// The skin's id, -1 without one.
+    int32_t DiceId() const { return _diceInfo ? _diceInfo->DiceId : -1; }
+    /// The entry's height on screen.
+    float Height() const;
+    DiceState State() const { return _state; }
+    bool IsAdDice() const { return _diceInfo && _diceInfo->IsUnlockableAds; }
+    const Parts& GetParts() const { return _parts; }
+
+private:
+    void SetState();
+    void ShowState();
+    void WatchAd();
+
+    DiceStore& _store;
+    Parts _parts;
+    DiceState _state = DiceState::None;
+    std::optional<Configuration::MarketDice> _diceInfo;
+};
+
+/// The dice store popup: a card with the title, a scrolling three-column grid with one entry
+/// per skin of the catalogue (in catalogue order) and a close button. It builds its entries
+/// the first time it is shown. Ad-unlockable entries wait, hidden, until a rewarded ad is
+/// ready, since their button could do nothing before.
 class DiceStore : public UI::Popup {
 public:
-    using UI::Popup::Popup;
+    /// The store's own widgets besides the popup's.
+    struct StoreParts {
+        /// The entries' container, inside the scroll view.
+        Engine::GameObject* DiceItemParent = nullptr;
+        UI::GridLayoutGroup* GridLayoutGroup = nullptr;
+        UI::ScrollRect* Scroll = nullptr;
+    };
+
+    DiceStore(UI::Popup::Parts parts, StoreParts store)
+        : UI::Popup(parts),
+          _diceItemParent(store.DiceItemParent),
+          _gridLayoutGroup(store.GridLayoutGroup),
+          _scroll(store.Scroll) {}
+
+    /// Asks to confirm a purchase; set by the builder.
+    UI::Popup* ConfirmationPopup = nullptr;
+
+    /// Shows the store scrolled to its top.
     void OpenDiceStore();
+    /// Shows the confirmation, whose buy button then buys `item`'s skin.
+    void ShowConfirmationPopup(DiceStoreItem& item);
+    /// Shows every entry again from the records: after a cloud load replaced them (the cloud
+    /// copy calls this once it exists), and whenever the store opens again.
+    void RefreshShop();
+    /// Shows the ad entries again: the ad counter is shared by every ad skin.
+    void RefreshAdDices();
+
+    const std::vector<DiceStoreItem*>& Dices() const { return _dices; }
+    bool IsInitialized() const { return _isInitialized; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void BuildStore();
+    void OnDiceSelected(int32_t oldDiceId, int32_t newDiceId);
+    void ShowAdDices();
+    void FitContainer();
+
+    Engine::GameObject* _diceItemParent;
+    UI::GridLayoutGroup* _gridLayoutGroup;
+    UI::ScrollRect* _scroll;
+    std::vector<DiceStoreItem*> _dices;
+    std::vector<DiceStoreItem*> _adDices;
+    bool _isInitialized = false;
+    /// The frame the ad entries came in; the grid's automatic layout goes off after it.
+    int64_t _adsShownFrame = -1;
+    Connection _selected;
+    Connection _goldChanged;
+    Connection _adsReady;
 };
+
+/// One store entry for the grid under `parent`, not yet shown for a skin.
+DiceStoreItem& BuildDiceStoreItem(Engine::World& world, Engine::GameObject& parent,
+                                  DiceStore& store);
 
 }  // namespace Tesk::App

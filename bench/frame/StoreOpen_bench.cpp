@@ -1,0 +1,154 @@
+// Opening the dice store for the first time in a menu scene, with every skin of the shipped
+// catalogue shown (an ad is ready), one second after the menu came up (the skins' textures
+// are painted in the menu's first frames): `OpenDiceStore` builds the entries, and the frame
+// that follows draws the store. Timed from the call until that frame is drawn: headless (the
+// engine's null renderer, what the game's own work costs) and in the SDL software renderer at
+// 1080x1920 (rasterising every text and picture of the store once, and blending the whole
+// screen as the popup fades in).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "app/match/DiceTextureController.h"
+#include "app/menu/DiceStore.h"
+#include "app/menu/References.h"
+#include "app/scenes/Scenes.h"
+#include "app/shell/AdsController.h"
+#include "app/ui/Theme.h"
+#include "backend-sdl/SdlRenderer.h"
+#include "core/config/ConfigLoader.h"
+#include "core/config/Configs.h"
+#include "core/prefs/Preferences.h"
+#include "core/save/CatalogueOfConfig.h"
+#include "engine/Engine.h"
+#include "engine/harness/Harness.h"
+#include "engine/services/TextResources.h"
+#include "services/localization/LocalizationHolder.h"
+
+namespace Tesk {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// The shipped tables and a player at level 8 with gold for the cheaper skins.
+struct Records {
+    Records() {
+        auto loaded = Configuration::LoadConfigs(YATZY_SOURCE_ASSETS_DIR "/config");
+        if (loaded) {
+            tables = std::make_unique<Configuration::Configs>(std::move(loaded).Value());
+            Configuration::Configs::Register(*tables);
+        }
+        catalogue = std::make_unique<Save::CatalogueOfConfig>(Configuration::Configs::DiceConfig());
+        store = std::make_unique<Save::SaveGame>(prefs, *catalogue);
+        Save::SaveGame::SetInstance(store.get());
+        Save::DiceData dice;
+        for (const auto& entry : catalogue->SortById()) {
+            dice.DiceSaveData.push_back(
+                {entry.DiceId, entry.DiceId == 0, entry.DiceId == 0, entry.IsUnlockableAds});
+        }
+        store->SetDiceData(std::move(dice));
+        store->PlayerData().Level = 8;
+        store->PlayerData().Gold = InfNumber(100000);
+    }
+    ~Records() {
+        Save::SaveGame::SetInstance(nullptr);
+        Configuration::Configs::Clear();
+    }
+    std::unique_ptr<Configuration::Configs> tables;
+    MemoryPreferences prefs;
+    std::unique_ptr<Save::CatalogueOfConfig> catalogue;
+    std::unique_ptr<Save::SaveGame> store;
+};
+
+/// A fresh run's menu scene, drawn once, with the store not yet opened.
+struct Menu {
+    explicit Menu(Engine::IRenderer* canvas) {
+        Engine::EngineOptions options;
+        options.Renderer = canvas;
+        options.TextResources =
+            std::make_unique<Engine::FolderTextResources>(YATZY_SOURCE_ASSETS_DIR);
+        harness = std::make_unique<Engine::Harness>(std::move(options));
+        Engine::World& world = harness->GetWorld();
+        world.CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
+        world.CreateObject("AdsController").AddComponent<AdsController>(true);
+        world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
+        world.RegisterScene("1_Menu", App::BuildMenuScene);
+        harness->LoadScene("1_Menu");
+        for (int i = 0; i < 60; ++i) {
+            Frame();
+        }
+    }
+    void Frame() {
+        harness->Step(1.0f / 60.0f);
+        Engine::DrawCanvas(harness->GetWorld(), harness->GetEngine().GetRenderer());
+    }
+    std::unique_ptr<Engine::Harness> harness;
+};
+
+void Report(benchmark::State& state, std::vector<double> samples, double opening) {
+    if (samples.empty()) {
+        return;
+    }
+    std::sort(samples.begin(), samples.end());
+    const size_t p95 = std::min(samples.size() - 1, samples.size() * 95 / 100);
+    state.counters["mean_ms"] =
+        std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
+    state.counters["p95_ms"] = samples[p95];
+    state.counters["max_ms"] = samples.back();
+    // The call itself (building the entries); the rest is the frame.
+    state.counters["open_call_ms"] = opening / static_cast<double>(samples.size());
+}
+
+/// Times opening the store and its first frame in fresh menus drawn by `canvas` (none: the
+/// engine's null renderer); `present` finishes a frame.
+template <typename Present>
+void OpenStores(benchmark::State& state, Engine::IRenderer* canvas, Present present) {
+    Records records;
+    std::vector<double> samples;
+    double opening = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto menu = std::make_unique<Menu>(canvas);
+        state.ResumeTiming();
+        const auto start = Clock::now();
+        App::References::Store()->OpenDiceStore();
+        const auto opened = Clock::now();
+        menu->Frame();
+        present();
+        samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        opening += std::chrono::duration<double, std::milli>(opened - start).count();
+        state.PauseTiming();
+        menu.reset();
+        state.ResumeTiming();
+    }
+    Report(state, std::move(samples), opening);
+}
+
+void BM_OpenDiceStoreHeadless(benchmark::State& state) {
+    OpenStores(state, nullptr, [] {});
+}
+BENCHMARK(BM_OpenDiceStoreHeadless)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+void BM_OpenDiceStoreSoftwareFrame(benchmark::State& state) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
+    {
+        Sdl::SdlRenderer canvas{*native, YATZY_SOURCE_ASSETS_DIR};
+        canvas.SetTargetSurface(surface);
+        canvas.SetPartialRedraw(true);
+        canvas.Background = App::Theme::Colors::Felt;
+        OpenStores(state, &canvas, [native] { SDL_RenderPresent(native); });
+    }
+    SDL_DestroyRenderer(native);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_OpenDiceStoreSoftwareFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+}  // namespace Tesk
