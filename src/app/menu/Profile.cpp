@@ -6,12 +6,14 @@
 #include "app/scenes/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/ScrollSnap.h"
+#include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
 #include "core/config/Configs.h"
 #include "core/log/Log.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
 #include "services/localization/TextFormat.h"
 
 namespace Tesk::App {
@@ -48,6 +50,35 @@ std::string WithoutControls(std::string_view text) {
     return out;
 }
 
+// Long names shrink toward the caption size rather than run out of their box; with
+// `shorten`, one still too wide at that size loses its last letters to an ellipsis.
+void FitOneLine(UI::Text* text, float body, bool shorten = false) {
+    if (text == nullptr) {
+        return;
+    }
+    const auto* rect = text->GetGameObject().GetComponent<UI::RectTransform>();
+    const float room = rect != nullptr ? rect->LocalRect().Size.x : 0.0f;
+    text->FontSize = body;
+    const float width = text->PreferredSize().x;
+    if (room <= 0.0f || width <= room) {
+        return;
+    }
+    text->FontSize = std::max(App::Theme::TextSize::Caption, body * room / width);
+    if (!shorten) {
+        return;
+    }
+    std::string kept = text->String;
+    while (!kept.empty() && text->PreferredSize().x > room) {
+        // Drop one whole character (its continuation bytes first).
+        size_t end = kept.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(kept[end]) & 0xC0u) == 0x80u) {
+            --end;
+        }
+        kept.resize(end);
+        text->String = kept + "\u2026";
+    }
+}
+
 std::string GoldText(const InfNumber& amount) {
     return "<sprite=0> " + amount.ToString();
 }
@@ -82,6 +113,7 @@ void ProfilePanel::OnEnable() {
     _nameChanged = ProfilePopup::NameChanged().Connect([this](const std::string& name) {
         if (_playerName != nullptr) {
             _playerName->String = name;
+            FitOneLine(_playerName, Theme::TextSize::Body, true);
         }
     });
     _maxGold = Save::PlayerData::GoldChanged().Connect([] {
@@ -107,6 +139,7 @@ void ProfilePanel::Draw() {
     Save::SaveGame* store = Store();
     if (_playerName != nullptr && store != nullptr) {
         _playerName->String = store->PlayerData().PlayerName;
+        FitOneLine(_playerName, Theme::TextSize::Body, true);
     }
 }
 
@@ -252,6 +285,7 @@ void ProfilePopup::OpenProfile() {
         }
         if (_placeHolderText != nullptr && store != nullptr) {
             _placeHolderText->String = store->PlayerData().PlayerName;
+            FitOneLine(_placeHolderText, Theme::TextSize::Body);
         }
         if (_statsController != nullptr) {
             _statsController->InitializeStats();
@@ -287,6 +321,7 @@ void ProfilePopup::OnNameEdit() {
     if (clean != text) {
         _inputField->SetTextWithoutNotify(clean);
     }
+    FitOneLine(_inputField->TextComponent, Theme::TextSize::Body);
     _edited = true;
     SoundManager::PlayAudio(SoundManager::Audio::Type);
 }

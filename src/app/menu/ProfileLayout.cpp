@@ -86,14 +86,17 @@ ProfilePanel& BuildPanel(Engine::World& world, MenuLayout& layout, ProfilePopup&
     parts.PlayerAvatar = &AddImage(avatar, "");
     parts.PlayerAvatar->RaycastTarget = false;
 
-    parts.PlayerName = &Label(world, element, "Name", "", {100, 45}, {480, 80}, TextSize::Body,
+    parts.PlayerName = &Label(world, element, "Name", "", {115, 45}, {450, 80}, TextSize::Body,
                               Colors::Ink, UI::TextAlignment::Left);
 
-    GameObject& bar = MakeElement(world, element, "LevelBar", {30, -50}, {340, 52});
-    AddFrame(bar, Theme::Art::Button, 24.0f, Colors::PlayerSoft).RaycastTarget = false;
-    GameObject& fill = MakeStretched(world, bar, "Fill");
-    parts.LevelFillImage = &AddFrame(fill, Theme::Art::Button, 24.0f, Colors::Player);
+    GameObject& bar = MakeElement(world, element, "LevelBar", {45, -50}, {310, 44});
+    UI::Image& track = AddImage(bar, "");
+    track.Color = Colors::PlayerSoft;
+    track.RaycastTarget = false;
+    parts.LevelFillImage = &AddImage(MakeStretched(world, bar, "Fill"), "");
+    parts.LevelFillImage->Color = Colors::Player;
     parts.LevelFillImage->RaycastTarget = false;
+    parts.LevelFillImage->Filled = true;
     parts.LevelFillImage->Fill = Engine::FillMethod::Horizontal;
 
     GameObject& badge = MakeElement(world, element, "LevelBadge", {270, -50}, {120, 120});
@@ -111,7 +114,7 @@ ProfilePanel& BuildPanel(Engine::World& world, MenuLayout& layout, ProfilePopup&
 }
 
 StatsController& BuildStats(Engine::World& world, GameObject& panel) {
-    GameObject& stats = MakeElement(world, panel, "Stats", {0, -150}, {900, 560});
+    GameObject& stats = MakeElement(world, panel, "Stats", {0, -220}, {900, 560});
     Label(world, stats, "Title", Localized("statistics"), {0, 240}, {880, 90}, TextSize::Title,
           Colors::Ink);
     Label(world, stats, "SoloHead", Localized("solo"), {65, 160}, {250, 70}, TextSize::Body,
@@ -156,13 +159,13 @@ StatsController& BuildStats(Engine::World& world, GameObject& panel) {
 
 ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups) {
     ProfilePopup::Parts parts;
-    GameObject& root = PopupCard(world, popups, "ProfilePopup", {1000, 1640}, parts.Popup);
+    GameObject& root = PopupCard(world, popups, "ProfilePopup", {1000, 1500}, parts.Popup);
     GameObject& panel = PanelOf(root);
-    Label(world, panel, "Title", Localized("profile"), {0, 730}, {820, 110}, TextSize::Title,
+    Label(world, panel, "Title", Localized("profile"), {0, 660}, {820, 110}, TextSize::Title,
           Colors::Ink);
 
     // The avatar carousel: a masked strip that scrolls sideways and snaps to an avatar.
-    GameObject& avatars = MakeElement(world, panel, "Avatars", {0, 500}, {640, 300});
+    GameObject& avatars = MakeElement(world, panel, "Avatars", {0, 430}, {640, 300});
     avatars.AddComponent<UI::RectMask>();
     // Transparent, but it catches the drags for the scroll view.
     AddImage(avatars, "").Color = {1, 1, 1, 0};
@@ -176,14 +179,14 @@ ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups) {
     scroll.Content = content.GetComponent<UI::RectTransform>();
     parts.ScrolSnap = &snap;
     parts.ProfileItemsParent = &content;
-    UI::Button& previous = Arrow(world, panel, "PreviousButton", {-405, 500});
+    UI::Button& previous = Arrow(world, panel, "PreviousButton", {-405, 430});
     previous.OnClick.AddListener(snap, [&snap] { snap.ArrowPressed(true); });
-    UI::Button& next = Arrow(world, panel, "NextButton", {405, 500});
+    UI::Button& next = Arrow(world, panel, "NextButton", {405, 430});
     next.OnClick.AddListener(snap, [&snap] { snap.ArrowPressed(false); });
 
-    Label(world, panel, "NameCaption", Localized("playerName"), {0, 315}, {840, 60},
+    Label(world, panel, "NameCaption", Localized("playerName"), {0, 245}, {840, 60},
           TextSize::Caption, Colors::InkMuted);
-    GameObject& name = MakeElement(world, panel, "NameField", {0, 220}, {840, 130});
+    GameObject& name = MakeElement(world, panel, "NameField", {0, 150}, {840, 130});
     AddFrame(name, Theme::Art::Button, 40.0f, Colors::PlayerSoft);
     auto& field = name.AddComponent<UI::InputField>();
     field.CharacterLimit = ProfilePopup::kNameLimit;
@@ -196,10 +199,10 @@ ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups) {
 
     parts.Stats = &BuildStats(world, panel);
 
-    SceneKit::MakeButton(world, panel, "AboutButton", Localized("about"), {-230, -700}, {400, 150},
+    SceneKit::MakeButton(world, panel, "AboutButton", Localized("about"), {-230, -600}, {400, 150},
                          SceneKit::ButtonRole::Plain);
     UI::Button& close = SceneKit::MakeButton(world, panel, "CloseButton", Localized("close"),
-                                             {230, -700}, {400, 150});
+                                             {230, -600}, {400, 150});
 
     auto& popup = root.AddComponent<ProfilePopup>(parts);
     field.OnValueChanged.AddListener(popup, [&popup](const std::string&) { popup.OnNameEdit(); });
@@ -245,7 +248,7 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups) {
     };
     std::vector<SettingsItem*> items;
     std::vector<UI::Button*> buttons;
-    float y = 280.0f;
+    float y = 300.0f;
     for (const Row& row : rows) {
         // The whole row takes the tap, not only the switch.
         GameObject& line = MakeElement(world, panel, row.name, {0, y}, {800, 160});
@@ -259,10 +262,10 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups) {
         UI::Image& image = AddImage(picture, "");
         image.RaycastTarget = false;
         items.push_back(&line.AddComponent<SettingsItem>(row.type, image, &state));
-        y -= 190.0f;
+        y -= 180.0f;
     }
     UI::Button& close = SceneKit::MakeButton(world, panel, "CloseButton", Localized("close"),
-                                             {0, -460}, {400, 150});
+                                             {0, -440}, {400, 150});
     auto& popup = root.AddComponent<SettingsPopup>(parts, items);
     for (size_t i = 0; i < items.size(); ++i) {
         SettingsItem* item = items[i];

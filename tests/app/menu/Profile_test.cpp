@@ -14,6 +14,7 @@
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 #include "app/ui/ScrollSnap.h"
+#include "app/ui/Theme.h"
 #include "core/config/ConfigLoader.h"
 #include "core/config/Configs.h"
 #include "engine/scene/GameObject.h"
@@ -150,6 +151,18 @@ TEST_F(ProfileTest, PanelDrawsTheRecordsWithTheLevelBarHalfFullAt18Of36) {
     Player().MaxExperience = 0;
     Player().InvokeAll();
     EXPECT_FLOAT_EQ(ImageAt(std::string(kPanel) + "/LevelBar/Fill").FillAmount, 0.0f);
+}
+
+TEST_F(ProfileTest, ALongNameShrinksToTheCaptionSizeAndThenLosesItsEnd) {
+    Player().PlayerName = "WWWWWWWWWWWWWWWWWWWWWWWW";
+    Open();
+    UI::Text& name = *Get(std::string(kPanel) + "/Name").GetComponent<UI::Text>();
+    EXPECT_EQ(name.FontSize, App::Theme::TextSize::Caption);
+    EXPECT_TRUE(name.String.starts_with("WWW") && name.String.ends_with("\u2026")) << name.String;
+    EXPECT_LE(name.PreferredSize().x, 450.0f);
+    EXPECT_EQ(Player().PlayerName, "WWWWWWWWWWWWWWWWWWWWWWWW");
+    App::ProfilePopup::NameChanged().Emit("Ada");
+    EXPECT_EQ(name.FontSize, App::Theme::TextSize::Body);
 }
 
 TEST_F(ProfileTest, AnAvatarIndexBeyondTheListLeavesThePicture) {
