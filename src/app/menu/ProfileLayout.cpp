@@ -218,14 +218,23 @@ UI::Popup& BuildAbout(Engine::World& world, GameObject& popups) {
     about.SetTexts(Localized("about"), Localized("aboutMessage"))
         .SetPositiveButtonTexts(Localized("ok"))
         .SetPositiveButtonListener([&about] { about.Exit(); });
-    // One answer only: the button moves to the middle.
+    // One answer only, in the middle; the card is taller than a question's, for the four
+    // lines of the sentence.
     about.GetParts().ButtonNegative->GetGameObject().SetActive(false);
-    about.GetParts()
-        .ButtonPositive->GetGameObject()
-        .GetComponent<UI::RectTransform>()
-        ->AnchoredPosition.x = 0.0f;
-    about.GetParts().ExplanationText->GetGameObject().GetComponent<UI::RectTransform>()->SizeDelta =
-        {820, 260};
+    GameObject& root = about.GetGameObject();
+    for (const char* part : {"Panel", "PanelShadow"}) {
+        if (GameObject* element = root.Find(part)) {
+            element->GetComponent<UI::RectTransform>()->SizeDelta += Vec2(0.0f, 120.0f);
+        }
+    }
+    auto place = [](Engine::Component* part, Vec2 at, Vec2 size) {
+        auto* rect = part->GetGameObject().GetComponent<UI::RectTransform>();
+        rect->AnchoredPosition = at;
+        rect->SizeDelta = size;
+    };
+    place(about.GetParts().TitleText, {0, 270}, {820, 110});
+    place(about.GetParts().ExplanationText, {0, 50}, {820, 300});
+    place(about.GetParts().ButtonPositive, {0, -250}, {380, 150});
     return about;
 }
 
