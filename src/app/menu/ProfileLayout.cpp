@@ -44,16 +44,54 @@ UI::Text& Label(Engine::World& world, GameObject& parent, std::string name, std:
     return label;
 }
 
-/// A full-screen popup root with its shade and a card panel of `size`; hidden.
+/// The card's rim, as `ui/card` draws it.
+constexpr Engine::Color kCardRim{0.902f, 0.878f, 0.816f, 1.0f};  // #E6E0D0
+
+/// A card that looks like a `ui/card` frame of `size` but keeps its stretched pictures to two
+/// short bands at the top and the bottom (with the rounded corners) and fills the rest with
+/// plain rectangles. The software renderer redraws every stretched picture that a changing
+/// area touches in full, so a frame's stretched middle under the avatar carousel would turn
+/// each frame of a drag into a redraw of the whole screen.
+void AddBandedCard(Engine::World& world, GameObject& panel, Vec2 size) {
+    constexpr float kBand = 150.0f;
+    constexpr float kCorner = 56.0f;
+    constexpr float kRim = 3.0f;
+    for (const float sign : {1.0f, -1.0f}) {
+        GameObject& band = MakeElement(world, panel, sign > 0 ? "CardTop" : "CardBottom",
+                                       {0, sign * (size.y - kBand) * 0.5f}, {size.x, kBand});
+        AddFrame(band, Theme::Art::Card, Theme::Art::CardBorder, {1, 1, 1, 1}).RaycastTarget =
+            false;
+    }
+    // The middle covers the bands' inner corners, so the card reads as one piece.
+    const float middle = size.y - 2.0f * (kBand - kCorner);
+    UI::Image& body = AddImage(
+        MakeElement(world, panel, "CardMiddle", {0, 0}, {size.x - 2.0f * kRim, middle}), "");
+    body.Color = Colors::Card;
+    body.RaycastTarget = false;
+    for (const float sign : {1.0f, -1.0f}) {
+        UI::Image& rim = AddImage(MakeElement(world, panel, sign > 0 ? "CardRight" : "CardLeft",
+                                              {sign * (size.x - kRim) * 0.5f, 0}, {kRim, middle}),
+                                  "");
+        rim.Color = kCardRim;
+        rim.RaycastTarget = false;
+    }
+}
+
+/// A full-screen popup root with its shade and a card panel of `size`; hidden. A banded card
+/// has no shadow: over the shade it would hardly show, and it is one more stretched picture.
 GameObject& PopupCard(Engine::World& world, GameObject& popups, std::string name, Vec2 size,
-                      UI::Popup::Parts& parts) {
+                      UI::Popup::Parts& parts, bool banded = false) {
     GameObject& root = MakeStretched(world, popups, std::move(name));
     parts.Group = &root.AddComponent<UI::CanvasGroup>();
     // The shade keeps taps from reaching the menu behind the popup.
     AddImage(MakeStretched(world, root, "Shade"), "").Color = Colors::Shade;
     GameObject& panel = MakeElement(world, root, "Panel", {0, 0}, size);
-    AddFrame(panel, Theme::Art::Card, Theme::Art::CardBorder, {1, 1, 1, 1});
-    SceneKit::AddShadow(world, panel);
+    if (banded) {
+        AddBandedCard(world, panel, size);
+    } else {
+        AddFrame(panel, Theme::Art::Card, Theme::Art::CardBorder, {1, 1, 1, 1});
+        SceneKit::AddShadow(world, panel);
+    }
     return root;
 }
 
@@ -159,7 +197,7 @@ StatsController& BuildStats(Engine::World& world, GameObject& panel) {
 
 ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups) {
     ProfilePopup::Parts parts;
-    GameObject& root = PopupCard(world, popups, "ProfilePopup", {1000, 1500}, parts.Popup);
+    GameObject& root = PopupCard(world, popups, "ProfilePopup", {1000, 1500}, parts.Popup, true);
     GameObject& panel = PanelOf(root);
     Label(world, panel, "Title", Localized("profile"), {0, 660}, {820, 110}, TextSize::Title,
           Colors::Ink);
