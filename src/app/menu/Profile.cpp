@@ -268,17 +268,16 @@ void ProfilePopup::OpenProfile() {
     if (!_isInitialized) {
         _isInitialized = true;
         Save::SaveGame* store = Store();
-        if (const std::vector<std::string>* avatars = Avatars()) {
-            for (size_t i = 0; i < avatars->size(); ++i) {
-                AddProfileItem(static_cast<int32_t>(i), (*avatars)[i]);
-            }
+        const std::vector<std::string>* avatars = Avatars();
+        const size_t count = avatars != nullptr ? avatars->size() : 0;
+        for (size_t i = 0; i < count; ++i) {
+            AddProfileItem(static_cast<int32_t>(i), (*avatars)[i]);
         }
         if (_scrolSnap != nullptr) {
             // Centred on the avatar in use, so the carousel shows what the panel shows; the
             // index it reports now is not a choice (nothing listens until the popup shows).
             int32_t start = store != nullptr ? store->PlayerData().AvatarIndex : 0;
-            const std::vector<std::string>* avatars = Avatars();
-            if (avatars == nullptr || start < 0 || static_cast<size_t>(start) >= avatars->size()) {
+            if (start < 0 || static_cast<size_t>(start) >= count) {
                 start = 0;
             }
             _scrolSnap->InitializeScroll(start);
