@@ -17,11 +17,13 @@
 #include "app/ui/Theme.h"
 #include "core/config/ConfigLoader.h"
 #include "core/config/Configs.h"
+#include "core/save/FileManager.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "services/localization/LocalizationHolder.h"
 #include "support/RecordingAnalytics.h"
+#include "support/TempDir.h"
 
 namespace Tesk {
 namespace {
@@ -41,10 +43,12 @@ struct OneSkin : Save::IDiceCatalogue {
 };
 
 /// The profile part of the menu on its own (panel, gold, popups), over the shipped tables and
-/// texts, with a sound manager and a save store in memory that a second store can reload.
+/// texts, with a sound manager and a save store of its own that a second store can reload.
 class ProfileTest : public ::testing::Test {
 protected:
     ProfileTest() {
+        // Records are files under a process-wide folder: each test saves into its own.
+        Save::FileManager::SetPersistentDataPath(Dir.Path);
         Save::SaveGame::SetInstance(&Store);
         auto tables =
             Configuration::LoadConfigs(std::filesystem::path(YATZY_SOURCE_ASSETS_DIR) / "config");
@@ -126,6 +130,7 @@ protected:
         return next;
     }
 
+    Testing::TempDir Dir;
     MemoryPreferences Prefs;
     OneSkin Catalogue;
     Save::SaveGame Store{Prefs, Catalogue};
