@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <numeric>
 #include <string>
@@ -9,6 +10,8 @@
 
 #include "backend-sdl/DemoScene.h"
 #include "backend-sdl/Game.h"
+#include "engine/harness/Harness.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Tesk::Sdl {
 namespace {
@@ -16,6 +19,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSplashScene = "0_SplashScreen";
+constexpr const char* kMenuScene = "1_Menu";
+constexpr const char* kProfilePanel = "Canvas/Screen/ProfileSlot/ProfilePanel";
+constexpr const char* kAvatarCarousel = "Canvas/Popups/ProfilePopup/Panel/Avatars";
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -59,6 +65,62 @@ std::vector<double> TextureUpdates(SdlRenderer& renderer, size_t count) {
     return samples;
 }
 
+struct MenuFigures {
+    /// From the request to load the menu to the end of its first drawn frame.
+    double FirstFrame = -1.0;
+    /// The same to the first frame whose art has all arrived.
+    double CompleteFrame = -1.0;
+    /// Frames while a finger drags the profile's avatar carousel back and forth.
+    std::vector<double> Drag;
+};
+
+// The menu as the player meets it: its start, then the profile popup's carousel under a
+// finger that sweeps two avatars either way at a brisk pace, so every frame moves it.
+MenuFigures MeasureMenu(Platform& platform, Engine::Engine& engine, size_t frames) {
+    MenuFigures figures;
+    Engine::World& world = engine.GetWorld();
+    if (!world.HasScene(kMenuScene)) {
+        return figures;
+    }
+    const auto start = Clock::now();
+    world.LoadScene(kMenuScene);
+    FrameMs(platform, engine);
+    figures.FirstFrame = Milliseconds(Clock::now() - start);
+    while (platform.Renderer().PendingArt() > 0) {
+        FrameMs(platform, engine);
+    }
+    figures.CompleteFrame = Milliseconds(Clock::now() - start);
+
+    Engine::Harness harness(engine);
+    if (!harness.Press(kProfilePanel)) {
+        return figures;
+    }
+    for (int i = 0; i < 30 || platform.Renderer().PendingArt() > 0; ++i) {
+        FrameMs(platform, engine);  // the popup's entrance and its avatars' art
+    }
+    Engine::GameObject* carousel = world.Find(kAvatarCarousel);
+    const auto* rect = carousel != nullptr ? carousel->GetComponent<UI::RectTransform>() : nullptr;
+    if (rect == nullptr) {
+        return figures;
+    }
+    const Engine::Vec2 centre = rect->CanvasRect().Center();
+    Engine::Input& input = engine.GetInput();
+    constexpr int32_t kFinger = 91;
+    input.FeedTouch(kFinger, Engine::TouchPhase::Began, centre);
+    FrameMs(platform, engine);
+    for (size_t i = 0; i < frames; ++i) {
+        const float x = 540.0f * std::sin(static_cast<float>(i) * 0.08f);
+        input.FeedTouch(kFinger, Engine::TouchPhase::Moved, centre + Engine::Vec2(x, 0.0f));
+        figures.Drag.push_back(FrameMs(platform, engine));
+    }
+    input.FeedTouch(kFinger, Engine::TouchPhase::Ended, centre);
+    FrameMs(platform, engine);
+    if (world.ActiveScene().Name() != kMenuScene) {
+        figures.Drag.clear();  // something else took over the screen
+    }
+    return figures;
+}
+
 }  // namespace
 
 int RunBench(const LaunchOptions& options, const GameHooks& /*hooks*/, Platform& platform,
@@ -86,6 +148,8 @@ int RunBench(const LaunchOptions& options, const GameHooks& /*hooks*/, Platform&
         }
         splash.push_back(FrameMs(platform, engine));
     }
+
+    const MenuFigures menu = MeasureMenu(platform, engine, frames);
 
     if (!world.HasScene(kStressScene)) {
         BootStress(engine, platform);
@@ -138,6 +202,13 @@ int RunBench(const LaunchOptions& options, const GameHooks& /*hooks*/, Platform&
                 box.Canvas.x * box.Scale, box.Canvas.y * box.Scale);
     std::printf("%-34s %6.1f ms\n", "start to first complete frame", startup);
     Report(hasSplash ? "splash scene frame" : "splash scene frame (no app)", splash);
+    if (menu.FirstFrame >= 0.0) {
+        std::printf("%-34s %6.1f ms\n", "menu start to first frame", menu.FirstFrame);
+        std::printf("%-34s %6.1f ms\n", "menu start to first complete frame", menu.CompleteFrame);
+    } else {
+        std::printf("%-34s not measured\n", "menu start to first frame");
+    }
+    Report("avatar carousel drag frame", menu.Drag);
     Report("stress scene frame", stress);
     std::printf("%-34s %d of %zu\n", "  frames drawn whole", wholeFrames.front(), frames);
     Report("still frame (nothing changes)", still);

@@ -1,44 +1,442 @@
 #include "app/menu/Profile.h"
-#include "app/menu/MenuParts.h"
+
+#include <algorithm>
+
+#include "app/menu/References.h"
 #include "app/scenes/SceneKit.h"
+#include "app/shell/SoundManager.h"
+#include "app/ui/ScrollSnap.h"
+#include "app/ui/Theme.h"
+#include "core/analytics/Analytics.h"
+#include "core/config/Configs.h"
+#include "core/log/Log.h"
 #include "core/save/SaveGame.h"
-#include "engine/scene/Component.h"
+#include "engine/Engine.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "services/localization/TextFormat.h"
 
 namespace Tesk::App {
-
-void StatsController::InitializeStats() {}
-void SettingsPopup::OpenSettings() {
-    Enter();
-}
-
 namespace {
 
-/// The player's gold, following the record while shown.
-class GoldText : public Engine::Component {
-public:
-    explicit GoldText(UI::Text& text) : _text(text) {}
+Save::SaveGame* Store() {
+    return Save::SaveGame::Instance();
+}
 
-protected:
-    void OnEnable() override {
-        _changed = Save::PlayerData::GoldChanged().Connect([this] { Show(); });
-        Show();
+// The player's avatars, or none before the tables are loaded.
+const std::vector<std::string>* Avatars() {
+    if (Configuration::Configs::Instance() == nullptr) {
+        return nullptr;
     }
-    void OnDisable() override { _changed.Disconnect(); }
+    return &Configuration::Configs::ProfileConfig().ProfilSprites;
+}
 
-private:
-    void Show() {
-        Save::SaveGame* store = Save::SaveGame::Instance();
-        _text.String = store != nullptr ? store->PlayerData().Gold.ToString() + " <sprite=0>" : "";
+// The input already refuses C0 controls and DEL; the C1 block (U+0080 to U+009F, two bytes
+// from 0xC2 0x80) is a control range too, and a name must stay one printable line.
+std::string WithoutControls(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        if (lead == 0xC2u && i + 1 < text.size()) {
+            const auto next = static_cast<unsigned char>(text[i + 1]);
+            if (next >= 0x80u && next <= 0x9Fu) {
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(text[i]);
     }
-    UI::Text& _text;
-    Connection _changed;
-};
+    return out;
+}
+
+// Long names shrink toward the caption size rather than run out of their box; with
+// `shorten`, one still too wide at that size loses its last letters to an ellipsis.
+void FitOneLine(UI::Text* text, float body, bool shorten = false) {
+    if (text == nullptr) {
+        return;
+    }
+    const auto* rect = text->GetGameObject().GetComponent<UI::RectTransform>();
+    const float room = rect != nullptr ? rect->LocalRect().Size.x : 0.0f;
+    text->FontSize = body;
+    const float width = text->PreferredSize().x;
+    if (room <= 0.0f || width <= room) {
+        return;
+    }
+    text->FontSize = std::max(App::Theme::TextSize::Caption, body * room / width);
+    if (!shorten) {
+        return;
+    }
+    std::string kept = text->String;
+    while (!kept.empty() && text->PreferredSize().x > room) {
+        // Drop one whole character (its continuation bytes first).
+        size_t end = kept.size() - 1;
+        while (end > 0 && (static_cast<unsigned char>(kept[end]) & 0xC0u) == 0x80u) {
+            --end;
+        }
+        kept.resize(end);
+        text->String = kept + "\u2026";
+    }
+}
+
+std::string GoldText(const InfNumber& amount) {
+    return "<sprite=0> " + amount.ToString();
+}
 
 }  // namespace
 
-void BuildProfile(Engine::World& world, MenuLayout& layout) {
-    Engine::GameObject& gold = SceneKit::MakeStretched(world, *layout.GoldSlot, "Gold");
-    gold.AddComponent<GoldText>(SceneKit::AddText(gold, "", 72.0f));
+// ---- Profile panel ----
+
+ProfilePanel::ProfilePanel(const Parts& parts)
+    : _playerAvatar(parts.PlayerAvatar),
+      _levelFillImage(parts.LevelFillImage),
+      _playerName(parts.PlayerName),
+      _playerGold(parts.PlayerGold),
+      _playerLevel(parts.PlayerLevel),
+      _profilePopup(parts.Popup) {}
+
+void ProfilePanel::ProfileClicked() {
+    if (_profilePopup != nullptr) {
+        _profilePopup->OpenProfile();
+    }
+}
+
+void ProfilePanel::StatsClicked() {
+    ProfileClicked();
+}
+
+void ProfilePanel::OnEnable() {
+    _goldChanged = Save::PlayerData::GoldChanged().Connect([this] { DrawGold(); });
+    // A cloud load replaces the record and raises its events: the level follows it too.
+    _expChanged = Save::PlayerData::ExpChanged().Connect([this] { DrawLevel(); });
+    _avatarChanged = Save::PlayerData::AvatarChanged().Connect([this] { DrawAvatar(); });
+    _nameChanged = ProfilePopup::NameChanged().Connect([this](const std::string& name) {
+        if (_playerName != nullptr) {
+            _playerName->String = name;
+            FitOneLine(_playerName, Theme::TextSize::Body, true);
+        }
+    });
+    _maxGold = Save::PlayerData::GoldChanged().Connect([] {
+        if (Save::SaveGame* store = Store()) {
+            store->StatsData().SetMaxGold(store->PlayerData().Gold);
+        }
+    });
+    Draw();
+}
+
+void ProfilePanel::OnDisable() {
+    _goldChanged.Disconnect();
+    _expChanged.Disconnect();
+    _avatarChanged.Disconnect();
+    _nameChanged.Disconnect();
+    _maxGold.Disconnect();
+}
+
+void ProfilePanel::Draw() {
+    DrawGold();
+    DrawLevel();
+    DrawAvatar();
+    Save::SaveGame* store = Store();
+    if (_playerName != nullptr && store != nullptr) {
+        _playerName->String = store->PlayerData().PlayerName;
+        FitOneLine(_playerName, Theme::TextSize::Body, true);
+    }
+}
+
+void ProfilePanel::DrawGold() {
+    Save::SaveGame* store = Store();
+    if (_playerGold != nullptr && store != nullptr) {
+        _playerGold->String =
+            Localization::FormatText("{0} <sprite=0>", {store->PlayerData().Gold.ToString()});
+    }
+}
+
+void ProfilePanel::DrawLevel() {
+    Save::SaveGame* store = Store();
+    if (store == nullptr) {
+        return;
+    }
+    const Save::PlayerData& player = store->PlayerData();
+    if (_playerLevel != nullptr) {
+        _playerLevel->String = std::to_string(player.Level);
+    }
+    if (_levelFillImage != nullptr) {
+        // A damaged record may hold a zero or negative requirement: show an empty bar.
+        const double share =
+            player.MaxExperience > 0
+                ? static_cast<double>(player.Experience) / static_cast<double>(player.MaxExperience)
+                : 0.0;
+        _levelFillImage->FillAmount = static_cast<float>(std::clamp(share, 0.0, 1.0));
+    }
+}
+
+void ProfilePanel::DrawAvatar() {
+    Save::SaveGame* store = Store();
+    const std::vector<std::string>* avatars = Avatars();
+    if (_playerAvatar == nullptr || store == nullptr || avatars == nullptr) {
+        return;
+    }
+    const int32_t index = store->PlayerData().AvatarIndex;
+    if (index >= 0 && static_cast<size_t>(index) < avatars->size()) {
+        _playerAvatar->Sprite = (*avatars)[static_cast<size_t>(index)];
+    }
+}
+
+// ---- Small items ----
+
+void ProfileItem::SetImage(const std::string& sprite) {
+    _image.Sprite = sprite;
+}
+
+void StatsItem::SetValue(std::string value) {
+    _valueText.String = std::move(value);
+}
+
+const std::string& StatsItem::Value() const {
+    return _valueText.String;
+}
+
+// ---- Statistics ----
+
+void StatsController::InitializeStats() {
+    Save::SaveGame* store = Store();
+    if (store == nullptr) {
+        return;
+    }
+    const Save::StatsData& stats = store->StatsData();
+    auto draw = [](const Save::StatsData::StatsHelper& block, StatsItem* played, StatsItem* won,
+                   StatsItem* best, StatsItem* earned, StatsItem* most) {
+        const std::pair<StatsItem*, std::string> values[] = {
+            {played, std::to_string(block.GamesPlayed)},
+            {won, std::to_string(block.GameWin)},
+            {best, std::to_string(block.MaxScore)},
+            {earned, GoldText(block.GoldEarned)},
+            {most, GoldText(block.MaxGold)},
+        };
+        for (const auto& [item, text] : values) {
+            if (item != nullptr) {
+                item->SetValue(text);
+            }
+        }
+    };
+    draw(stats.SoloGameStats, _items.GamesPlayedItemSolo, _items.GameWinItemSolo,
+         _items.MaxScoreItemSolo, _items.GoldEarnedItemSolo, _items.MaxGoldItemSolo);
+    draw(stats.MultiplayerGameStats, _items.GamesPlayedItemMulti, _items.GameWinItemMulti,
+         _items.MaxScoreItemMulti, _items.GoldEarnedItemMulti, _items.MaxGoldItemMulti);
+}
+
+void StatsController::OnEnable() {
+    // Connected after the panel's own gold listener, so the maximum is already recorded.
+    _goldChanged = Save::PlayerData::GoldChanged().Connect([this] { DrawMaxGold(); });
+    DrawMaxGold();
+}
+
+void StatsController::OnDisable() {
+    _goldChanged.Disconnect();
+}
+
+void StatsController::DrawMaxGold() {
+    Save::SaveGame* store = Store();
+    if (store == nullptr) {
+        return;
+    }
+    const Save::StatsData& stats = store->StatsData();
+    if (_items.MaxGoldItemSolo != nullptr) {
+        _items.MaxGoldItemSolo->SetValue(GoldText(stats.SoloGameStats.MaxGold));
+    }
+    if (_items.MaxGoldItemMulti != nullptr) {
+        _items.MaxGoldItemMulti->SetValue(GoldText(stats.MultiplayerGameStats.MaxGold));
+    }
+}
+
+// ---- Profile popup ----
+
+ProfilePopup::ProfilePopup(const Parts& parts)
+    : UI::Popup(parts.Popup),
+      _statsController(parts.Stats),
+      _scrolSnap(parts.ScrolSnap),
+      _profileItemsParent(parts.ProfileItemsParent),
+      _inputField(parts.InputField),
+      _placeHolderText(parts.PlaceHolderText) {}
+
+Signal<const std::string&>& ProfilePopup::NameChanged() {
+    static Signal<const std::string&> signal;
+    return signal;
+}
+
+void ProfilePopup::OpenProfile() {
+    if (!_isInitialized) {
+        _isInitialized = true;
+        Save::SaveGame* store = Store();
+        const std::vector<std::string>* avatars = Avatars();
+        const size_t count = avatars != nullptr ? avatars->size() : 0;
+        for (size_t i = 0; i < count; ++i) {
+            AddProfileItem(static_cast<int32_t>(i), (*avatars)[i]);
+        }
+        if (_scrolSnap != nullptr) {
+            // Centred on the avatar in use, so the carousel shows what the panel shows; the
+            // index it reports now is not a choice (nothing listens until the popup shows).
+            int32_t start = store != nullptr ? store->PlayerData().AvatarIndex : 0;
+            if (start < 0 || static_cast<size_t>(start) >= count) {
+                start = 0;
+            }
+            _scrolSnap->InitializeScroll(start);
+        }
+        if (_placeHolderText != nullptr && store != nullptr) {
+            _placeHolderText->String = store->PlayerData().PlayerName;
+            FitOneLine(_placeHolderText, Theme::TextSize::Body);
+        }
+        if (_statsController != nullptr) {
+            _statsController->InitializeStats();
+        }
+    }
+    Enter();
+}
+
+void ProfilePopup::OnEnable() {
+    if (_scrolSnap != nullptr) {
+        _indexChanged =
+            _scrolSnap->ScrollIndexChanged.Connect([this](int32_t index) { AvatarPicked(index); });
+    }
+}
+
+void ProfilePopup::OnDisable() {
+    _indexChanged.Disconnect();
+}
+
+void ProfilePopup::AvatarPicked(int32_t index) {
+    SoundManager::PlayAudio(SoundManager::Audio::AvatarSelect);
+    if (Save::SaveGame* store = Store()) {
+        store->PlayerData().ChangeAvatar(index);
+    }
+}
+
+void ProfilePopup::OnNameEdit() {
+    if (_inputField == nullptr) {
+        return;
+    }
+    const std::string& text = _inputField->GetText();
+    const std::string clean = WithoutControls(text);
+    if (clean != text) {
+        _inputField->SetTextWithoutNotify(clean);
+    }
+    FitOneLine(_inputField->TextComponent, Theme::TextSize::Body);
+    _edited = true;
+    SoundManager::PlayAudio(SoundManager::Audio::Type);
+}
+
+void ProfilePopup::OnNameEditEnd() {
+    if (_inputField == nullptr || !_edited) {
+        return;
+    }
+    _edited = false;
+    const std::string text = _inputField->GetText();
+    if (Save::SaveGame* store = Store()) {
+        store->PlayerData().PlayerName = text;
+        store->PlayerData().Dirty = true;
+    }
+    NameChanged().Emit(text);
+}
+
+// ---- Settings ----
+
+std::string_view SettingsItem::TypeName(SettingsType type) {
+    switch (type) {
+        case SettingsType::Sound:
+            return "Sound";
+        case SettingsType::Music:
+            return "Music";
+        case SettingsType::Notification:
+            return "Notification";
+        case SettingsType::Hints:
+            return "Hints";
+        case SettingsType::None:
+            break;
+    }
+    return "None";
+}
+
+bool SettingsItem::Value() const {
+    Save::SaveGame* store = Store();
+    if (store == nullptr) {
+        return false;
+    }
+    switch (_type) {
+        case SettingsType::Sound:
+            return store->SettingsData().IsSoundsOn;
+        case SettingsType::Music:
+            return store->SettingsData().IsMusicOn;
+        case SettingsType::Notification:
+            return store->SettingsData().IsNotificationsOn;
+        case SettingsType::Hints:
+            return store->PlayerData().HintsEnabled;
+        case SettingsType::None:
+            break;
+    }
+    return false;
+}
+
+void SettingsItem::ButtonClick() {
+    Save::SaveGame* store = Store();
+    if (store == nullptr) {
+        return;
+    }
+    Save::SettingsData& settings = store->SettingsData();
+    settings.Dirty = true;
+    switch (_type) {
+        case SettingsType::Sound:
+            settings.IsSoundsOn = !settings.IsSoundsOn;
+            break;
+        case SettingsType::Music: {
+            settings.IsMusicOn = !settings.IsMusicOn;
+            const std::string& scene = GetEngine().GetWorld().ActiveScene().Name();
+            if (settings.IsMusicOn) {
+                SoundManager::PlayMusic(scene);
+            } else {
+                SoundManager::StopMusic(scene);
+            }
+            break;
+        }
+        case SettingsType::Notification:
+            // The notification scheduler reads the switch when it next plans.
+            settings.IsNotificationsOn = !settings.IsNotificationsOn;
+            break;
+        case SettingsType::Hints:
+            store->PlayerData().HintsEnabled = !store->PlayerData().HintsEnabled;
+            store->PlayerData().Dirty = true;
+            break;
+        case SettingsType::None:
+            break;
+    }
+    SetItem();
+}
+
+void SettingsItem::SetItem() {
+    const bool on = Value();
+    const References* references = References::Instance();
+    static const std::array<std::string, 2> kDefault{"menu/switch_on", "menu/switch_off"};
+    _switchImage.Sprite =
+        (references != nullptr ? references->SettingsSwitchSprites : kDefault)[on ? 0 : 1];
+    if (_stateText != nullptr) {
+        _stateText->String = SceneKit::Localized(on ? "on" : "off");
+    }
+    Analytics::AnalyticsSink::Current().SendCustomEvent(
+        Localization::FormatText("toggle_{0}_{1}",
+                                 {std::string(TypeName(_type)), on ? "True" : "False"}),
+        "", "", Analytics::kNoDouble, Analytics::kNoInt);
+}
+
+void SettingsPopup::OpenSettings() {
+    if (!_isInitialized) {
+        _isInitialized = true;
+        for (SettingsItem* item : _settingsItems) {
+            item->SetItem();
+        }
+    }
+    Enter();
+    Analytics::IAnalyticsSink& analytics = Analytics::AnalyticsSink::Current();
+    analytics.SendCustomEvent("settings_opened", "", "", Analytics::kNoDouble, Analytics::kNoInt);
+    analytics.SendDesignEvent("Settings_Opened", -1.0f);
 }
 
 }  // namespace Tesk::App

@@ -1,20 +1,213 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "app/shell/Popup.h"
+#include "core/signal/Signal.h"
+
+namespace Tesk::UI {
+class InputField;
+class ScrollSnap;
+}  // namespace Tesk::UI
 
 namespace Tesk::App {
 
-/// The ten statistics of solo and versus matches.
+class ProfilePopup;
+
+/// The player's identity in the menu: avatar, name, level bar and level, and the gold counter
+/// that the hourly gift's coins fly to. While shown it follows the records through their
+/// class-level events, and it records the highest gold balance seen on every gold change.
+class ProfilePanel : public Engine::Component {
+public:
+    struct Parts {
+        UI::Image* PlayerAvatar = nullptr;
+        UI::Image* LevelFillImage = nullptr;
+        UI::Text* PlayerName = nullptr;
+        UI::Text* PlayerGold = nullptr;
+        UI::Text* PlayerLevel = nullptr;
+        ProfilePopup* Popup = nullptr;
+    };
+
+    explicit ProfilePanel(const Parts& parts);
+
+    /// Both open the profile popup.
+    void ProfileClicked();
+    void StatsClicked();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void Draw();
+    void DrawGold();
+    void DrawLevel();
+    void DrawAvatar();
+
+    UI::Image* _playerAvatar;
+    UI::Image* _levelFillImage;
+    UI::Text* _playerName;
+    UI::Text* _playerGold;
+    UI::Text* _playerLevel;
+    ProfilePopup* _profilePopup;
+    Connection _goldChanged;
+    Connection _expChanged;
+    Connection _avatarChanged;
+    Connection _nameChanged;
+    Connection _maxGold;
+};
+
+/// One avatar of the profile popup's carousel.
+class ProfileItem : public Engine::Component {
+public:
+    explicit ProfileItem(UI::Image& image) : _image(image) {}
+    void SetImage(const std::string& sprite);
+
+private:
+    UI::Image& _image;
+};
+
+/// One statistic's value.
+class StatsItem : public Engine::Component {
+public:
+    explicit StatsItem(UI::Text& valueText) : _valueText(valueText) {}
+    void SetValue(std::string value);
+    const std::string& Value() const;
+
+private:
+    UI::Text& _valueText;
+};
+
+/// The ten statistics, five for solo matches and five for matches against the computer.
+/// While shown it keeps the two highest-balance values up to date with the gold.
 class StatsController : public Engine::Component {
 public:
+    struct Items {
+        StatsItem* GamesPlayedItemSolo = nullptr;
+        StatsItem* GameWinItemSolo = nullptr;
+        StatsItem* MaxScoreItemSolo = nullptr;
+        StatsItem* GoldEarnedItemSolo = nullptr;
+        StatsItem* MaxGoldItemSolo = nullptr;
+        StatsItem* GamesPlayedItemMulti = nullptr;
+        StatsItem* GameWinItemMulti = nullptr;
+        StatsItem* MaxScoreItemMulti = nullptr;
+        StatsItem* GoldEarnedItemMulti = nullptr;
+        StatsItem* MaxGoldItemMulti = nullptr;
+    };
+
+    StatsController() = default;
+    explicit StatsController(const Items& items) : _items(items) {}
+
+    /// Redraws all ten statistics from the records.
     void InitializeStats();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void DrawMaxGold();
+
+    Items _items;
+    Connection _goldChanged;
+};
+
+/// The profile popup: the avatar carousel, the name input and the statistics. Its contents
+/// are built on the first opening.
+class ProfilePopup : public UI::Popup {
+public:
+    /// Most characters a name keeps.
+    static constexpr int32_t kNameLimit = 24;
+
+    struct Parts {
+        UI::Popup::Parts Popup;
+        StatsController* Stats = nullptr;
+        UI::ScrollSnap* ScrolSnap = nullptr;
+        /// The carousel's content, which the avatars are made under.
+        Engine::GameObject* ProfileItemsParent = nullptr;
+        UI::InputField* InputField = nullptr;
+        UI::Text* PlaceHolderText = nullptr;
+    };
+
+    explicit ProfilePopup(const Parts& parts);
+
+    /// Raised with the new name when the player has finished editing it.
+    static Signal<const std::string&>& NameChanged();
+
+    /// Builds the contents on the first call, then shows the popup.
+    void OpenProfile();
+    /// Each change of the input (a keystroke).
+    void OnNameEdit();
+    /// The input is finished: the name is taken as typed.
+    void OnNameEditEnd();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void AddProfileItem(int32_t index, const std::string& sprite);
+    void AvatarPicked(int32_t index);
+
+    StatsController* _statsController;
+    UI::ScrollSnap* _scrolSnap;
+    Engine::GameObject* _profileItemsParent;
+    UI::InputField* _inputField;
+    UI::Text* _placeHolderText;
+    bool _isInitialized = false;
+    /// Whether the text changed since the field took the keyboard: focusing the field and
+    /// leaving it must not wipe the name, whose text starts empty under its placeholder.
+    bool _edited = false;
+    Connection _indexChanged;
+};
+
+/// One switch of the settings popup.
+class SettingsItem : public Engine::Component {
+public:
+    enum class SettingsType : int32_t {
+        None = 0,
+        Sound = 1,
+        Music = 2,
+        Notification = 3,
+        Hints = 4
+    };
+
+    /// `stateText` (optional) says "On" or "Off" beside the picture.
+    SettingsItem(SettingsType type, UI::Image& switchImage, UI::Text* stateText = nullptr)
+        : _type(type), _switchImage(switchImage), _stateText(stateText) {}
+
+    /// Flips the switch, acts on it at once and redraws it.
+    void ButtonClick();
+    /// Draws the switch from the records and reports its value.
+    void SetItem();
+
+    SettingsType Type() const { return _type; }
+    /// The value of the switch (false for `None` or without records).
+    bool Value() const;
+    static std::string_view TypeName(SettingsType type);
+
+private:
+    SettingsType _type;
+    UI::Image& _switchImage;
+    UI::Text* _stateText;
 };
 
 /// The four switches: sound effects, music, notifications, hints.
 class SettingsPopup : public UI::Popup {
 public:
-    using UI::Popup::Popup;
+    SettingsPopup(const UI::Popup::Parts& parts, std::vector<SettingsItem*> items)
+        : UI::Popup(parts), _settingsItems(std::move(items)) {}
+
+    /// Draws the switches on the first call, shows the popup and reports the opening.
     void OpenSettings();
+
+private:
+    std::vector<SettingsItem*> _settingsItems;
+    bool _isInitialized = false;
 };
 
 }  // namespace Tesk::App

@@ -1,0 +1,362 @@
+// The widgets of the profile panel, the profile popup and the settings popup.
+#include <string>
+
+#include "app/menu/MenuParts.h"
+#include "app/menu/Profile.h"
+#include "app/menu/References.h"
+#include "app/scenes/SceneKit.h"
+#include "app/ui/ScrollItem.h"
+#include "app/ui/ScrollSnap.h"
+#include "app/ui/Theme.h"
+#include "engine/Engine.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace Tesk::App {
+namespace {
+
+using Engine::GameObject;
+using Engine::Vec2;
+using SceneKit::AddFrame;
+using SceneKit::AddImage;
+using SceneKit::AddText;
+using SceneKit::Localized;
+using SceneKit::MakeElement;
+using SceneKit::MakeStretched;
+namespace Colors = Theme::Colors;
+namespace TextSize = Theme::TextSize;
+
+constexpr float kAvatarSide = 240.0f;
+constexpr float kAvatarDistance = 270.0f;
+/// Carousel avatars away from the centre are dimmed, so the chosen one stands out.
+constexpr Engine::Color kDimmed{0.55f, 0.55f, 0.55f, 1.0f};
+
+UI::Text& Label(Engine::World& world, GameObject& parent, std::string name, std::string text,
+                Vec2 at, Vec2 size, float fontSize, Engine::Color color,
+                UI::TextAlignment alignment = UI::TextAlignment::Center) {
+    UI::Text& label =
+        AddText(MakeElement(world, parent, std::move(name), at, size), std::move(text), fontSize);
+    label.Color = color;
+    label.Alignment = alignment;
+    label.RaycastTarget = false;
+    return label;
+}
+
+/// The card's rim, as `ui/card` draws it.
+constexpr Engine::Color kCardRim{0.902f, 0.878f, 0.816f, 1.0f};  // #E6E0D0
+
+/// A card that looks like a `ui/card` frame of `size` but keeps its stretched pictures to two
+/// short bands at the top and the bottom (with the rounded corners) and fills the rest with
+/// plain rectangles. The software renderer redraws every stretched picture that a changing
+/// area touches in full, so a frame's stretched middle under the avatar carousel would turn
+/// each frame of a drag into a redraw of the whole screen.
+void AddBandedCard(Engine::World& world, GameObject& panel, Vec2 size) {
+    constexpr float kBand = 150.0f;
+    constexpr float kCorner = 56.0f;
+    constexpr float kRim = 3.0f;
+    for (const float sign : {1.0f, -1.0f}) {
+        GameObject& band = MakeElement(world, panel, sign > 0 ? "CardTop" : "CardBottom",
+                                       {0, sign * (size.y - kBand) * 0.5f}, {size.x, kBand});
+        AddFrame(band, Theme::Art::Card, Theme::Art::CardBorder, {1, 1, 1, 1}).RaycastTarget =
+            false;
+    }
+    // The middle covers the bands' inner corners, so the card reads as one piece.
+    const float middle = size.y - 2.0f * (kBand - kCorner);
+    UI::Image& body = AddImage(
+        MakeElement(world, panel, "CardMiddle", {0, 0}, {size.x - 2.0f * kRim, middle}), "");
+    body.Color = Colors::Card;
+    body.RaycastTarget = false;
+    for (const float sign : {1.0f, -1.0f}) {
+        UI::Image& rim = AddImage(MakeElement(world, panel, sign > 0 ? "CardRight" : "CardLeft",
+                                              {sign * (size.x - kRim) * 0.5f, 0}, {kRim, middle}),
+                                  "");
+        rim.Color = kCardRim;
+        rim.RaycastTarget = false;
+    }
+}
+
+/// A full-screen popup root with its shade and a card panel of `size`; hidden. A banded card
+/// has no shadow: over the shade it would hardly show, and it is one more stretched picture.
+GameObject& PopupCard(Engine::World& world, GameObject& popups, std::string name, Vec2 size,
+                      UI::Popup::Parts& parts, bool banded = false) {
+    GameObject& root = MakeStretched(world, popups, std::move(name));
+    parts.Group = &root.AddComponent<UI::CanvasGroup>();
+    // The shade keeps taps from reaching the menu behind the popup.
+    AddImage(MakeStretched(world, root, "Shade"), "").Color = Colors::Shade;
+    GameObject& panel = MakeElement(world, root, "Panel", {0, 0}, size);
+    if (banded) {
+        AddBandedCard(world, panel, size);
+    } else {
+        AddFrame(panel, Theme::Art::Card, Theme::Art::CardBorder, {1, 1, 1, 1});
+        SceneKit::AddShadow(world, panel);
+    }
+    return root;
+}
+
+GameObject& PanelOf(GameObject& root) {
+    return *root.Find("Panel");
+}
+
+/// An arrow button beside the carousel; the left one is the right one mirrored.
+UI::Button& Arrow(Engine::World& world, GameObject& parent, std::string name, Vec2 at) {
+    const float x = at.x;
+    GameObject& element = MakeElement(world, parent, std::move(name), at, {130, 130});
+    AddFrame(element, Theme::Art::Button, Theme::Art::ButtonBorder, Colors::Plain);
+    auto& button = element.AddComponent<UI::Button>();
+    GameObject& icon = MakeElement(world, element, "Icon", {x < 0 ? -2.0f : 2.0f, 4}, {72, 72});
+    AddImage(icon, "menu/arrow").RaycastTarget = false;
+    if (x < 0) {
+        icon.GetTransform().LocalScale.x = -1.0f;
+    }
+    return button;
+}
+
+ProfilePanel& BuildPanel(Engine::World& world, MenuLayout& layout, ProfilePopup& popup) {
+    GameObject& element = MakeStretched(world, *layout.ProfileSlot, "ProfilePanel");
+    AddFrame(element, Theme::Art::Card, Theme::Art::CardBorder, {1, 1, 1, 1});
+    auto& button = element.AddComponent<UI::Button>();
+    ProfilePanel::Parts parts;
+    parts.Popup = &popup;
+
+    GameObject& avatar = MakeElement(world, element, "Avatar", {-250, 0}, {200, 200});
+    parts.PlayerAvatar = &AddImage(avatar, "");
+    parts.PlayerAvatar->RaycastTarget = false;
+
+    parts.PlayerName = &Label(world, element, "Name", "", {115, 45}, {450, 80}, TextSize::Body,
+                              Colors::Ink, UI::TextAlignment::Left);
+
+    GameObject& bar = MakeElement(world, element, "LevelBar", {45, -50}, {310, 44});
+    UI::Image& track = AddImage(bar, "");
+    track.Color = Colors::PlayerSoft;
+    track.RaycastTarget = false;
+    parts.LevelFillImage = &AddImage(MakeStretched(world, bar, "Fill"), "");
+    parts.LevelFillImage->Color = Colors::Player;
+    parts.LevelFillImage->RaycastTarget = false;
+    parts.LevelFillImage->Filled = true;
+    parts.LevelFillImage->Fill = Engine::FillMethod::Horizontal;
+
+    GameObject& badge = MakeElement(world, element, "LevelBadge", {270, -50}, {120, 120});
+    AddFrame(badge, Theme::Art::Button, 52.0f, Colors::Player).RaycastTarget = false;
+    parts.PlayerLevel =
+        &Label(world, badge, "Level", "", {0, 4}, {120, 100}, TextSize::Body, Colors::OnSide);
+
+    // The gold counter: the hourly gift's coins fly to this text.
+    parts.PlayerGold = &Label(world, *layout.GoldSlot, "Gold", "", {0, 0}, {1040, 110},
+                              TextSize::Title, Colors::OnFelt);
+
+    auto& panel = element.AddComponent<ProfilePanel>(parts);
+    button.OnClick.AddListener(panel, [&panel] { panel.ProfileClicked(); });
+    return panel;
+}
+
+StatsController& BuildStats(Engine::World& world, GameObject& panel) {
+    GameObject& stats = MakeElement(world, panel, "Stats", {0, -220}, {900, 560});
+    Label(world, stats, "Title", Localized("statistics"), {0, 240}, {880, 90}, TextSize::Title,
+          Colors::Ink);
+    Label(world, stats, "SoloHead", Localized("solo"), {65, 160}, {250, 70}, TextSize::Body,
+          Colors::Player);
+    Label(world, stats, "VersusHead", Localized("versus"), {325, 160}, {250, 70}, TextSize::Body,
+          Colors::Opponent);
+    struct Row {
+        const char* name;
+        const char* key;
+        StatsItem** solo;
+        StatsItem** multi;
+    };
+    StatsController::Items items;
+    const Row rows[] = {
+        {"GamesPlayed", "gamesPlayed", &items.GamesPlayedItemSolo, &items.GamesPlayedItemMulti},
+        {"GamesWon", "gamesWon", &items.GameWinItemSolo, &items.GameWinItemMulti},
+        {"BestScore", "bestScore", &items.MaxScoreItemSolo, &items.MaxScoreItemMulti},
+        {"GoldEarned", "goldEarned", &items.GoldEarnedItemSolo, &items.GoldEarnedItemMulti},
+        {"MaxGold", "maxGold", &items.MaxGoldItemSolo, &items.MaxGoldItemMulti},
+    };
+    float y = 80.0f;
+    bool stripe = false;
+    for (const Row& row : rows) {
+        GameObject& line = MakeElement(world, stats, row.name, {0, y}, {900, 80});
+        if (stripe) {
+            AddImage(line, "").Color = Colors::CardStripe;
+            line.GetComponent<UI::Image>()->RaycastTarget = false;
+        }
+        stripe = !stripe;
+        Label(world, line, "Label", Localized(row.key), {-250, 0}, {380, 80}, TextSize::Body,
+              Colors::Ink, UI::TextAlignment::Left);
+        UI::Text& solo =
+            Label(world, line, "Solo", "", {65, 0}, {250, 80}, TextSize::Body, Colors::Ink);
+        *row.solo = &solo.GetGameObject().AddComponent<StatsItem>(solo);
+        UI::Text& multi =
+            Label(world, line, "Versus", "", {325, 0}, {250, 80}, TextSize::Body, Colors::Ink);
+        *row.multi = &multi.GetGameObject().AddComponent<StatsItem>(multi);
+        y -= 80.0f;
+    }
+    return stats.AddComponent<StatsController>(items);
+}
+
+ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups) {
+    ProfilePopup::Parts parts;
+    GameObject& root = PopupCard(world, popups, "ProfilePopup", {1000, 1500}, parts.Popup, true);
+    GameObject& panel = PanelOf(root);
+    Label(world, panel, "Title", Localized("profile"), {0, 660}, {820, 110}, TextSize::Title,
+          Colors::Ink);
+
+    // The avatar carousel: a masked strip that scrolls sideways and snaps to an avatar.
+    GameObject& avatars = MakeElement(world, panel, "Avatars", {0, 430}, {640, 300});
+    avatars.AddComponent<UI::RectMask>();
+    // Transparent, but it catches the drags for the scroll view.
+    AddImage(avatars, "").Color = {1, 1, 1, 0};
+    auto& scroll = avatars.AddComponent<UI::ScrollRect>();
+    auto& snap = avatars.AddComponent<UI::ScrollSnap>();
+    snap.IsHorizontal = true;
+    snap.ItemDistance = kAvatarDistance;
+    snap.SelectedItemColor = {1, 1, 1, 1};
+    snap.DefaultItemColor = kDimmed;
+    GameObject& content = MakeElement(world, avatars, "Content", {0, 0}, {kAvatarSide, 300});
+    scroll.Content = content.GetComponent<UI::RectTransform>();
+    parts.ScrolSnap = &snap;
+    parts.ProfileItemsParent = &content;
+    UI::Button& previous = Arrow(world, panel, "PreviousButton", {-405, 430});
+    previous.OnClick.AddListener(snap, [&snap] { snap.ArrowPressed(true); });
+    UI::Button& next = Arrow(world, panel, "NextButton", {405, 430});
+    next.OnClick.AddListener(snap, [&snap] { snap.ArrowPressed(false); });
+
+    Label(world, panel, "NameCaption", Localized("playerName"), {0, 245}, {840, 60},
+          TextSize::Caption, Colors::InkMuted);
+    GameObject& name = MakeElement(world, panel, "NameField", {0, 150}, {840, 130});
+    AddFrame(name, Theme::Art::Button, 40.0f, Colors::PlayerSoft);
+    auto& field = name.AddComponent<UI::InputField>();
+    field.CharacterLimit = ProfilePopup::kNameLimit;
+    field.TextComponent = &Label(world, name, "Text", "", {0, 4}, {780, 110}, TextSize::Body,
+                                 Colors::Ink, UI::TextAlignment::Left);
+    parts.PlaceHolderText = &Label(world, name, "Placeholder", "", {0, 4}, {780, 110},
+                                   TextSize::Body, Colors::InkMuted, UI::TextAlignment::Left);
+    field.Placeholder = parts.PlaceHolderText;
+    parts.InputField = &field;
+
+    parts.Stats = &BuildStats(world, panel);
+
+    SceneKit::MakeButton(world, panel, "AboutButton", Localized("about"), {-230, -600}, {400, 150},
+                         SceneKit::ButtonRole::Plain);
+    UI::Button& close = SceneKit::MakeButton(world, panel, "CloseButton", Localized("close"),
+                                             {230, -600}, {400, 150});
+
+    auto& popup = root.AddComponent<ProfilePopup>(parts);
+    field.OnValueChanged.AddListener(popup, [&popup](const std::string&) { popup.OnNameEdit(); });
+    field.OnEndEdit.AddListener(popup, [&popup](const std::string&) { popup.OnNameEditEnd(); });
+    close.OnClick.AddListener(popup, [&popup] { popup.Exit(); });
+    root.SetActive(false);
+    return popup;
+}
+
+/// What the profile popup's about button opens: the game in one sentence.
+UI::Popup& BuildAbout(Engine::World& world, GameObject& popups) {
+    UI::Popup& about = SceneKit::MakeQuestionPopup(world, popups, "AboutPopup");
+    about.SetTexts(Localized("about"), Localized("aboutMessage"))
+        .SetPositiveButtonTexts(Localized("ok"))
+        .SetPositiveButtonListener([&about] { about.Exit(); });
+    // One answer only, in the middle; the card is taller than a question's, for the four
+    // lines of the sentence.
+    about.GetParts().ButtonNegative->GetGameObject().SetActive(false);
+    GameObject& root = about.GetGameObject();
+    for (const char* part : {"Panel", "PanelShadow"}) {
+        if (GameObject* element = root.Find(part)) {
+            element->GetComponent<UI::RectTransform>()->SizeDelta += Vec2(0.0f, 120.0f);
+        }
+    }
+    auto place = [](Engine::Component* part, Vec2 at, Vec2 size) {
+        auto* rect = part->GetGameObject().GetComponent<UI::RectTransform>();
+        rect->AnchoredPosition = at;
+        rect->SizeDelta = size;
+    };
+    place(about.GetParts().TitleText, {0, 270}, {820, 110});
+    place(about.GetParts().ExplanationText, {0, 50}, {820, 300});
+    place(about.GetParts().ButtonPositive, {0, -250}, {380, 150});
+    return about;
+}
+
+SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups) {
+    UI::Popup::Parts parts;
+    GameObject& root = PopupCard(world, popups, "SettingsPopup", {900, 1160}, parts);
+    GameObject& panel = PanelOf(root);
+    parts.TitleText = &Label(world, panel, "Title", Localized("settings"), {0, 460}, {820, 110},
+                             TextSize::Title, Colors::Ink);
+    struct Row {
+        const char* name;
+        const char* key;
+        SettingsItem::SettingsType type;
+    };
+    const Row rows[] = {
+        {"Sound", "soundEffects", SettingsItem::SettingsType::Sound},
+        {"Music", "music", SettingsItem::SettingsType::Music},
+        {"Notification", "notifications", SettingsItem::SettingsType::Notification},
+        {"Hints", "hints", SettingsItem::SettingsType::Hints},
+    };
+    std::vector<SettingsItem*> items;
+    std::vector<UI::Button*> buttons;
+    float y = 300.0f;
+    for (const Row& row : rows) {
+        // The whole row takes the tap, not only the switch.
+        GameObject& line = MakeElement(world, panel, row.name, {0, y}, {800, 160});
+        AddFrame(line, Theme::Art::Button, Theme::Art::ButtonBorder, Colors::Plain);
+        buttons.push_back(&line.AddComponent<UI::Button>());
+        Label(world, line, "Label", Localized(row.key), {-150, 6}, {440, 100}, TextSize::Body,
+              Colors::Ink, UI::TextAlignment::Left);
+        UI::Text& state = Label(world, line, "State", "", {125, 6}, {110, 100}, TextSize::Caption,
+                                Colors::Ink);  // muted ink is under 4.5 : 1 on a plain button
+        GameObject& picture = MakeElement(world, line, "Switch", {275, 6}, {200, 110});
+        UI::Image& image = AddImage(picture, "");
+        image.RaycastTarget = false;
+        items.push_back(&line.AddComponent<SettingsItem>(row.type, image, &state));
+        y -= 180.0f;
+    }
+    UI::Button& close = SceneKit::MakeButton(world, panel, "CloseButton", Localized("close"),
+                                             {0, -440}, {400, 150});
+    auto& popup = root.AddComponent<SettingsPopup>(parts, items);
+    for (size_t i = 0; i < items.size(); ++i) {
+        SettingsItem* item = items[i];
+        buttons[i]->OnClick.AddListener(*item, [item] { item->ButtonClick(); });
+    }
+    close.OnClick.AddListener(popup, [&popup] { popup.Exit(); });
+    root.SetActive(false);
+    return popup;
+}
+
+}  // namespace
+
+void ProfilePopup::AddProfileItem(int32_t index, const std::string& sprite) {
+    if (_profileItemsParent == nullptr) {
+        return;
+    }
+    GameObject& item =
+        MakeElement(GetEngine().GetWorld(), *_profileItemsParent, "Avatar" + std::to_string(index),
+                    {0, 0}, {kAvatarSide, kAvatarSide});
+    UI::Image& image = AddImage(item, "");
+    image.RaycastTarget = false;
+    item.AddComponent<ProfileItem>(image).SetImage(sprite);
+    item.AddComponent<UI::ScrollItem>().Images.push_back(&image);
+}
+
+void BuildProfile(Engine::World& world, MenuLayout& layout) {
+    ProfilePopup& profile = BuildProfilePopup(world, *layout.Popups);
+    UI::Popup& about = BuildAbout(world, *layout.Popups);
+    SettingsPopup& settings = BuildSettingsPopup(world, *layout.Popups);
+    BuildPanel(world, layout, profile);
+    if (auto* button = PanelOf(profile.GetGameObject()).Find("AboutButton")) {
+        button->GetComponent<UI::Button>()->OnClick.AddListener(about, [&about] { about.Enter(); });
+    }
+
+    References* references = References::Instance();
+    if (references == nullptr) {
+        return;
+    }
+    references->_stats = profile.GetGameObject().GetComponentInChildren<StatsController>(true);
+    references->_settings = &settings;
+    // The about box stands over the profile, so it closes first.
+    references->RegisterBack(profile.GetGameObject(), [&profile] { profile.Exit(); });
+    references->RegisterBack(about.GetGameObject(), [&about] { about.Exit(); });
+    references->RegisterBack(settings.GetGameObject(), [&settings] { settings.Exit(); });
+}
+
+}  // namespace Tesk::App
