@@ -27,7 +27,7 @@ struct MenuLayout {
     Engine::GameObject* GiftSlot = nullptr;
     /// 500 x 220, right of the middle row: watch and earn.
     Engine::GameObject* WatchEarnSlot = nullptr;
-    /// 1040 x 360: the three mini-game buttons.
+    /// 1040 x 340: the three mini-game buttons.
     Engine::GameObject* MiniGameSlot = nullptr;
     /// 1040 x 480, above the bottom row: the three play buttons (play now, solo, rooms).
     Engine::GameObject* PlaySlot = nullptr;

@@ -71,11 +71,11 @@ void BuildMenuScene(Engine::World& world) {
     layout.ProfileSlot = &Slot(world, screen, "ProfileSlot", {760, 240}, -140, 150);
     layout.SettingsSlot = &Slot(world, screen, "SettingsSlot", {240, 240}, 400, 150);
     layout.GoldSlot = &Slot(world, screen, "GoldSlot", {1040, 110}, 0, 345);
-    AddImage(Slot(world, screen, "Title", {900, 200}, 0, 520), "menu/logo").RaycastTarget = false;
-    layout.GiftSlot = &Slot(world, screen, "GiftSlot", {500, 220}, -270, 720);
-    layout.WatchEarnSlot = &Slot(world, screen, "WatchEarnSlot", {500, 220}, 270, 720);
-    layout.MiniGameSlot = &Slot(world, screen, "MiniGameSlot", {1040, 360}, 0, 1030);
-    layout.PlaySlot = &Slot(world, screen, "PlaySlot", {1040, 480}, 0, -1, 520);
+    AddImage(Slot(world, screen, "Title", {900, 200}, 0, 505), "menu/logo").RaycastTarget = false;
+    layout.GiftSlot = &Slot(world, screen, "GiftSlot", {500, 220}, -270, 710);
+    layout.WatchEarnSlot = &Slot(world, screen, "WatchEarnSlot", {500, 220}, 270, 710);
+    layout.MiniGameSlot = &Slot(world, screen, "MiniGameSlot", {1040, 340}, 0, 1000);
+    layout.PlaySlot = &Slot(world, screen, "PlaySlot", {1040, 480}, 0, -1, 500);
     layout.BottomSlot = &Slot(world, screen, "BottomSlot", {1040, 200}, 0, -1, 160);
     layout.Popups = &MakeStretched(world, canvas, "Popups");
 
