@@ -23,6 +23,7 @@
 #include "engine/harness/Harness.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "frame/FrameReport.h"
 
 namespace Tesk {
 namespace {
@@ -112,18 +113,6 @@ struct TwoCups {
     int32_t next = 0;
 };
 
-void Report(benchmark::State& state, std::vector<double> samples) {
-    if (samples.empty()) {
-        return;
-    }
-    std::sort(samples.begin(), samples.end());
-    const size_t p95 = std::min(samples.size() - 1, samples.size() * 95 / 100);
-    state.counters["mean_ms"] =
-        std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
-    state.counters["p95_ms"] = samples[p95];
-    state.counters["max_ms"] = samples.back();
-}
-
 void BM_FrameBothCupsRolling(benchmark::State& state) {
     TwoCups scene;
     scene.KeepRolling();
@@ -134,7 +123,7 @@ void BM_FrameBothCupsRolling(benchmark::State& state) {
     for (auto _ : state) {
         samples.push_back(scene.Frame());
     }
-    Report(state, std::move(samples));
+    Bench::ReportFrames(state, std::move(samples));
 }
 BENCHMARK(BM_FrameBothCupsRolling)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
@@ -150,7 +139,7 @@ void BM_FrameCupsAtRest(benchmark::State& state) {
     for (auto _ : state) {
         samples.push_back(scene.Frame());
     }
-    Report(state, std::move(samples));
+    Bench::ReportFrames(state, std::move(samples));
 }
 BENCHMARK(BM_FrameCupsAtRest)->Unit(benchmark::kMillisecond)->Iterations(600);
 

@@ -23,6 +23,7 @@
 #include "engine/harness/Harness.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/TextResources.h"
+#include "frame/FrameReport.h"
 #include "services/localization/LocalizationHolder.h"
 
 namespace Tesk {
@@ -117,18 +118,6 @@ struct MatchScene {
     int32_t next = 0;
 };
 
-void Report(benchmark::State& state, std::vector<double> samples) {
-    if (samples.empty()) {
-        return;
-    }
-    std::sort(samples.begin(), samples.end());
-    const size_t p95 = std::min(samples.size() - 1, samples.size() * 95 / 100);
-    state.counters["mean_ms"] =
-        std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
-    state.counters["p95_ms"] = samples[p95];
-    state.counters["max_ms"] = samples.back();
-}
-
 void MatchSceneRolling(benchmark::State& state, bool both) {
     MatchScene scene;
     scene.KeepRolling(both);
@@ -144,7 +133,7 @@ void MatchSceneRolling(benchmark::State& state, bool both) {
     // How much of the screen a frame draws again (1 is all of it).
     state.counters["drawn"] =
         static_cast<double>(pixels) / (static_cast<double>(samples.size()) * 1080.0 * 1920.0);
-    Report(state, std::move(samples));
+    Bench::ReportFrames(state, std::move(samples));
 }
 void BM_MatchSceneBothCupsRolling(benchmark::State& state) {
     MatchSceneRolling(state, true);
@@ -164,7 +153,7 @@ void BM_MatchSceneStill(benchmark::State& state) {
     for (auto _ : state) {
         samples.push_back(scene.Frame());
     }
-    Report(state, std::move(samples));
+    Bench::ReportFrames(state, std::move(samples));
 }
 BENCHMARK(BM_MatchSceneStill)->Unit(benchmark::kMillisecond)->Iterations(600);
 

@@ -28,6 +28,7 @@
 #include "engine/Engine.h"
 #include "engine/harness/Harness.h"
 #include "engine/services/TextResources.h"
+#include "frame/FrameReport.h"
 #include "services/localization/LocalizationHolder.h"
 
 namespace Tesk {
@@ -91,17 +92,10 @@ struct Menu {
 };
 
 void Report(benchmark::State& state, std::vector<double> samples, double opening) {
-    if (samples.empty()) {
-        return;
-    }
-    std::sort(samples.begin(), samples.end());
-    const size_t p95 = std::min(samples.size() - 1, samples.size() * 95 / 100);
-    state.counters["mean_ms"] =
-        std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
-    state.counters["p95_ms"] = samples[p95];
-    state.counters["max_ms"] = samples.back();
+    const double frames = static_cast<double>(samples.size());
+    Bench::ReportFrames(state, std::move(samples));
     // The call itself (building the entries); the rest is the frame.
-    state.counters["open_call_ms"] = opening / static_cast<double>(samples.size());
+    state.counters["open_call_ms"] = frames > 0.0 ? opening / frames : 0.0;
 }
 
 /// Times opening the store and its first frame in fresh menus drawn by `canvas` (none: the
