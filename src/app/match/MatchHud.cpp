@@ -61,8 +61,14 @@ void AnchorBottom(Engine::GameObject& element) {
 
 }  // namespace
 
-void AvatarView::Show(const std::string& picture, const std::string& ownerName) {
+void AvatarView::Show(const std::string& picture, const std::string& ownerName,
+                      const Engine::IRenderer& renderer) {
     Picture = picture;
+    const bool drawn = !picture.empty() && renderer.SpriteSize(picture).has_value();
+    if (Face != nullptr) {
+        Face->Sprite = drawn ? picture : "";
+        Face->GetGameObject().SetActive(drawn);
+    }
     if (Tile != nullptr) {
         // Each picture keeps one hue of its own, so a face is recognisable match after match.
         uint32_t hash = 2166136261u;
@@ -101,7 +107,20 @@ void AvatarView::Show(const std::string& picture, const std::string& ownerName) 
     if (Initial != nullptr) {
         const std::vector<std::string> letters = Letters(ownerName);
         Initial->String = letters.empty() ? "" : letters.front();
+        Initial->GetGameObject().SetActive(!drawn);
     }
+}
+
+void AvatarView::Build(Engine::World& world, Engine::GameObject& avatar) {
+    Tile = &App::SceneKit::AddFrame(avatar, App::Theme::Art::Card, 44.0f, Colors::InkMuted);
+    Tile->RaycastTarget = false;
+    Initial = &App::SceneKit::AddText(App::SceneKit::MakeStretched(world, avatar, "Initial"), "",
+                                      App::Theme::TextSize::Title);
+    Initial->Color = Colors::OnSide;
+    Engine::GameObject& face = App::SceneKit::MakeStretched(world, avatar, "Face");
+    Face = &App::SceneKit::AddImage(face, "");
+    Face->RaycastTarget = false;
+    face.SetActive(false);
 }
 
 ScoreUI::Slot* ScoreUI::Find(int player) {
@@ -161,7 +180,7 @@ void ScoreUI::SetAvatars(int player) {
     if (slot->Name != nullptr) {
         slot->Name->String = name;
     }
-    slot->Avatar.Show(picture, name);
+    slot->Avatar.Show(picture, name, GetEngine().GetRenderer());
 }
 
 void ScoreUI::SetRewardText() {
@@ -458,11 +477,7 @@ ScoreUI::Slot MakeSlot(Engine::World& world, Engine::GameObject& panel, const st
     slot.TurnImage->RaycastTarget = false;
     Engine::GameObject& avatar =
         MakeElement(world, panel, prefix + "Avatar", at(-150, 0), {140, 140});
-    slot.Avatar.Tile = &AddFrame(avatar, App::Theme::Art::Card, 44.0f, Colors::InkMuted);
-    slot.Avatar.Tile->RaycastTarget = false;
-    slot.Avatar.Initial =
-        &AddText(MakeStretched(world, avatar, "Initial"), "", App::Theme::TextSize::Title);
-    slot.Avatar.Initial->Color = Colors::OnSide;
+    slot.Avatar.Build(world, avatar);
     slot.Name = &AddText(MakeElement(world, panel, prefix + "Name", at(70, 40), {290, 64}), "",
                          App::Theme::TextSize::Caption);
     slot.Score = &AddText(MakeElement(world, panel, prefix + "Score", at(30, -24), {200, 84}), "0",

@@ -17,6 +17,10 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
+namespace Tesk::Engine {
+class IRenderer;
+}
+
 namespace Tesk {
 
 /// An avatar drawn in code: a rounded tile in a colour of its own picture's name with the
@@ -24,9 +28,15 @@ namespace Tesk {
 struct AvatarView {
     UI::Image* Tile = nullptr;
     UI::Text* Initial = nullptr;
+    /// The avatar's picture over the tile, shown when the renderer has it; else the tile in
+    /// the picture's own hue with the owner's initial.
+    UI::Image* Face = nullptr;
     std::string Picture;
 
-    void Show(const std::string& picture, const std::string& ownerName);
+    void Show(const std::string& picture, const std::string& ownerName,
+              const Engine::IRenderer& renderer);
+    /// Makes the tile, the initial ("Initial") and the picture ("Face") inside `avatar`.
+    void Build(Engine::World& world, Engine::GameObject& avatar);
 };
 
 /// One score panel: names, avatars, totals, the extra-Yatzy bonus labels and the turn marks,

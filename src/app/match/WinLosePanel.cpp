@@ -9,6 +9,7 @@
 #include "core/analytics/Analytics.h"
 #include "core/config/Configs.h"
 #include "core/save/SaveGame.h"
+#include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "services/localization/TextFormat.h"
@@ -63,7 +64,7 @@ void WinLosePanel::Show(const MatchResult& result) {
         if (tables) {
             _f.Avatars[0].Show(Configuration::Configs::ProfileConfig().GetProfilSprite(
                                    store->PlayerData().AvatarIndex),
-                               name);
+                               name, GetEngine().GetRenderer());
         }
     }
     if (_f.ScoreTexts[0] != nullptr) {
@@ -79,7 +80,7 @@ void WinLosePanel::Show(const MatchResult& result) {
             if (tables) {
                 _f.Avatars[1].Show(Configuration::Configs::ProfileConfig().GetSpriteAtIndex(
                                        game.OpponentAvatarIndex, game.OpponentMale),
-                                   name);
+                                   name, GetEngine().GetRenderer());
             }
         }
         if (_f.ScoreTexts[1] != nullptr) {
@@ -208,9 +209,7 @@ void MakeColumn(Engine::World& world, Engine::GameObject& panel, const std::stri
                 WinLosePanel::Fields& f, int side) {
     Engine::GameObject& avatar = MakeElement(world, panel, prefix + "Avatar", {x, 250}, {150, 150});
     auto& a = f.Avatars[static_cast<size_t>(side)];
-    a.Tile = &AddFrame(avatar, App::Theme::Art::Card, 44.0f, Colors::InkMuted);
-    a.Initial = &AddText(MakeStretched(world, avatar, "Initial"), "", TextSize::Title);
-    a.Initial->Color = Colors::OnSide;
+    a.Build(world, avatar);
     f.PlayerNames[static_cast<size_t>(side)] = &AddText(
         MakeElement(world, panel, prefix + "Name", {x, 130}, {380, 64}), "", TextSize::Body);
     f.PlayerNames[static_cast<size_t>(side)]->Color = side == 0 ? Colors::Player : Colors::Opponent;
