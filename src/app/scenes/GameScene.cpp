@@ -12,6 +12,7 @@
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/DeveloperOptions.h"
+#include "app/teach/TutorialController.h"
 #include "app/ui/Theme.h"
 #include "core/dice/DiceRoller.h"
 #include "core/save/SaveGame.h"
@@ -69,7 +70,7 @@ public:
     };
 
     DiceRoller Roller;
-    NoTutorial Tutorial;
+    TutorialController* Tutorial = nullptr;
     NoAds LocalAds;
     std::unique_ptr<SteeredRolls> Rolls;
     std::unique_ptr<MatchDiceViews> Bodies;
@@ -79,48 +80,45 @@ public:
     UI::Button* RollButton = nullptr;
     CupView* PlayerCup = nullptr;
 
-    explicit MatchRig(Random& random) : Roller(random) {
-        Rolls = std::make_unique<SteeredRolls>(Roller, Tutorial);
-    }
+    explicit MatchRig(Random& random) : Roller(random) {}
 
 protected:
     // The keyboard plays as the fingers do: Space or Return presses the roll button, 1 to 5
-    // tap the player's dice in cup order (the same rules decide whether they count).
+    // tap the player's dice in cup order (the same rules decide whether they count). While
+    // the lesson runs, keys reach only what it lights, and count as its presses.
     void Update() override {
         const Engine::Input& input = GetEngine().GetInput();
-        if (RollButton != nullptr && (input.GetKeyDown(Engine::KeyCode::Space) ||
-                                      input.GetKeyDown(Engine::KeyCode::Return))) {
+        if (RollButton != nullptr &&
+            (input.GetKeyDown(Engine::KeyCode::Space) ||
+             input.GetKeyDown(Engine::KeyCode::Return)) &&
+            (Tutorial == nullptr || Tutorial->TakesPress(*RollButton))) {
             RollButton->Press();
         }
         if (PlayerCup == nullptr || !PlayerCup->IsActiveAndEnabled() || Controller == nullptr) {
             return;
         }
+        const bool scripted = Tutorial != nullptr && Tutorial->IsRunning();
         for (int32_t i = 0; i < 5; ++i) {
             const auto key =
                 static_cast<Engine::KeyCode>(static_cast<int>(Engine::KeyCode::Alpha1) + i);
-            if (input.GetKeyDown(key)) {
+            if (!input.GetKeyDown(key)) {
+                continue;
+            }
+            if (!scripted) {
                 Controller->PlayerCup.OnDiceUIClicked(i);
+            } else if (UI::Button* die = DieButton(i);
+                       die != nullptr && Tutorial->TakesPress(*die)) {
+                die->Press();
             }
         }
     }
-    void LateUpdate() override {
-        Fit();
-        CompleteFirstMatch();
-    }
+    void LateUpdate() override { Fit(); }
     void Start() override { Fit(); }
 
 private:
-    // Until the scripted first match exists, a first match played to its end completes the
-    // tutorial, as leaving it does; else the menu button would lead into a match again.
-    void CompleteFirstMatch() {
-        if (Controller == nullptr || Controller->State() != MatchState::Ended) {
-            return;
-        }
-        Save::SaveGame* store = Save::SaveGame::Instance();
-        if (store != nullptr && !store->PlayerData().TutorialCompleted) {
-            store->PlayerData().TutorialCompleted = true;
-            store->PlayerData().Dirty = true;
-        }
+    UI::Button* DieButton(int32_t index) const {
+        Engine::GameObject* slot = PlayerCup->GetGameObject().Find("Die" + std::to_string(index));
+        return slot != nullptr ? slot->GetComponent<UI::Button>() : nullptr;
     }
 
     // The canvas is 1080 wide and 1920 or more high: the score panels take the top, the roll
@@ -161,6 +159,9 @@ void BuildGameScene(Engine::World& world) {
 
     auto& rig =
         world.CreateObject("MatchRig").AddComponent<MatchRig>(world.GetEngine().GetRandom());
+    // The lesson comes first: the match's views ask it whether this is the tutorial's match.
+    rig.Tutorial = &BuildTutorial(world, canvas, rig.Roller);
+    rig.Rolls = std::make_unique<SteeredRolls>(rig.Roller, *rig.Tutorial);
     // Back to front: the table, the player's dice, the opponent's dice over the table in its
     // turn, then the HUD, whose panels and questions draw on layers of their own.
     rig.Areas.TableArea = &Area(world, canvas, "TableArea", 1200.0f);
@@ -179,17 +180,17 @@ void BuildGameScene(Engine::World& world) {
         .RaycastTarget = false;
     backing.SetAsFirstSibling();
 
-    WinLosePanel& solo = BuildWinLosePanel(world, canvas, Save::PlayMode::Solo, rig.Tutorial);
-    WinLosePanel& multi = BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, rig.Tutorial);
-    MatchHud& hud = BuildMatchHud(world, canvas, rig.Tutorial, solo, multi);
+    WinLosePanel& solo = BuildWinLosePanel(world, canvas, Save::PlayMode::Solo, *rig.Tutorial);
+    WinLosePanel& multi = BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, *rig.Tutorial);
+    MatchHud& hud = BuildMatchHud(world, canvas, *rig.Tutorial, solo, multi);
     YatzyCelebration& celebration = BuildYatzyCelebration(world, canvas);
 
     rig.Bodies = std::make_unique<MatchDiceViews>(playerCup, opponentCup);
     rig.Hud = std::make_unique<TurnAwareHud>(hud, opponentCup);
     IRewardedAds* ads = AdsController::Instance();
     GameController::Views views{
-        playerCup, opponentCup, *rig.Bodies, *rig.Hud,     yatzy,
-        yahtzee,   celebration, hud,         rig.Tutorial, ads != nullptr ? *ads : rig.LocalAds,
+        playerCup, opponentCup, *rig.Bodies, *rig.Hud,      yatzy,
+        yahtzee,   celebration, hud,         *rig.Tutorial, ads != nullptr ? *ads : rig.LocalAds,
         *rig.Rolls};
     GameController& controller =
         world.CreateObject("GameController")
@@ -197,6 +198,11 @@ void BuildGameScene(Engine::World& world) {
     rig.Controller = &controller;
     rig.RollButton = hud.GetParts().RollButton;
     rig.PlayerCup = &playerCup;
+    WireTutorial(*rig.Tutorial,
+                 hud.GetParts().LeaveButton != nullptr
+                     ? &hud.GetParts().LeaveButton->GetGameObject()
+                     : nullptr,
+                 playerCup.GetGameObject());
     playerCup.Bind(controller.PlayerCup, controller.Lifetime());
     opponentCup.Bind(controller.OpponentCup, controller.Lifetime());
     hud.GetParts().RollButton->OnClick.AddListener(controller,
