@@ -228,10 +228,20 @@ void TutorialController::StartNextAction() {
 }
 
 void TutorialController::Update() {
-    if (!_canNavigate || !_running) {
+    if (!_running) {
         return;
     }
     const Engine::Input& input = GetEngine().GetInput();
+    // The back button closes the prompt as every popup: closing it is its one answer, since
+    // the lesson cannot go on without one.
+    if (input.GetKeyDown(Engine::KeyCode::Escape) && _parts.WannaPlayPopUp != nullptr &&
+        _parts.WannaPlayPopUp->GetGameObject().ActiveSelf()) {
+        CloseWannaPlay();
+        return;
+    }
+    if (!_canNavigate) {
+        return;
+    }
     if (input.TouchCount() > 0 && input.GetTouch(0).Phase == Engine::TouchPhase::Began) {
         CancelInvoke();
         _canNavigate = false;

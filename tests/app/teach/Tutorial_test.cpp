@@ -376,6 +376,23 @@ TEST_F(TutorialTest, AnsweringThePromptCompletesTheTutorialAndTheSkipButtonLeave
               (std::vector<std::string>{"custom exit_tutorial", "design exit_Tutorial -1"}));
 }
 
+TEST_F(TutorialTest, TheBackButtonAnswersThePromptAndDoesNothingElseDuringTheLesson) {
+    Open();
+    RunTo(1);
+    H->PressKey(Engine::KeyCode::Escape);
+    Wait(0.5f);
+    EXPECT_FALSE(Shown("Canvas/LeavePopup"));
+    EXPECT_EQ(Tutorial().ActionIndex(), 2);
+    RunTo(4);
+    Wait(1.0f);
+    ASSERT_TRUE(Shown(kPrompt));
+    H->PressKey(Engine::KeyCode::Escape);
+    EXPECT_TRUE(Player().TutorialCompleted);
+    EXPECT_EQ(Tutorial().ActionIndex(), 6);
+    Wait(0.5f);
+    EXPECT_FALSE(Shown(kPrompt));
+}
+
 TEST_F(TutorialTest, TheScriptEndsIntoTheRestOfTheMatchWithFairDiceButStillAsTheTutorials) {
     Open();
     RunTo(5);
