@@ -266,11 +266,18 @@ TEST_F(TutorialTest, TalkingStepsEndByATouchOrAfterThreeSecondsAndTheNextFollows
     Open();
     Wait(0.5f);
     ASSERT_EQ(Tutorial().ActionIndex(), 1);
+    auto bubbleCentre = [this] {
+        return H->Find(kBubble)->GetComponent<UI::RectTransform>()->CanvasRect().Center();
+    };
+    const Engine::Vec2 middle = H->GetEngine().CanvasSize() * 0.5f;
+    EXPECT_NEAR(bubbleCentre().y, middle.y, 1.0f);
     TouchShade();
     Wait(0.375f);
     EXPECT_EQ(Tutorial().ActionIndex(), 1);
     Wait(0.25f);
     ASSERT_EQ(Tutorial().ActionIndex(), 2);
+    // Its bubble stands at its own place, near the top.
+    EXPECT_GT(bubbleCentre().y, middle.y + 500.0f);
     // The showing step lights the score panel and points at it from below: it is high up.
     EXPECT_TRUE(Lit("Canvas/Hud/SoloScore"));
     EXPECT_FALSE(Lit(kRoll));
