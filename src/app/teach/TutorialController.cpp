@@ -332,7 +332,8 @@ void TutorialController::MoveObjectsBack() {
 }
 
 void TutorialController::ShowText(size_t step) {
-    if (_parts.Bubble != nullptr) {
+    // An end step's text would outlive the lesson: nothing closes the bubble after it.
+    if (_parts.Bubble != nullptr && _running) {
         _parts.Bubble->Show(App::SceneKit::Localized(_config->Actions[step].Text));
     }
 }
