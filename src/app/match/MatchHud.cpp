@@ -306,18 +306,20 @@ void MatchHud::DrawOpponent() {
 
 void MatchHud::Update() {
     // The back button asks the leave question, and closing it answers "stay". Nothing in
-    // the match answers it once the end panel is up, nor in the tutorial, which has no way out.
+    // the match answers it once the end panel is up, nor while the tutorial's lesson runs,
+    // which has no way out until it gives the leave button back.
     if (!GetEngine().GetInput().GetKeyDown(Engine::KeyCode::Escape) ||
         (CloseOverlay && CloseOverlay())) {
         return;
     }
-    if (_ended || _tutorial.IsTutorial() || _parts.LeavePopup == nullptr) {
+    const bool noWayOut =
+        _tutorial.IsTutorial() &&
+        (_parts.LeaveButton == nullptr || !_parts.LeaveButton->GetGameObject().ActiveSelf());
+    if (_ended || noWayOut || _parts.LeavePopup == nullptr) {
         return;
     }
     if (_parts.LeavePopup->GetGameObject().ActiveSelf()) {
         CloseLeavePopUp();
-    } else if (CloseOverlay && CloseOverlay()) {
-        return;
     } else {
         ShowLeavePopUp();
     }

@@ -135,6 +135,12 @@ void WinLosePanel::Show(const MatchResult& result) {
             }
         }
         SetShown(_f.NewGameButton, false);
+        // The one way on stands in the middle, under the experience it centres with.
+        if (_f.MenuButton != nullptr) {
+            if (auto* rect = _f.MenuButton->GetGameObject().GetComponent<UI::RectTransform>()) {
+                rect->AnchoredPosition.x = 0.0f;
+            }
+        }
     }
 
     Enter();

@@ -17,6 +17,7 @@
 #include "app/shell/DeveloperOptions.h"
 #include "app/teach/InfoController.h"
 #include "app/teach/RulesScreen.h"
+#include "app/teach/TutorialController.h"
 #include "app/ui/Theme.h"
 #include "core/dice/DiceRoller.h"
 #include "core/save/SaveGame.h"
@@ -75,7 +76,7 @@ public:
     };
 
     DiceRoller Roller;
-    NoTutorial Tutorial;
+    TutorialController* Tutorial = nullptr;
     NoAds LocalAds;
     std::unique_ptr<SteeredRolls> Rolls;
     std::unique_ptr<MatchDiceViews> Bodies;
@@ -89,45 +90,52 @@ public:
     /// The keyboard's focus ring, moved onto the focused row.
     GameObject* FocusRing = nullptr;
 
-    explicit MatchRig(Random& random) : Roller(random) {
-        Rolls = std::make_unique<SteeredRolls>(Roller, Tutorial);
-    }
+    explicit MatchRig(Random& random) : Roller(random) {}
 
 protected:
     // The keyboard plays as the fingers do: Space presses the roll button, 1 to 5 tap the
     // player's dice in cup order (the same rules decide whether they count), the arrows move
     // a focus ring over the categories the player may record now and Return records the
-    // focused one (with no ring shown, Return rolls).
+    // focused one (with no ring shown, Return rolls). While the lesson runs, keys reach only
+    // what it lights, and count as its presses.
     void Update() override {
         const Engine::Input& input = GetEngine().GetInput();
+        const bool lesson = Tutorial != nullptr && Tutorial->IsRunning();
         const bool up = input.GetKeyDown(Engine::KeyCode::UpArrow) ||
                         input.GetKeyDown(Engine::KeyCode::LeftArrow);
         const bool down = input.GetKeyDown(Engine::KeyCode::DownArrow) ||
                           input.GetKeyDown(Engine::KeyCode::RightArrow);
-        if (up || down) {
+        if ((up || down) && !lesson) {
             MoveFocus(down ? 1 : -1);
         }
         const bool enter = input.GetKeyDown(Engine::KeyCode::Return);
-        if (ScoreCard* focused = FocusedCard(); enter && focused != nullptr) {
+        if (ScoreCard* focused = FocusedCard(); enter && focused != nullptr && !lesson) {
             HideFocus();
             focused->OnScoreClicked();
-        } else if (RollButton != nullptr && (enter || input.GetKeyDown(Engine::KeyCode::Space))) {
+        } else if (RollButton != nullptr && (enter || input.GetKeyDown(Engine::KeyCode::Space)) &&
+                   (Tutorial == nullptr || Tutorial->TakesPress(*RollButton))) {
             RollButton->Press();
         }
         if (PlayerCup == nullptr || !PlayerCup->IsActiveAndEnabled() || Controller == nullptr) {
             return;
         }
+        const bool scripted = Tutorial != nullptr && Tutorial->IsRunning();
         for (int32_t i = 0; i < 5; ++i) {
             const auto key =
                 static_cast<Engine::KeyCode>(static_cast<int>(Engine::KeyCode::Alpha1) + i);
-            if (input.GetKeyDown(key)) {
+            if (!input.GetKeyDown(key)) {
+                continue;
+            }
+            if (!scripted) {
                 Controller->PlayerCup.OnDiceUIClicked(i);
+            } else if (UI::Button* die = DieButton(i);
+                       die != nullptr && Tutorial->TakesPress(*die)) {
+                die->Press();
             }
         }
     }
     void LateUpdate() override {
         Fit();
-        CompleteFirstMatch();
         if (FocusedCard() == nullptr) {
             HideFocus();  // recorded by a finger, or the turn is over
         }
@@ -185,17 +193,9 @@ private:
         }
     }
 
-    // Until the scripted first match exists, a first match played to its end completes the
-    // tutorial, as leaving it does; else the menu button would lead into a match again.
-    void CompleteFirstMatch() {
-        if (Controller == nullptr || Controller->State() != MatchState::Ended) {
-            return;
-        }
-        Save::SaveGame* store = Save::SaveGame::Instance();
-        if (store != nullptr && !store->PlayerData().TutorialCompleted) {
-            store->PlayerData().TutorialCompleted = true;
-            store->PlayerData().Dirty = true;
-        }
+    UI::Button* DieButton(int32_t index) const {
+        Engine::GameObject* slot = PlayerCup->GetGameObject().Find("Die" + std::to_string(index));
+        return slot != nullptr ? slot->GetComponent<UI::Button>() : nullptr;
     }
 
     int _focus = -1;
@@ -243,6 +243,9 @@ void BuildGameScene(Engine::World& world) {
 
     auto& rig =
         world.CreateObject("MatchRig").AddComponent<MatchRig>(world.GetEngine().GetRandom());
+    // The lesson comes first: the match's views ask it whether this is the tutorial's match.
+    rig.Tutorial = &BuildTutorial(world, canvas, rig.Roller);
+    rig.Rolls = std::make_unique<SteeredRolls>(rig.Roller, *rig.Tutorial);
     // Back to front: the table, the player's dice, the opponent's dice in their place in its
     // turn, then the HUD, whose panels and questions draw on layers of their own.
     rig.Areas.TableArea = &Area(world, canvas, "TableArea", 1200.0f);
@@ -261,9 +264,9 @@ void BuildGameScene(Engine::World& world) {
         .RaycastTarget = false;
     backing.SetAsFirstSibling();
 
-    WinLosePanel& solo = BuildWinLosePanel(world, canvas, Save::PlayMode::Solo, rig.Tutorial);
-    WinLosePanel& multi = BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, rig.Tutorial);
-    MatchHud& hud = BuildMatchHud(world, canvas, rig.Tutorial, solo, multi);
+    WinLosePanel& solo = BuildWinLosePanel(world, canvas, Save::PlayMode::Solo, *rig.Tutorial);
+    WinLosePanel& multi = BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, *rig.Tutorial);
+    MatchHud& hud = BuildMatchHud(world, canvas, *rig.Tutorial, solo, multi);
     YatzyCelebration& celebration = BuildYatzyCelebration(world, canvas);
     ChatPanel& chat = BuildChatPanel(world, canvas);
     App::InfoController& info = App::BuildCategoryInfo(world, canvas);
@@ -294,8 +297,8 @@ void BuildGameScene(Engine::World& world) {
     rig.Hud = std::make_unique<TurnAwareHud>(hud, opponentCup);
     IRewardedAds* ads = AdsController::Instance();
     GameController::Views views{
-        playerCup, opponentCup, *rig.Bodies, *rig.Hud,     yatzy,
-        yahtzee,   celebration, hud,         rig.Tutorial, ads != nullptr ? *ads : rig.LocalAds,
+        playerCup, opponentCup, *rig.Bodies, *rig.Hud,      yatzy,
+        yahtzee,   celebration, hud,         *rig.Tutorial, ads != nullptr ? *ads : rig.LocalAds,
         *rig.Rolls};
     GameController& controller =
         world.CreateObject("GameController")
@@ -309,13 +312,18 @@ void BuildGameScene(Engine::World& world) {
     rig.FocusRing = &ring;
     rig.RollButton = hud.GetParts().RollButton;
     rig.PlayerCup = &playerCup;
+    WireTutorial(*rig.Tutorial,
+                 hud.GetParts().LeaveButton != nullptr
+                     ? &hud.GetParts().LeaveButton->GetGameObject()
+                     : nullptr,
+                 playerCup.GetGameObject());
     playerCup.Bind(controller.PlayerCup, controller.Lifetime());
     opponentCup.Bind(controller.OpponentCup, controller.Lifetime());
     hud.GetParts().RollButton->OnClick.AddListener(controller,
                                                    [&controller] { controller.RollPlayer(); });
     rig.HintViews = std::make_unique<MatchHintViews>(controller, yatzy, yahtzee, hud);
     world.CreateObject("HintController")
-        .AddComponent<HintController>(controller, *rig.HintViews, rig.Tutorial);
+        .AddComponent<HintController>(controller, *rig.HintViews, *rig.Tutorial);
     hud.GetParts().ChatButton->OnClick.AddListener(chat, [&chat] { chat.Show(); });
     TurnAwareHud* turns = rig.Hud.get();
     hud.SetTableSolo = [&controller, turns](float scale) {

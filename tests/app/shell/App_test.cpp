@@ -16,6 +16,7 @@
 #include "app/shell/SceneLoader.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
+#include "app/teach/TutorialController.h"
 #include "core/save/FileManager.h"
 #include "services/localization/LocalizationHolder.h"
 #include "support/TempDir.h"
@@ -42,13 +43,14 @@ protected:
     std::string Scene() { return World().ActiveScene().Name(); }
     Save::SaveGame& Store() { return *SaveGameHolder::Instance()->Store(); }
 
-    /// Leaves the match for the menu as a player does: the leave button, then "Leave".
-    bool LeaveMatch() {
-        if (!harness->Tap("Canvas/Hud/LeaveButton")) {
+    /// Leaves the tutorial's match for the menu as its skip button does.
+    bool SkipTutorial() {
+        TutorialController* tutorial = TutorialController::Instance();
+        if (tutorial == nullptr || !tutorial->IsRunning()) {
             return false;
         }
-        harness->Advance(0.5f);
-        return harness->Tap("Canvas/LeavePopup/Panel/PositiveButton");
+        tutorial->ExitTutorial();
+        return true;
     }
     /// Steps 1/60-s frames until the active scene changes; returns the seconds it took.
     double UntilSceneChanges(double limit = 30.0) {
@@ -148,13 +150,13 @@ TEST_F(AppBoot, AskedFrameRateFollowsTheMemoryOfThePhone) {
     }
 }
 
-TEST_F(AppBoot, LeavingTheMatchFinishesTheTutorialAndReachesTheMenuWithTheLoadingLook) {
+TEST_F(AppBoot, SkippingTheTutorialFinishesItAndReachesTheMenuWithTheLoadingLook) {
     Start();
     harness->Step();
     UntilSceneChanges();
     ASSERT_EQ(Scene(), "2_Game");
 
-    ASSERT_TRUE(LeaveMatch());
+    ASSERT_TRUE(SkipTutorial());
     EXPECT_TRUE(Store().PlayerData().TutorialCompleted);
     harness->Step();
     ASSERT_EQ(Scene(), "0_SplashScreen");
@@ -222,7 +224,7 @@ TEST_F(AppBoot, EverySceneChangeSavesWhatTheLastSceneCompleted) {
     harness->Step();
     UntilSceneChanges();
     ASSERT_EQ(Scene(), "2_Game");
-    ASSERT_TRUE(LeaveMatch());
+    ASSERT_TRUE(SkipTutorial());
     harness->Step();
     ASSERT_EQ(Scene(), "0_SplashScreen");
     // No pause and no clean quit: a kill now must not cost the finished tutorial.
@@ -235,6 +237,18 @@ TEST_F(AppBoot, EverySceneChangeSavesWhatTheLastSceneCompleted) {
 
 TEST_F(AppBoot, EscapeIsTheBackButton) {
     Start();
+    harness->Step();
+    UntilSceneChanges();
+    ASSERT_EQ(Scene(), "2_Game");
+    // The tutorial's lesson has no way out but its own; an ordinary match follows from the menu.
+    harness->PressKey(Engine::KeyCode::Escape);
+    harness->Advance(0.5f);
+    EXPECT_FALSE(harness->IsVisible("Canvas/LeavePopup"));
+    ASSERT_TRUE(SkipTutorial());
+    harness->Step();
+    UntilSceneChanges();
+    ASSERT_EQ(Scene(), "1_Menu");
+    ASSERT_TRUE(harness->Tap("Canvas/Screen/PlaySlot/PlayNowButton"));
     harness->Step();
     UntilSceneChanges();
     ASSERT_EQ(Scene(), "2_Game");

@@ -1,0 +1,153 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/match/MatchViews.h"
+#include "app/teach/TutorialConfig.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+
+namespace Tesk {
+
+class DiceRoller;
+class TutorialArrow;
+class TutorialBubble;
+class TutorialShade;
+
+namespace UI {
+class Popup;
+}
+
+/// The scripted first match: a step interpreter over the script of assets/content/tutorial.json.
+/// While it runs, a shade dims the match; each step may speak through the bubble, light up
+/// objects (holes in the shade, with a bobbing arrow each) and wait for a touch, for three
+/// seconds, or for presses of the lit buttons, presetting the next roll. Midway the play prompt
+/// asks whether the player wants to play; from that answer on the tutorial counts as completed.
+/// When the script ends the match plays on with fair dice, still as the tutorial's match.
+class TutorialController : public Engine::Component, public ITutorial {
+public:
+    /// A step ends by itself after this long, unless it waits for presses or the prompt.
+    static constexpr float kStepTime = 3.0f;
+    /// From a step's end to the next one's start; after a roll, long enough for the dice to land.
+    static constexpr float kStepGap = 0.5f;
+    static constexpr float kRollGap = 1.2f;
+    static constexpr float kFirstStepDelay = 0.5f;
+    static constexpr float kPromptDelay = 0.4f;
+    /// How far a hole reaches beyond what it lights, canvas units.
+    static constexpr float kHolePad = 12.0f;
+
+    /// The scene's objects the lesson works with; made by `BuildTutorial`.
+    struct Parts {
+        TutorialShade* Shade = nullptr;
+        /// The layer above the shade where the arrows live.
+        Engine::GameObject* TutorialCanvas = nullptr;
+        Engine::GameObject* SkipButton = nullptr;
+        TutorialBubble* Bubble = nullptr;
+        UI::Popup* WannaPlayPopUp = nullptr;
+        Engine::GameObject* LeaveButton = nullptr;
+        /// The player's five dice, in cup order.
+        std::array<Engine::GameObject*, 5> WorldDie{};
+    };
+
+    /// `roller` must outlive the controller. `tutorialEnabled` false makes every match ordinary.
+    TutorialController(DiceRoller& roller, bool tutorialEnabled = true)
+        : _roller(roller), _tutorialEnabled(tutorialEnabled) {}
+
+    /// The controller of the current game scene, if any.
+    static TutorialController* Instance();
+
+    /// Presses counted in the running step.
+    int32_t Clicked = 0;
+
+    Parts& EditParts() { return _parts; }
+    /// Uses `config` instead of the shipped script; before the component wakes up.
+    void SetConfig(TutorialConfig config) { _config = std::move(config); }
+
+    void SetTutorial() override;
+    bool IsTutorial() const override { return _isTutorial; }
+
+    /// The prompt's answer: completes the tutorial and goes on with the script.
+    void CloseWannaPlay();
+    /// The skip button: completes the tutorial and goes to the menu.
+    void ExitTutorial();
+    /// A press of one of the script's buttons while the script runs.
+    void OnButtonClick(UI::Button& button);
+
+    /// Whether the script is running (from its set-up until it ends).
+    bool IsRunning() const { return _running; }
+    /// Whether a press of `button` may reach the match now: always outside the script, and
+    /// during it only for a lit button not yet pressed in this step. The keyboard asks, since
+    /// its presses do not pass the shade.
+    bool TakesPress(const UI::Button& button) const;
+    /// Index of the next step to start (one past the running step).
+    int32_t ActionIndex() const { return _actionIndex; }
+    const TutorialConfig& Config() const { return _config ? *_config : _empty; }
+    /// The arrows of the running step.
+    const std::vector<TutorialArrow*>& Arrows() const { return _arrows; }
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    /// Loads and checks the script and finds its objects; false (logged) when the lesson
+    /// cannot run.
+    bool Prepare();
+    void InitializeActions();
+    void SetNavigation();
+    void StartNextAction();
+    void NextAction();
+    void EndTutorial();
+    void ShowObjects(size_t step);
+    void MoveObjectsBack();
+    void ShowText(size_t step);
+    void SetBubblePosition(size_t step);
+    void SetDiceRolls(size_t step);
+    void LiftDice(size_t step);
+    void MoveAllDieBack();
+    void ShowWannaPlay();
+    void OpenWannaPlay();
+    void CloseBubble();
+    void CompleteTutorial();
+    bool IsLit(const Engine::GameObject& object) const;
+    const TutorialAction* Running() const;
+
+    DiceRoller& _roller;
+    bool _tutorialEnabled;
+    bool _isTutorial = false;
+    bool _running = false;
+    bool _ended = false;
+    bool _canNavigate = false;
+    Parts _parts;
+    std::optional<TutorialConfig> _config;
+    TutorialConfig _empty;
+    /// The objects of each step, found in the scene when the lesson is set up.
+    std::vector<std::vector<Engine::GameObject*>> _stepObjects;
+    std::vector<UI::Button*> _buttons;
+    int32_t _actionIndex = 0;
+    std::vector<TutorialArrow*> _arrows;
+    std::vector<Engine::GameObject*> _movedObjects;
+    std::array<bool, 5> _liftedDie{};
+    std::vector<UI::Button*> _disabledButtons;
+    std::vector<std::function<void()>> _actionStart;
+    std::vector<std::function<void()>> _actionEnd;
+};
+
+/// Builds the tutorial's layer under `canvas` (the shade, the arrows' layer, the bubble, the
+/// skip button and the play prompt, all hidden) and the controller on it. `leaveButton` and
+/// the player's dice are the match's. The controller is made before the match's views, which
+/// ask it whether the match is the tutorial's.
+TutorialController& BuildTutorial(Engine::World& world, Engine::GameObject& canvas,
+                                  DiceRoller& roller);
+/// Hands the controller the match's objects it lights and shows again; before the scene wakes.
+void WireTutorial(TutorialController& tutorial, Engine::GameObject* leaveButton,
+                  Engine::GameObject& playerCup);
+
+}  // namespace Tesk

@@ -1,0 +1,500 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/match/GameController.h"
+#include "app/scenes/Scenes.h"
+#include "app/shell/App.h"
+#include "app/shell/SaveGameHolder.h"
+#include "app/shell/SceneInfo.h"
+#include "app/support/AppTesting.h"
+#include "app/teach/TutorialArrow.h"
+#include "app/teach/TutorialConfig.h"
+#include "app/teach/TutorialController.h"
+#include "app/teach/TutorialShade.h"
+#include "core/dice/DiceRoller.h"
+#include "core/support/TempDir.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "services/localization/LocalizationHolder.h"
+#include "support/RecordingAnalytics.h"
+
+namespace Tesk {
+namespace {
+
+constexpr float kStep = 0.125f;
+constexpr const char* kBubble = "Canvas/Tutorial/Bubble";
+constexpr const char* kBubbleText = "Canvas/Tutorial/Bubble/Text";
+constexpr const char* kShade = "Canvas/Tutorial/Shade";
+constexpr const char* kSkip = "Canvas/Tutorial/SkipButton";
+constexpr const char* kPrompt = "Canvas/WannaPlayPopup";
+constexpr const char* kRoll = "Canvas/Hud/RollButton";
+constexpr const char* kCup = "Canvas/PlayerDice/PlayerCup";
+
+std::string ReadAsset(const std::string& name) {
+    std::ifstream in(std::string(YATZY_SOURCE_ASSETS_DIR) + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// One step of each kind, in the order a lesson meets them. Step 7 is never reached.
+const char* const kScript = R"({
+  "Arrow": {"AnimSpeed": 0.5, "YDiff": 30},
+  "Actions": [
+    {"Name": "Hello", "Type": "Text", "Text": "tutorialWelcome", "BubblePos": "Middle"},
+    {"Name": "Look", "Type": "Show", "Text": "tutorialScore", "Objects": ["Canvas/Hud/SoloScore"]},
+    {"Name": "Roll", "Type": "ForceClick", "Objects": ["Canvas/Hud/RollButton"],
+     "ClickableCount": 1, "IsRoll": true, "Rolls": [2, 6, 4, 4, 1]},
+    {"Name": "Keep", "Type": "ForceClick", "Text": "tutorialKeep", "ClickableCount": 2,
+     "Objects": ["Canvas/PlayerDice/PlayerCup/Die0", "Canvas/PlayerDice/PlayerCup/Die1",
+                 "Canvas/PlayerDice/PlayerCup/Die2"],
+     "ClickableDie": [0, 1], "ResetDiePositions": true},
+    {"Name": "Ask", "Type": "AskWannaPlay"},
+    {"Name": "Bye", "Type": "Text", "Text": "tutorialOnYourOwn"},
+    {"Name": "End", "Type": "End"},
+    {"Name": "Never", "Type": "Text", "Text": "tutorialKept"}
+  ]
+})";
+
+/// The shipped resources, with the tutorial script replaced when a test gives one.
+class ScriptResources : public Engine::ITextResources {
+public:
+    explicit ScriptResources(std::optional<std::string> script) : _script(std::move(script)) {}
+    std::optional<std::string> Load(std::string_view name) const override {
+        if (name == kTutorialResource && _script) {
+            return _script;
+        }
+        return _shipped.Load(name);
+    }
+
+private:
+    std::optional<std::string> _script;
+    Engine::FolderTextResources _shipped{YATZY_SOURCE_ASSETS_DIR};
+};
+
+/// The real match scene with the records in memory and a script of the test's choosing.
+class TutorialTest : public ::testing::Test {
+protected:
+    void Open(std::optional<std::string> script = kScript) {
+        Engine::EngineOptions options = Testing::PhoneWith(4096);
+        options.TextResources = std::make_unique<ScriptResources>(std::move(script));
+        H.emplace(std::move(options));
+        H->GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
+        H->GetWorld().RegisterScene("0_SplashScreen", [](Engine::World&) {});
+        H->GetWorld().RegisterScene("2_Game", App::BuildGameScene);
+        H->LoadScene("2_Game");
+    }
+    TutorialController& Tutorial() { return *TutorialController::Instance(); }
+    GameController& Match() { return *H->GetWorld().FindObjectOfType<GameController>(); }
+    Save::PlayerData& Player() { return Save::SaveGame::Instance()->PlayerData(); }
+    Save::GameData& Game() { return Save::SaveGame::Instance()->GameData(); }
+    void Wait(float seconds) { H->Advance(seconds, kStep); }
+    bool Shown(const std::string& path) { return H->IsVisible(path); }
+    /// A touch on the dimmed middle of the table.
+    void TouchShade() { H->TapAt({540, 1150}); }
+    bool Lit(const std::string& path) {
+        const auto* rect = H->Find(path)->GetComponent<UI::RectTransform>();
+        const Engine::Vec2 centre = rect->CanvasRect().Center();
+        for (const UI::Rect& hole : H->Find(kShade)->GetComponent<TutorialShade>()->Holes) {
+            if (hole.Contains(centre)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    /// Runs the script from its start to the first frame of step `index`, doing what each
+    /// step before it waits for.
+    void RunTo(int32_t index) {
+        for (int guard = 0; guard < 600 && Tutorial().ActionIndex() == 0; ++guard) {
+            H->Step(kStep);
+        }
+        while (Tutorial().ActionIndex() <= index) {
+            const int32_t running = Tutorial().ActionIndex() - 1;
+            switch (running) {
+                case 2:
+                    // More than the lesson's single first roll, so that the dice can be held.
+                    Match().PlayerCup.RollCount = 3;
+                    ASSERT_TRUE(H->Tap(kRoll));
+                    break;
+                case 3:
+                    ASSERT_TRUE(H->Tap(std::string(kCup) + "/Die0"));
+                    ASSERT_TRUE(H->Tap(std::string(kCup) + "/Die1"));
+                    break;
+                case 4:
+                    Wait(0.75f);
+                    ASSERT_TRUE(H->Tap(std::string(kPrompt) + "/Panel/PositiveButton"));
+                    break;
+                default:
+                    TouchShade();
+            }
+            for (int guard = 0; guard < 600 && Tutorial().ActionIndex() == running + 1; ++guard) {
+                H->Step(kStep);
+            }
+            ASSERT_GT(Tutorial().ActionIndex(), running + 1)
+                << "step " << running << " never ended";
+        }
+    }
+
+    Testing::RecordingAnalytics Analytics;
+    Testing::LiveStore Store;
+    std::optional<Engine::Harness> H;
+};
+
+TEST(TutorialConfig, TheShippedScriptLoadsAndSpeaksOnlyThroughTheTextTables) {
+    auto config = ParseTutorialConfig(ReadAsset("content/tutorial.json"));
+    ASSERT_TRUE(config) << config.Error();
+    const auto table = nlohmann::json::parse(ReadAsset("Localization/en-US.json"))["items"];
+    for (const TutorialAction& step : config.Value().Actions) {
+        if (!step.Text.empty()) {
+            EXPECT_TRUE(table.contains(step.Text)) << step.Name << ": " << step.Text;
+        }
+    }
+}
+
+TEST(TutorialConfig, BadScriptsAreRefusedWithTheStepNamed) {
+    struct Case {
+        const char* Step;
+        const char* Error;
+    };
+    const auto wrap = [](const std::string& steps) {
+        return R"({"Arrow": {"AnimSpeed": 0.5, "YDiff": 30}, "Actions": [)" + steps +
+               R"(, {"Name": "Ask", "Type": "AskWannaPlay"}]})";
+    };
+    const Case cases[] = {
+        {R"({"Name": "Roll", "Type": "Jump"})",
+         R"(tutorial.json: Actions[0] "Roll": Type "Jump" is none of)"},
+        {R"({"Name": "Roll", "Type": "ForceClick", "Objects": ["Canvas/Hud/RollButton"],
+             "ClickableCount": 1, "IsRoll": true, "Rolls": [1, 2, 7, 4, 5]})",
+         R"(Actions[0] "Roll": Rolls holds 7, not a whole number from 1 to 6)"},
+        {R"({"Name": "Roll", "Type": "ForceClick", "Objects": ["Canvas/Hud/RollButton"],
+             "ClickableCount": 1, "IsRoll": true, "Rolls": [1, 2, 3]})",
+         R"(Actions[0] "Roll": Rolls must be 5 faces from 1 to 6)"},
+        {R"({"Name": "Keep", "Type": "ForceClick", "Objects": ["A", "B"], "ClickableCount": 3})",
+         R"(Actions[0] "Keep": ClickableCount 3 is more than its 2 Objects)"},
+        {R"({"Name": "Keep", "Type": "ForceClick", "Objects": []})",
+         R"(Actions[0] "Keep": a ForceClick step needs Objects to press)"},
+        {R"({"Name": "Hi", "Type": "Text", "Txt": "hello"})",
+         R"(Actions[0] "Hi": unknown member "Txt")"},
+        {R"({"Name": "Hi", "Type": "Text", "Objects": ["A"]})",
+         R"(Actions[0] "Hi": Objects are only lifted by Show and ForceClick steps)"},
+        {R"({"Name": "Hi", "Type": "Text", "BubblePos": "Left"})",
+         R"(Actions[0] "Hi": BubblePos "Left" is neither Top nor Middle)"},
+        {R"({"Name": "Hi", "Type": "Show", "Objects": ["A"], "ClickableDie": [1, 5]})",
+         R"(Actions[0] "Hi": ClickableDie holds 5, not a whole number from 0 to 4)"},
+        {R"({"Name": "Hi", "Type": "Text", "Rolls": [1, 1, 1, 1, 1]})",
+         R"(Actions[0] "Hi": Rolls are only preset by a ForceClick step with IsRoll)"},
+        {R"({"Type": "Text"})", R"(Actions[0]: missing member "Name")"},
+        {R"({"Name": "Ask again", "Type": "AskWannaPlay"})",
+         "tutorial.json: Actions must hold exactly one AskWannaPlay step, not 2"},
+    };
+    for (const Case& c : cases) {
+        auto config = ParseTutorialConfig(wrap(c.Step));
+        ASSERT_FALSE(config) << c.Step;
+        EXPECT_NE(config.Error().find(c.Error), std::string::npos) << config.Error();
+    }
+    EXPECT_FALSE(
+        ParseTutorialConfig("{\"Arrow\": {\"AnimSpeed\": 0, \"YDiff\": 1}, \"Actions\": []}"));
+    EXPECT_FALSE(ParseTutorialConfig("[1, 2"));
+}
+
+TEST_F(TutorialTest, APlayerPastTheTutorialGetsAnOrdinaryMatch) {
+    Player().TutorialCompleted = true;
+    Player().PlayerName = "Ayşe";
+    Game().GameYatzyType = YatzyType::Yatzy;
+    Open();
+    Wait(1.0f);
+    EXPECT_FALSE(Tutorial().IsTutorial());
+    EXPECT_FALSE(Tutorial().IsRunning());
+    EXPECT_FALSE(Shown(kShade));
+    EXPECT_FALSE(Shown(kBubble));
+    EXPECT_EQ(Player().PlayerName, "Ayşe");
+    EXPECT_EQ(Match().Variant(), YatzyType::Yatzy);
+    EXPECT_EQ(Match().PlayerCup.RollCount, 3);
+    EXPECT_TRUE(Shown("Canvas/Hud/LeaveButton"));
+}
+
+TEST_F(TutorialTest, AScriptThatNamesAMissingObjectLeavesTheMatchOrdinaryAndSaysWhichStep) {
+    std::string script = kScript;
+    script.replace(script.find("Canvas/Hud/SoloScore"), 20, "Canvas/Hud/Nowhere");
+    Open(script);
+    EXPECT_FALSE(Tutorial().IsTutorial());
+    bool logged = false;
+    for (const auto& line : H->GetEngine().GetLog().Lines()) {
+        logged =
+            logged || line.Text.find("Actions[1] \"Look\": no object \"Canvas/Hud/Nowhere\"") !=
+                          std::string::npos;
+    }
+    EXPECT_TRUE(logged);
+}
+
+TEST_F(TutorialTest, TheLessonIsASoloYahtzeeMatchForNothingThatStartsAfterHalfASecond) {
+    Game().PlayModeType = Save::PlayMode::Multi;
+    Game().GameYatzyType = YatzyType::Yatzy;
+    Game().Bet = InfNumber(500.0);
+    Game().Reward = 2.0f;
+    Open();
+    EXPECT_TRUE(Tutorial().IsTutorial());
+    EXPECT_EQ(Game().PlayModeType, Save::PlayMode::Solo);
+    EXPECT_EQ(Match().Mode(), Save::PlayMode::Solo);
+    EXPECT_EQ(Match().Variant(), YatzyType::Yahtzee);
+    EXPECT_EQ(Game().Bet, InfNumber(0.0));
+    EXPECT_EQ(Game().Reward, 0.0f);
+    EXPECT_TRUE(std::regex_match(Player().PlayerName, std::regex("Player[1-9][0-9]{0,2}")))
+        << Player().PlayerName;
+    EXPECT_TRUE(Shown(kShade));
+    EXPECT_EQ(Match().PlayerCup.RollCount, 1);
+    for (const char* button : {"LeaveButton", "HelpButton", "SoundButton", "ChatButton"}) {
+        EXPECT_FALSE(Shown(std::string("Canvas/Hud/") + button)) << button;
+    }
+    Wait(0.375f);
+    EXPECT_EQ(Tutorial().ActionIndex(), 0);
+    Wait(0.25f);
+    EXPECT_EQ(Tutorial().ActionIndex(), 1);
+    EXPECT_TRUE(Shown(kBubble));
+    EXPECT_EQ(H->TextOf(kBubbleText), "Welcome! Let's play your first turn of Yahtzee together.");
+}
+
+TEST_F(TutorialTest, TalkingStepsEndByATouchOrAfterThreeSecondsAndTheNextFollowsHalfASecondLater) {
+    Open();
+    Wait(0.5f);
+    ASSERT_EQ(Tutorial().ActionIndex(), 1);
+    auto bubbleCentre = [this] {
+        return H->Find(kBubble)->GetComponent<UI::RectTransform>()->CanvasRect().Center();
+    };
+    const Engine::Vec2 middle = H->GetEngine().CanvasSize() * 0.5f;
+    EXPECT_NEAR(bubbleCentre().y, middle.y, 1.0f);
+    TouchShade();
+    Wait(0.375f);
+    EXPECT_EQ(Tutorial().ActionIndex(), 1);
+    Wait(0.25f);
+    ASSERT_EQ(Tutorial().ActionIndex(), 2);
+    // Its bubble stands at its own place, near the top.
+    EXPECT_GT(bubbleCentre().y, middle.y + 500.0f);
+    // The showing step lights the score panel and points at it from below: it is high up.
+    EXPECT_TRUE(Lit("Canvas/Hud/SoloScore"));
+    EXPECT_FALSE(Lit(kRoll));
+    ASSERT_EQ(Tutorial().Arrows().size(), 1u);
+    TutorialArrow& arrow = *Tutorial().Arrows()[0];
+    EXPECT_TRUE(arrow.PointsUp());
+    const UI::Rect target =
+        H->Find("Canvas/Hud/SoloScore")->GetComponent<UI::RectTransform>()->CanvasRect();
+    const UI::Rect at = arrow.GetGameObject().GetComponent<UI::RectTransform>()->CanvasRect();
+    EXPECT_NEAR(at.Center().x, target.Center().x, 1.0f);
+    EXPECT_LT(at.Max().y, target.Min().y);
+    // Left alone, it ends by itself.
+    Wait(2.875f);
+    EXPECT_EQ(Tutorial().ActionIndex(), 2);
+    Wait(0.75f);
+    EXPECT_EQ(Tutorial().ActionIndex(), 3);
+    EXPECT_TRUE(Tutorial().Arrows().size() == 1u && !Tutorial().Arrows()[0]->PointsUp());
+}
+
+TEST_F(TutorialTest, APressingStepIgnoresTouchesPresetsTheRollAndWaitsForTheDiceToLand) {
+    Open();
+    RunTo(2);
+    ASSERT_EQ(Tutorial().ActionIndex(), 3);
+    EXPECT_TRUE(Lit(kRoll));
+    TouchShade();
+    Wait(4.0f);
+    EXPECT_EQ(Tutorial().ActionIndex(), 3);
+    // The keyboard reaches only what is lit: here the roll button.
+    H->PressKey(Engine::KeyCode::Alpha1);
+    EXPECT_EQ(Match().PlayerCup.Die[0].State, DiceState::Default);
+    Match().PlayerCup.RollCount = 3;  // so that the next step can hold dice
+    H->PressKey(Engine::KeyCode::Space);
+    const int32_t expected[5] = {2, 6, 4, 4, 1};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Match().PlayerCup.Die[static_cast<size_t>(i)].Digit, expected[i]) << i;
+    }
+    Wait(1.0f);
+    EXPECT_EQ(Tutorial().ActionIndex(), 3);
+    Wait(0.25f);
+    EXPECT_EQ(Tutorial().ActionIndex(), 4);
+}
+
+TEST_F(TutorialTest, APressingStepCountsEachLitButtonOnceAndFreesThemWhenItEnds) {
+    Open();
+    Wait(0.5f);
+    TouchShade();
+    Wait(0.625f);
+    TouchShade();
+    Wait(0.625f);
+    Match().PlayerCup.RollCount = 3;
+    ASSERT_TRUE(H->Tap(kRoll));
+    Wait(1.25f);
+    ASSERT_EQ(Tutorial().ActionIndex(), 4);
+    const std::string die0 = std::string(kCup) + "/Die0";
+    EXPECT_TRUE(Lit(die0));
+    ASSERT_TRUE(H->Tap(die0));
+    EXPECT_EQ(Tutorial().Clicked, 1);
+    EXPECT_TRUE(Match().PlayerCup.Die[0].IsLocked());
+    // A second press of the same die neither counts nor lets go of it.
+    EXPECT_FALSE(H->Press(die0));
+    H->Tap(die0);
+    EXPECT_EQ(Tutorial().Clicked, 1);
+    EXPECT_TRUE(Match().PlayerCup.Die[0].IsLocked());
+    // A die that is not lit lies under the shade.
+    H->Tap(std::string(kCup) + "/Die3");
+    EXPECT_FALSE(Match().PlayerCup.Die[3].IsLocked());
+    EXPECT_EQ(Tutorial().Clicked, 1);
+    ASSERT_TRUE(H->Tap(std::string(kCup) + "/Die1"));
+    EXPECT_EQ(Tutorial().Clicked, 0);
+    EXPECT_TRUE(H->Press(die0));  // pressable again: it lets go of the die
+    EXPECT_FALSE(Match().PlayerCup.Die[0].IsLocked());
+    EXPECT_FALSE(Lit(die0));
+}
+
+TEST_F(TutorialTest, AnsweringThePromptCompletesTheTutorialAndTheSkipButtonLeavesForTheMenu) {
+    Open();
+    RunTo(4);
+    ASSERT_EQ(Tutorial().ActionIndex(), 5);
+    Wait(0.375f);
+    EXPECT_FALSE(Shown(kPrompt));
+    Wait(0.5f);
+    EXPECT_TRUE(Shown(kPrompt));
+    EXPECT_EQ(H->TextOf(std::string(kPrompt) + "/Panel/Title"), "Ready to play?");
+    EXPECT_FALSE(Shown(std::string(kPrompt) + "/Panel/NegativeButton"));
+    TouchShade();
+    Wait(4.0f);
+    EXPECT_EQ(Tutorial().ActionIndex(), 5);
+    EXPECT_FALSE(Player().TutorialCompleted);
+    EXPECT_FALSE(Shown(kSkip));
+
+    ASSERT_TRUE(H->Tap(std::string(kPrompt) + "/Panel/PositiveButton"));
+    EXPECT_TRUE(Player().TutorialCompleted);
+    EXPECT_TRUE(Player().Dirty);
+    EXPECT_TRUE(Shown(kSkip));
+    EXPECT_EQ(Tutorial().ActionIndex(), 6);
+    EXPECT_EQ(H->TextOf(kBubbleText), "Great! The dice are all yours now. Have fun!");
+
+    Wait(0.5f);  // the prompt's shade leaves with it
+    Analytics.Lines.clear();
+    ASSERT_TRUE(H->Tap(kSkip));
+    EXPECT_EQ(SceneInfo::SceneToTransit, "1_Menu");
+    EXPECT_EQ(Analytics.Lines,
+              (std::vector<std::string>{"custom exit_tutorial", "design exit_Tutorial -1"}));
+}
+
+TEST_F(TutorialTest, TheBackButtonAnswersThePromptAndDoesNothingElseDuringTheLesson) {
+    Open();
+    RunTo(1);
+    H->PressKey(Engine::KeyCode::Escape);
+    Wait(0.5f);
+    EXPECT_FALSE(Shown("Canvas/LeavePopup"));
+    EXPECT_EQ(Tutorial().ActionIndex(), 2);
+    RunTo(4);
+    Wait(1.0f);
+    ASSERT_TRUE(Shown(kPrompt));
+    H->PressKey(Engine::KeyCode::Escape);
+    EXPECT_TRUE(Player().TutorialCompleted);
+    EXPECT_EQ(Tutorial().ActionIndex(), 6);
+    Wait(0.5f);
+    EXPECT_FALSE(Shown(kPrompt));
+}
+
+TEST_F(TutorialTest, TheScriptEndsIntoTheRestOfTheMatchWithFairDiceButStillAsTheTutorials) {
+    Open();
+    RunTo(5);
+    ASSERT_EQ(Tutorial().ActionIndex(), 6);
+    Analytics.Lines.clear();
+    TouchShade();
+    Wait(1.0f);
+    EXPECT_FALSE(Tutorial().IsRunning());
+    EXPECT_TRUE(Tutorial().IsTutorial());
+    EXPECT_EQ(Tutorial().ActionIndex(), 7);  // the step after the end never starts
+    EXPECT_FALSE(Shown(kShade));
+    EXPECT_FALSE(Shown(kSkip));
+    EXPECT_FALSE(Shown(kBubble));
+    EXPECT_TRUE(Shown("Canvas/Hud/LeaveButton"));
+    EXPECT_EQ(Analytics.Lines, (std::vector<std::string>{"custom complete_tutorial",
+                                                         "design Complete_Tutorial -1"}));
+    Wait(5.0f);
+    EXPECT_EQ(Analytics.Lines.size(), 2u);
+    // With the leave button back, the back button asks the leave question again.
+    H->PressKey(Engine::KeyCode::Escape);
+    Wait(0.5f);
+    EXPECT_TRUE(Shown("Canvas/LeavePopup"));
+}
+
+TEST_F(TutorialTest, AfterTheScriptRollsAreFairNeverSteeredAndNoExtraRollIsOffered) {
+    Open();
+    RunTo(5);
+    TouchShade();
+    Wait(1.0f);
+    ASSERT_FALSE(Tutorial().IsRunning());
+    // The preset of the script's last roll no longer holds: over a few rolls some die differs.
+    bool differs = false;
+    const int32_t preset[5] = {2, 6, 4, 4, 1};
+    for (int roll = 0; roll < 3 && !differs; ++roll) {
+        Match().PlayerCup.UnlockAll();
+        Match().PlayerCup.RollCount = 2;
+        Match().RollPlayer();
+        for (int i = 0; i < 5; ++i) {
+            differs = differs || Match().PlayerCup.Die[static_cast<size_t>(i)].Digit != preset[i];
+        }
+        Wait(1.5f);
+    }
+    EXPECT_TRUE(differs);
+    EXPECT_EQ(Match().WatchEarn, 0);
+}
+
+/// The whole app on a data folder that survives a restart.
+class TutorialRun : public ::testing::Test {
+protected:
+    Testing::TempDir dir;
+    std::optional<Engine::Harness> harness;
+
+    void Start() {
+        Testing::WriteManifest(dir.Path / "sounds", 3, 4, 4, 3);
+        harness.emplace(Testing::PhoneWith(4096));
+        App::Boot(harness->GetEngine(),
+                  {dir.Path / "data", YATZY_SOURCE_ASSETS_DIR, dir.Path / "sounds"});
+        for (int i = 0; i < 60 * 20 && harness->GetWorld().ActiveScene().Name() != "2_Game"; ++i) {
+            harness->Step();
+        }
+        ASSERT_EQ(harness->GetWorld().ActiveScene().Name(), "2_Game");
+    }
+    void UntilScene(const std::string& name) {
+        for (int i = 0; i < 60 * 20 && harness->GetWorld().ActiveScene().Name() != name; ++i) {
+            harness->Step();
+        }
+    }
+    void Close() {
+        App::Shutdown(harness->GetEngine());
+        harness.reset();
+    }
+    Save::PlayerData& Player() { return App::SaveGameHolder::Instance()->Store()->PlayerData(); }
+};
+
+TEST_F(TutorialRun, ClosingBeforeThePromptIsAnsweredGivesTheLessonAgainAndAnsweringItDoesNot) {
+    Start();
+    harness->Advance(6.0f, kStep);
+    ASSERT_TRUE(TutorialController::Instance()->IsRunning());
+    Close();
+
+    Start();
+    EXPECT_FALSE(Player().TutorialCompleted);
+    ASSERT_TRUE(TutorialController::Instance()->IsTutorial());
+    TutorialController::Instance()->CloseWannaPlay();
+    Close();
+
+    Testing::WriteManifest(dir.Path / "sounds", 3, 4, 4, 3);
+    harness.emplace(Testing::PhoneWith(4096));
+    App::Boot(harness->GetEngine(),
+              {dir.Path / "data", YATZY_SOURCE_ASSETS_DIR, dir.Path / "sounds"});
+    EXPECT_TRUE(Player().TutorialCompleted);
+    harness->Step();
+    UntilScene("1_Menu");
+    EXPECT_EQ(harness->GetWorld().ActiveScene().Name(), "1_Menu");
+}
+
+}  // namespace
+}  // namespace Tesk
