@@ -249,6 +249,8 @@ TEST_F(AppBoot, EscapeIsTheBackButton) {
     UntilSceneChanges();
     ASSERT_EQ(Scene(), "1_Menu");
     ASSERT_TRUE(harness->Tap("Canvas/Screen/PlaySlot/PlayNowButton"));
+    harness->Advance(0.5f);
+    ASSERT_TRUE(harness->Tap("Canvas/Popups/MultiPlayPopup/Panel/PlayButton"));
     harness->Step();
     UntilSceneChanges();
     ASSERT_EQ(Scene(), "2_Game");
