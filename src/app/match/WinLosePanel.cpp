@@ -135,6 +135,15 @@ void WinLosePanel::Show(const MatchResult& result) {
             }
         }
         SetShown(_f.NewGameButton, false);
+        // With the target boxes gone the player's column stands alone: in the middle too.
+        for (Engine::GameObject* part :
+             {_f.Avatars[0].Tile != nullptr ? &_f.Avatars[0].Tile->GetGameObject() : nullptr,
+              _f.PlayerNames[0] != nullptr ? &_f.PlayerNames[0]->GetGameObject() : nullptr,
+              _f.ScoreTexts[0] != nullptr ? &_f.ScoreTexts[0]->GetGameObject() : nullptr}) {
+            if (auto* rect = part != nullptr ? part->GetComponent<UI::RectTransform>() : nullptr) {
+                rect->AnchoredPosition.x = 0.0f;
+            }
+        }
         // The one way on stands in the middle, under the experience it centres with.
         if (_f.MenuButton != nullptr) {
             if (auto* rect = _f.MenuButton->GetGameObject().GetComponent<UI::RectTransform>()) {
