@@ -6,6 +6,7 @@
 #include "app/match/MatchHud.h"
 #include "app/scenes/SceneKit.h"
 #include "app/ui/Theme.h"
+#include "core/save/SaveGame.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
@@ -82,6 +83,13 @@ Engine::AnimationClip YatzyCelebration::MakeClip() {
 }
 
 void YatzyCelebration::PlayYatzyAnim() {
+    if (_word != nullptr) {
+        Save::SaveGame* store = Save::SaveGame::Instance();
+        const bool yahtzee =
+            store != nullptr && store->GameData().GameYatzyType == YatzyType::Yahtzee;
+        _word->String =
+            "<b>" + App::SceneKit::Localized(yahtzee ? "yahtzeeVariant" : "yatzy") + "</b>";
+    }
     CancelInvoke(&YatzyCelebration::DisableYatzyAnim);
     Tweens().Kill(GetGameObject());
     GetGameObject().GetTransform().LocalScale = Engine::Vec3(1.0f);
@@ -130,7 +138,7 @@ YatzyCelebration& BuildYatzyCelebration(Engine::World& world, Engine::GameObject
     text.RaycastTarget = false;
     auto& animator = root.AddComponent<Engine::Animator>();
     animator.AddClip(YatzyCelebration::MakeClip());
-    auto& celebration = root.AddComponent<YatzyCelebration>(animator);
+    auto& celebration = root.AddComponent<YatzyCelebration>(animator, &text);
     root.SetActive(false);
     return celebration;
 }

@@ -5,6 +5,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 
+namespace Tesk::UI {
+class Text;
+}
+
 namespace Tesk {
 
 namespace Engine {
@@ -22,7 +26,9 @@ public:
     static constexpr int kRays = 8;
     static constexpr int kSparks = 10;
 
-    explicit YatzyCelebration(Engine::Animator& animator) : _animator(animator) {}
+    /// `word` shows the variant's own name for the roll ("Yatzy" or "Yahtzee").
+    explicit YatzyCelebration(Engine::Animator& animator, UI::Text* word = nullptr)
+        : _animator(animator), _word(word) {}
 
     void PlayYatzyAnim() override;
     /// The clip, as the builder gives it to the animator.
@@ -32,6 +38,7 @@ private:
     void DisableYatzyAnim();
 
     Engine::Animator& _animator;
+    UI::Text* _word = nullptr;
 };
 
 /// Builds the celebration under `canvas`, hidden until played.

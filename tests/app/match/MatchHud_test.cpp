@@ -437,6 +437,7 @@ TEST_F(MatchHudTest, CelebrationPlaysItsClipThenShrinksAwayWithoutTakingTouches)
     EXPECT_EQ(clip.Name, "animation");
     EXPECT_FLOAT_EQ(clip.Duration(), 3.333f);
 
+    Game().GameYatzyType = YatzyType::Yatzy;
     Celebration->PlayYatzyAnim();
     H.Step(kStep);
     EXPECT_TRUE(Shown("Canvas/YatzyCelebration"));
@@ -449,6 +450,11 @@ TEST_F(MatchHudTest, CelebrationPlaysItsClipThenShrinksAwayWithoutTakingTouches)
     EXPECT_FLOAT_EQ(Get("Canvas/YatzyCelebration").GetTransform().LocalScale.x, 1.0f);
     H.Advance(0.5f, kStep);
     EXPECT_FALSE(Shown("Canvas/YatzyCelebration"));
+    // The roll keeps its variant's name.
+    Game().GameYatzyType = YatzyType::Yahtzee;
+    Celebration->PlayYatzyAnim();
+    H.Step(kStep);
+    EXPECT_EQ(H.TextOf("Canvas/YatzyCelebration/Word"), "Yahtzee");
 }
 
 }  // namespace
