@@ -7,6 +7,38 @@
 #include "services/localization/LocalizationManager.h"
 
 namespace Tesk::App::SceneKit {
+namespace {
+
+/// Keeps a shadow (a sibling, drawn before what casts it) in step with its caster: hidden
+/// while the caster is, and as transparent as the caster's own fade, so a popup's shadow
+/// neither lingers after it nor appears before it.
+class ShadowOf : public Engine::Component {
+public:
+    ShadowOf(std::string caster, UI::Image& image, float alpha)
+        : _caster(std::move(caster)), _image(image), _alpha(alpha) {}
+
+protected:
+    void LateUpdate() override { Follow(); }
+    void Start() override { Follow(); }
+
+private:
+    void Follow() {
+        Engine::GameObject* parent = GetGameObject().Parent();
+        const Engine::GameObject* caster = parent != nullptr ? parent->Find(_caster) : nullptr;
+        float alpha = 0.0f;
+        if (caster != nullptr && caster->ActiveInHierarchy()) {
+            const auto* group = caster->GetComponent<UI::CanvasGroup>();
+            alpha = _alpha * (group != nullptr ? group->Alpha : 1.0f);
+        }
+        _image.Color.a = alpha;
+    }
+
+    std::string _caster;
+    UI::Image& _image;
+    float _alpha;
+};
+
+}  // namespace
 
 std::string Localized(std::string_view key) {
     return Localization::LocalizationManager::GetLocalizedText(
@@ -76,8 +108,9 @@ void AddShadow(Engine::World& world, Engine::GameObject& element) {
     rect.Pivot = source->Pivot;
     rect.SizeDelta = source->SizeDelta + Engine::Vec2(2.0f * (Theme::Art::ShadowBorder - 24.0f));
     rect.AnchoredPosition = source->AnchoredPosition - Engine::Vec2(0.0f, Theme::Art::ShadowOffset);
-    AddFrame(shadow, Theme::Art::Shadow, Theme::Art::ShadowBorder, {1, 1, 1, 1}).RaycastTarget =
-        false;
+    UI::Image& image = AddFrame(shadow, Theme::Art::Shadow, Theme::Art::ShadowBorder, {1, 1, 1, 1});
+    image.RaycastTarget = false;
+    shadow.AddComponent<ShadowOf>(element.Name(), image, image.Color.a);
     shadow.SetSiblingIndex(element.SiblingIndex());
 }
 
