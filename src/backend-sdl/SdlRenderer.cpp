@@ -207,6 +207,13 @@ SDL_Texture* SdlRenderer::ComposedFrame(const SpriteCache::Sprite& picture, uint
         it->second.LastUsed = _frameNumber;
         return it->second.Texture;
     }
+    // A frame that is growing or shrinking (a popup coming in) has a new size every frame:
+    // it is composed only once it keeps a size for two frames, and drawn piece by piece till
+    // then, since every one of those frames is redrawn anyway.
+    _askedNow.insert(key);
+    if (!_askedBefore.contains(key)) {
+        return nullptr;
+    }
     SDL_Texture* frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_TARGET, whole.w, whole.h);
     if (frame == nullptr) {
@@ -842,6 +849,8 @@ void SdlRenderer::EndFrame() {
     _forceFull = false;
     _texts->EndFrame();
     _sprites->EndFrame();
+    _askedBefore.swap(_askedNow);
+    _askedNow.clear();
     if (++_frameNumber % 60 == 0) {
         DropUnusedFrames();
     }

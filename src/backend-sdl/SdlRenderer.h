@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "backend-sdl/Letterbox.h"
@@ -151,6 +152,9 @@ private:
     };
     /// Composed frames by their source picture, version and piece layout.
     std::unordered_map<std::string, Composed> _composed;
+    /// Frames asked for but not composed yet, this frame and the one before.
+    std::unordered_set<std::string> _askedNow;
+    std::unordered_set<std::string> _askedBefore;
     int64_t _frameNumber = 0;
     /// Textures made in code, kept in memory too, for meshes drawn by hand.
     std::map<std::string, RasterImage, std::less<>> _rasterImages;
