@@ -37,6 +37,10 @@ struct MenuLayout {
     Engine::GameObject* Popups = nullptr;
 };
 
+/// The menu's event system, canvas, `References` and empty slots, as the menu scene lays them
+/// out; a test builds one part into them on its own.
+MenuLayout LayOutMenu(Engine::World& world);
+
 /// The profile panel, the profile popup with the statistics, the settings popup.
 void BuildProfile(Engine::World& world, MenuLayout& layout);
 /// The dice store and its confirmation.

@@ -56,12 +56,12 @@ GameObject& Slot(Engine::World& world, GameObject& screen, const char* name, Vec
 
 }  // namespace
 
-void BuildMenuScene(Engine::World& world) {
+MenuLayout LayOutMenu(Engine::World& world) {
     using namespace SceneKit;
     MakeEventSystem(world);
     GameObject& canvas = MakeCanvas(world);
     // Registered before any other part of the menu reads it.
-    References& references = world.CreateObject("References").AddComponent<References>();
+    world.CreateObject("References").AddComponent<References>();
     AddImage(MakeStretched(world, canvas, "Background"), Theme::Art::Felt).RaycastTarget = false;
 
     MenuLayout layout;
@@ -78,7 +78,12 @@ void BuildMenuScene(Engine::World& world) {
     layout.PlaySlot = &Slot(world, screen, "PlaySlot", {1040, 480}, 0, -1, 500);
     layout.BottomSlot = &Slot(world, screen, "BottomSlot", {1040, 200}, 0, -1, 160);
     layout.Popups = &MakeStretched(world, canvas, "Popups");
+    return layout;
+}
 
+void BuildMenuScene(Engine::World& world) {
+    MenuLayout layout = LayOutMenu(world);
+    References& references = *References::Instance();
     BuildProfile(world, layout);
     BuildDiceStore(world, layout);
     BuildHourlyGift(world, layout);
@@ -88,7 +93,7 @@ void BuildMenuScene(Engine::World& world) {
     references.RegisterBack(references._rules->GetGameObject(),
                             [&references] { references._rules->Exit(); });
 
-    UI::Popup& quit = MakeQuestionPopup(world, *layout.Popups, "QuitPopup");
+    UI::Popup& quit = SceneKit::MakeQuestionPopup(world, *layout.Popups, "QuitPopup");
     world.CreateObject("MenuBack").AddComponent<MenuBack>(references, quit);
 }
 

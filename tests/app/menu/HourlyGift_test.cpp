@@ -38,20 +38,7 @@ protected:
             .CreateObject("SoundManager")
             .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3});
         H.GetWorld().RegisterScene("1_Menu", [](Engine::World& world) {
-            using namespace App::SceneKit;
-            MakeEventSystem(world);
-            Engine::GameObject& canvas = MakeCanvas(world);
-            world.CreateObject("References").AddComponent<App::References>();
-            App::MenuLayout layout;
-            layout.Canvas = &canvas;
-            layout.Screen = &MakeStretched(world, canvas, "Screen");
-            layout.GoldSlot =
-                &MakeElement(world, *layout.Screen, "GoldSlot", {0, 615}, {1040, 110});
-            layout.GiftSlot =
-                &MakeElement(world, *layout.Screen, "GiftSlot", {-270, 240}, {500, 220});
-            layout.MiniGameSlot =
-                &MakeElement(world, *layout.Screen, "MiniGameSlot", {0, -70}, {1040, 360});
-            layout.Popups = &MakeStretched(world, canvas, "Popups");
+            App::MenuLayout layout = App::LayOutMenu(world);
             BuildHourlyGift(world, layout);
         });
         H.SetNow(kNewYear);

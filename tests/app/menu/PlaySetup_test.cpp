@@ -69,16 +69,13 @@ protected:
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H.GetWorld().RegisterScene("0_SplashScreen", [](Engine::World&) {});
         H.GetWorld().RegisterScene("1_Menu", [this](Engine::World& world) {
-            App::SceneKit::MakeEventSystem(world);
             world.CreateObject("Sound").AddComponent<SoundManager>(
                 SoundManager::ClipCounts{3, 3, 3, 3});
-            Engine::GameObject& canvas = App::SceneKit::MakeCanvas(world);
-            Refs = &world.CreateObject("References").AddComponent<References>();
-            App::MenuLayout layout;
-            layout.Canvas = &canvas;
-            layout.Popups = &App::SceneKit::MakeStretched(world, canvas, "Popups");
+            App::MenuLayout layout = App::LayOutMenu(world);
+            Refs = References::Instance();
             App::BuildPlaySetup(world, layout);
-            Engine::GameObject& noGold = App::SceneKit::MakeStretched(world, canvas, "NoGold");
+            Engine::GameObject& noGold =
+                App::SceneKit::MakeStretched(world, *layout.Canvas, "NoGold");
             Refs->_noGold = &noGold.AddComponent<App::NoGoldPopup>();
             noGold.SetActive(false);
         });

@@ -62,18 +62,7 @@ protected:
             .CreateObject("SoundManager")
             .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3});
         H.GetWorld().RegisterScene("1_Menu", [](Engine::World& world) {
-            using namespace App::SceneKit;
-            MakeEventSystem(world);
-            Engine::GameObject& canvas = MakeCanvas(world);
-            world.CreateObject("References").AddComponent<App::References>();
-            App::MenuLayout layout;
-            layout.Canvas = &canvas;
-            layout.Screen = &MakeStretched(world, canvas, "Screen");
-            layout.ProfileSlot =
-                &MakeElement(world, *layout.Screen, "ProfileSlot", {-140, 810}, {760, 240});
-            layout.GoldSlot =
-                &MakeElement(world, *layout.Screen, "GoldSlot", {0, 615}, {1040, 110});
-            layout.Popups = &MakeStretched(world, canvas, "Popups");
+            App::MenuLayout layout = App::LayOutMenu(world);
             App::BuildProfile(world, layout);
         });
     }
