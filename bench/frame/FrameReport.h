@@ -1,10 +1,17 @@
 #pragma once
 
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
 #include <numeric>
 #include <vector>
+
+#include "engine/harness/Harness.h"
+#include "engine/render/IRenderer.h"
 
 namespace Tesk::Bench {
 
@@ -19,6 +26,27 @@ inline void ReportFrames(benchmark::State& state, std::vector<double> samples) {
         std::accumulate(samples.begin(), samples.end(), 0.0) / static_cast<double>(samples.size());
     state.counters["p95_ms"] = samples[p95];
     state.counters["max_ms"] = samples.back();
+}
+
+/// One frame as the game draws it: the engine's step, the walk and the renderer's work, then
+/// the present; its time in milliseconds.
+inline double TimedFrame(Engine::Harness& harness, Engine::IRenderer& canvas,
+                         SDL_Renderer* native) {
+    const auto start = std::chrono::steady_clock::now();
+    harness.Step(1.0f / 60.0f);
+    Engine::DrawCanvas(harness.GetWorld(), canvas);
+    SDL_RenderPresent(native);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+/// Five die values that keep changing roll after roll, from the counter `next`.
+inline std::array<int32_t, 5> CycleValues(int32_t& next) {
+    std::array<int32_t, 5> values{};
+    for (int32_t& v : values) {
+        v = 1 + (next++ % 6);
+    }
+    return values;
 }
 
 }  // namespace Tesk::Bench

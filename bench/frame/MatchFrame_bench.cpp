@@ -86,20 +86,8 @@ struct MatchScene {
         controller->PlayerCup.OnDiceUIClicked(1);
         controller->PlayerCup.OnDiceUIClicked(3);
     }
-    std::array<int32_t, 5> NextValues() {
-        std::array<int32_t, 5> values{};
-        for (int32_t& v : values) {
-            v = 1 + (next++ % 6);
-        }
-        return values;
-    }
-    double Frame() {
-        const auto start = Clock::now();
-        harness->Step(1.0f / 60.0f);
-        Engine::DrawCanvas(harness->GetWorld(), canvas);
-        SDL_RenderPresent(native);
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    }
+    std::array<int32_t, 5> NextValues() { return Bench::CycleValues(next); }
+    double Frame() { return Bench::TimedFrame(*harness, canvas, native); }
 
     struct OneSkin : Save::IDiceCatalogue {
         std::vector<Save::DiceCatalogueEntry> SortById() override { return {{0, false}}; }

@@ -86,10 +86,14 @@ std::string MiniGameButton::ConvertToTimerFormat(double seconds) {
     const std::string H = SceneKit::Localized("hoursShort");
     const std::string M = SceneKit::Localized("minutesShort");
     const std::string S = SceneKit::Localized("secondsShort");
+    std::string text;
     if (h <= 0) {
-        return " " + std::to_string(m) + M + " " + std::to_string(s) + S;
+        text.append(" ").append(std::to_string(m)).append(M);
+        text.append(" ").append(std::to_string(s)).append(S);
+    } else {
+        text.append(std::to_string(h)).append(H).append(" ").append(std::to_string(m)).append(M);
     }
-    return std::to_string(h) + H + " " + std::to_string(m) + M;
+    return text;
 }
 
 void MiniGameButton::Start() {
