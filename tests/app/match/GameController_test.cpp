@@ -30,21 +30,8 @@ double Frames(float seconds) {
     return std::ceil(static_cast<double>(seconds) * 64.0) / 64.0;
 }
 
-class MatchTest : public ::testing::Test {
+class MatchTest : public ::testing::Test, protected StubMatchViews<> {
 protected:
-    MatchJournal journal;
-    StubCupView playerDice{journal, 0};
-    StubCupView opponentDice{journal, 1};
-    StubBodies bodies{journal};
-    StubHud hud{journal};
-    StubTable yatzyTable{journal, "yatzy"};
-    StubTable yahtzeeTable{journal, "yahtzee"};
-    StubCelebration celebration{journal};
-    StubPanel panel{journal};
-    StubTutorial tutorial;
-    StubAds ads{journal};
-    ScriptedRolls rolls{7};
-    Random delays{42};
     RecordingAnalytics analytics;
     LiveStore store;
     Engine::Harness h;
@@ -69,10 +56,7 @@ protected:
                 .AddComponent<SoundManager>(SoundManager::ClipCounts{});
         }
         h.GetWorld().RegisterScene("2_Game", [this](Engine::World& world) {
-            GameController::Views views{playerDice, opponentDice, bodies,      hud,
-                                        yatzyTable, yahtzeeTable, celebration, panel,
-                                        tutorial,   ads,          rolls};
-            world.CreateObject("GameController").AddComponent<GameController>(views, settings);
+            world.CreateObject("GameController").AddComponent<GameController>(Views(), settings);
         });
         h.GetWorld().LoadScene("2_Game");
         h.Step(kFrame);

@@ -67,21 +67,8 @@ private:
 };
 
 /// A match on stubs with the hints watching it.
-class HintsTest : public ::testing::Test {
+class HintsTest : public ::testing::Test, protected StubMatchViews<GlowCupView> {
 protected:
-    MatchJournal journal;
-    GlowCupView playerDice{journal, 0};
-    StubCupView opponentDice{journal, 1};
-    StubBodies bodies{journal};
-    StubHud hud{journal};
-    StubTable yatzyTable{journal, "yatzy"};
-    StubTable yahtzeeTable{journal, "yahtzee"};
-    StubCelebration celebration{journal};
-    StubPanel panel{journal};
-    StubTutorial tutorial;
-    StubAds ads{journal};
-    ScriptedRolls rolls{7};
-    Random delays{42};
     RecordingAnalytics analytics;
     LiveStore store;
     Engine::Harness h;
@@ -109,13 +96,10 @@ protected:
                 .AddComponent<SoundManager>(SoundManager::ClipCounts{});
         }
         h.GetWorld().RegisterScene("2_Game", [this](Engine::World& world) {
-            GameController::Views v{playerDice, opponentDice, bodies,      hud,
-                                    yatzyTable, yahtzeeTable, celebration, panel,
-                                    tutorial,   ads,          rolls};
             MatchSettings settings;
             settings.Delays = &delays;
-            auto& controller =
-                world.CreateObject("GameController").AddComponent<GameController>(v, settings);
+            auto& controller = world.CreateObject("GameController")
+                                   .AddComponent<GameController>(Views(), settings);
             world.CreateObject("HintController")
                 .AddComponent<HintController>(controller, views, tutorial);
         });

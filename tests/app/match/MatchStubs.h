@@ -288,4 +288,28 @@ private:
     DiceRoller _roller;
 };
 
+/// The stand-ins of every view a match needs, and what they journal to; `PlayerCup` is the
+/// player's cup view (a test that watches the dice more closely brings its own).
+template <typename PlayerCup = StubCupView>
+struct StubMatchViews {
+    MatchJournal journal;
+    PlayerCup playerDice{journal, 0};
+    StubCupView opponentDice{journal, 1};
+    StubBodies bodies{journal};
+    StubHud hud{journal};
+    StubTable yatzyTable{journal, "yatzy"};
+    StubTable yahtzeeTable{journal, "yahtzee"};
+    StubCelebration celebration{journal};
+    StubPanel panel{journal};
+    StubTutorial tutorial;
+    StubAds ads{journal};
+    ScriptedRolls rolls{7};
+    Random delays{42};
+
+    GameController::Views Views() {
+        return {playerDice,  opponentDice, bodies,   hud, yatzyTable, yahtzeeTable,
+                celebration, panel,        tutorial, ads, rolls};
+    }
+};
+
 }  // namespace Tesk::Testing
