@@ -123,6 +123,8 @@ struct SdlRenderer::Command {
     Engine::TextureId Handle = 0;
     float Depth = 0.0f;
     bool Opaque = false;
+    /// An image drawn by `BlitByHand`, which cuts scaled pictures exactly.
+    bool ByHand = false;
     int32_t MeshRun = 0;
     /// Frames this command has been drawn unchanged.
     int32_t Age = 0;
@@ -185,7 +187,8 @@ SdlRenderer::~SdlRenderer() {
     }
 }
 
-SDL_Texture* SdlRenderer::ComposedFrame(const SpriteCache::Sprite& picture, uint32_t version,
+SDL_Texture* SdlRenderer::ComposedFrame(const SpriteCache::Sprite& picture,
+                                        Engine::TextureId handle, uint32_t version,
                                         const SDL_Rect& whole, const std::vector<SDL_Rect>& sources,
                                         const std::vector<SDL_Rect>& targets) {
     std::string key;
@@ -214,6 +217,12 @@ SDL_Texture* SdlRenderer::ComposedFrame(const SpriteCache::Sprite& picture, uint
     if (!_askedBefore.contains(key)) {
         return nullptr;
     }
+    if (_handBlits) {
+        if (SDL_Texture* frame = ComposeByHand(picture, handle, whole, sources, targets)) {
+            _composed.emplace(std::move(key), Composed{frame, _frameNumber});
+            return frame;
+        }
+    }
     SDL_Texture* frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_TARGET, whole.w, whole.h);
     if (frame == nullptr) {
@@ -241,6 +250,104 @@ SDL_Texture* SdlRenderer::ComposedFrame(const SpriteCache::Sprite& picture, uint
     return frame;
 }
 
+SDL_Texture* SdlRenderer::ComposeByHand(const SpriteCache::Sprite& picture,
+                                        Engine::TextureId handle, const SDL_Rect& whole,
+                                        const std::vector<SDL_Rect>& sources,
+                                        const std::vector<SDL_Rect>& targets) {
+    const TextureReader reader(handle != 0 ? nullptr : picture.Texture);
+    const std::optional<PixelView> view = handle != 0 ? HandlePixels(handle) : reader.View();
+    if (!view) {
+        return nullptr;
+    }
+    SDL_Texture* frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, whole.w, whole.h);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (frame == nullptr || SDL_LockTexture(frame, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(frame);
+        return nullptr;
+    }
+    PixelTarget target;
+    target.Pixels = static_cast<uint8_t*>(pixels);
+    target.Pitch = pitch;
+    target.Width = whole.w;
+    target.Height = whole.h;
+    for (int y = 0; y < whole.h; ++y) {
+        std::memset(target.Pixels + static_cast<ptrdiff_t>(y) * pitch, 0,
+                    static_cast<size_t>(whole.w) * 4);
+    }
+    const SDL_Rect all{0, 0, whole.w, whole.h};
+    for (size_t i = 0; i < sources.size(); ++i) {
+        BlitPicture(target, all, *view, sources[i], targets[i], SDL_Color{255, 255, 255, 255},
+                    BlitMode::Replace);
+    }
+    SDL_UnlockTexture(frame);
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_BLEND);
+    return frame;
+}
+
+std::optional<PixelView> SdlRenderer::HandlePixels(Engine::TextureId handle) const {
+    const auto it = _handles.find(handle);
+    if (it == _handles.end()) {
+        return std::nullopt;
+    }
+    const RasterImage& image = it->second.Pixels;
+    return PixelView{image.Rgba.data(), image.Width * 4, image.Width, image.Height, true, false};
+}
+
+SDL_Surface* SdlRenderer::TargetSurface() const {
+    if (_targetSurface != nullptr) {
+        return _targetSurface;
+    }
+    SDL_Window* window = SDL_RenderGetWindow(_renderer);
+    return window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+}
+
+bool SdlRenderer::BlitByHand(const Command& c, const SDL_Rect& clip) {
+    SDL_Surface* surface = TargetSurface();
+    const TextureReader reader(c.Handle != 0 ? nullptr : c.Picture.Texture);
+    const std::optional<PixelView> view = c.Handle != 0 ? HandlePixels(c.Handle) : reader.View();
+    if (surface == nullptr || !view) {
+        return false;
+    }
+    // What SDL has queued lands first; what comes later is queued after these pixels.
+    SDL_RenderFlush(_renderer);
+    const bool lock = SDL_MUSTLOCK(surface);
+    if (lock && SDL_LockSurface(surface) != 0) {
+        return false;
+    }
+    const std::optional<PixelTarget> target = TargetOf(*surface);
+    if (target) {
+        BlitPicture(*target, clip, *view,
+                    c.Cropped ? c.Source : SDL_Rect{0, 0, view->Width, view->Height}, c.Target,
+                    SDL_Color{Byte(c.Tint.r), Byte(c.Tint.g), Byte(c.Tint.b), Byte(c.Tint.a)},
+                    BlitMode::Blend);
+    }
+    if (lock) {
+        SDL_UnlockSurface(surface);
+    }
+    return target.has_value();
+}
+
+bool SdlRenderer::FillByHand(const Command& c, const SDL_Rect& clip) {
+    SDL_Surface* surface = TargetSurface();
+    if (surface == nullptr || SDL_MUSTLOCK(surface)) {
+        return false;
+    }
+    const std::optional<PixelTarget> target = TargetOf(*surface);
+    if (!target) {
+        return false;
+    }
+    SDL_RenderFlush(_renderer);
+    // The pixels SDL's software renderer fills for a float rectangle.
+    const SDL_Rect rect{static_cast<int>(c.Fill.x), static_cast<int>(c.Fill.y),
+                        std::max(static_cast<int>(c.Fill.w), 1),
+                        std::max(static_cast<int>(c.Fill.h), 1)};
+    BlendFill(*target, clip, rect,
+              SDL_Color{Byte(c.Tint.r), Byte(c.Tint.g), Byte(c.Tint.b), Byte(c.Tint.a)});
+    return true;
+}
+
 void SdlRenderer::DropUnusedFrames() {
     // A popup growing in makes a new size each frame; what no frame drew for two seconds goes.
     std::erase_if(_composed, [this](auto& entry) {
@@ -266,6 +373,8 @@ void SdlRenderer::BeginFrame(Engine::Vec2 canvasSize) {
     _meshRun = 0;
     _source = nullptr;
     _part = 0;
+    SDL_Surface* surface = _software ? TargetSurface() : nullptr;
+    _handBlits = surface != nullptr && TargetOf(*surface).has_value();
 }
 
 void SdlRenderer::Render(const Engine::DrawList& list, Engine::Vec2 canvasSize) {
@@ -438,8 +547,8 @@ void SdlRenderer::AddQuad(const Engine::QuadDraw& q, const SDL_Rect& clip) {
         targets.push_back(target);
         cropped.push_back(uv != UI::Rect{{0.0f, 0.0f}, {1.0f, 1.0f}});
     }
-    auto keep = [&](const SpriteCache::Sprite& raster, const SDL_Rect& source,
-                    const SDL_Rect& target, bool cut) {
+    auto keep = [&](const SpriteCache::Sprite& raster, Engine::TextureId handle,
+                    const SDL_Rect& source, const SDL_Rect& target, bool cut) {
         Command c;
         c.What = Command::Kind::Image;
         c.Tint = q.Tint;
@@ -449,6 +558,8 @@ void SdlRenderer::AddQuad(const Engine::QuadDraw& q, const SDL_Rect& clip) {
         c.Target = target;
         c.Cropped = cut;
         c.Source = source;
+        c.Handle = handle;
+        c.ByHand = _handBlits && (handle != 0 || TextureReader::Readable(raster.Texture));
         c.Bounds = {c.Target.x - 1, c.Target.y - 1, c.Target.w + 2, c.Target.h + 2};
         Keep(std::move(c));
     };
@@ -458,13 +569,14 @@ void SdlRenderer::AddQuad(const Engine::QuadDraw& q, const SDL_Rect& clip) {
             r.x -= whole.x;
             r.y -= whole.y;
         }
-        if (SDL_Texture* frame = ComposedFrame(s, version, whole, sources, placed)) {
-            keep({frame, whole.w, whole.h, false}, {0, 0, whole.w, whole.h}, whole, false);
+        if (SDL_Texture* frame =
+                ComposedFrame(s, q.TextureHandle, version, whole, sources, placed)) {
+            keep({frame, whole.w, whole.h, false}, 0, {0, 0, whole.w, whole.h}, whole, false);
             return;
         }
     }
     for (size_t i = 0; i < targets.size(); ++i) {
-        keep(s, sources[i], targets[i], cropped[i]);
+        keep(s, q.TextureHandle, sources[i], targets[i], cropped[i]);
     }
 }
 
@@ -608,7 +720,7 @@ void SdlRenderer::GrowOverScaledPictures(const std::vector<Command>& frame,
         grown = false;
         for (const Command& c : frame) {
             const bool scaled =
-                (c.What == Command::Kind::Image &&
+                (c.What == Command::Kind::Image && !c.ByHand &&
                  (c.Cropped || c.Target.w != c.Picture.Width || c.Target.h != c.Picture.Height)) ||
                 c.What == Command::Kind::Geometry ||
                 (c.What == Command::Kind::Text && c.Turn.Degrees != 0.0f);
@@ -648,9 +760,12 @@ void SdlRenderer::ExecuteOne(const Command& c, const SDL_Rect& region) {
     }
     switch (c.What) {
         case Command::Kind::Rect: {
-            SetColor(c.Tint);
             // Blending costs a multiply per pixel in software; an opaque fill needs none.
             const bool opaque = c.Tint.a >= 1.0f;
+            if (!opaque && _handBlits && FillByHand(c, want)) {
+                break;
+            }
+            SetColor(c.Tint);
             if (opaque) {
                 SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
             }
@@ -661,6 +776,9 @@ void SdlRenderer::ExecuteOne(const Command& c, const SDL_Rect& region) {
             break;
         }
         case Command::Kind::Image:
+            if (c.ByHand && BlitByHand(c, want)) {
+                break;
+            }
             SDL_SetTextureColorMod(c.Picture.Texture, Byte(c.Tint.r), Byte(c.Tint.g),
                                    Byte(c.Tint.b));
             SDL_SetTextureAlphaMod(c.Picture.Texture, Byte(c.Tint.a));
@@ -700,7 +818,7 @@ void SdlRenderer::ExecuteOne(const Command& c, const SDL_Rect& region) {
 }
 
 bool SdlRenderer::RasterMesh(const Command& c) {
-    if (!_software || !c.Opaque) {
+    if (!_software || !c.Picture.Opaque) {
         return false;
     }
     const RasterImage* image = nullptr;
@@ -713,18 +831,13 @@ bool SdlRenderer::RasterMesh(const Command& c) {
     if (image == nullptr) {
         return false;
     }
-    SDL_Surface* surface = _targetSurface;
-    if (surface == nullptr) {
-        if (SDL_Window* window = SDL_RenderGetWindow(_renderer)) {
-            surface = SDL_GetWindowSurface(window);
-        }
-    }
+    SDL_Surface* surface = TargetSurface();
     if (surface == nullptr) {
         return false;
     }
     // What SDL has queued lands first; what comes later is queued after these pixels.
     SDL_RenderFlush(_renderer);
-    return RasterOpaqueTriangles(*surface, _currentClip, c.Vertices, *image);
+    return RasterTriangles(*surface, _currentClip, c.Vertices, *image);
 }
 
 void SdlRenderer::FlushMeshes(std::vector<const Command*>& meshes, const SDL_Rect& region) {

@@ -14,6 +14,7 @@
 
 #include "backend-sdl/Letterbox.h"
 #include "backend-sdl/MeshDrawer.h"
+#include "backend-sdl/SoftwareBlit.h"
 #include "backend-sdl/SoftwareRaster.h"
 #include "backend-sdl/SpriteCache.h"
 #include "backend-sdl/TextRenderer.h"
@@ -107,9 +108,23 @@ private:
     /// A frame's pieces composed once into one picture of the frame's exact pixel size, so it
     /// is copied unscaled: a partial redraw then cuts it exactly as a full one draws it,
     /// instead of growing each dirty rectangle over every stretched piece it touches.
-    SDL_Texture* ComposedFrame(const SpriteCache::Sprite& picture, uint32_t version,
+    SDL_Texture* ComposedFrame(const SpriteCache::Sprite& picture, Engine::TextureId handle,
+                               uint32_t version, const SDL_Rect& whole,
+                               const std::vector<SDL_Rect>& sources,
+                               const std::vector<SDL_Rect>& targets);
+    /// Composes a frame's pieces by hand into a texture the hand-written blits read; null when
+    /// the picture cannot be read.
+    SDL_Texture* ComposeByHand(const SpriteCache::Sprite& picture, Engine::TextureId handle,
                                const SDL_Rect& whole, const std::vector<SDL_Rect>& sources,
                                const std::vector<SDL_Rect>& targets);
+    /// The pixels of a texture made in code.
+    std::optional<PixelView> HandlePixels(Engine::TextureId handle) const;
+    /// The surface the software renderer draws into, if it has one.
+    SDL_Surface* TargetSurface() const;
+    /// Draws an image command by hand into the target surface; false when it cannot.
+    bool BlitByHand(const Command& command, const SDL_Rect& clip);
+    /// Blends a see-through rectangle by hand into the target surface; false when it cannot.
+    bool FillByHand(const Command& command, const SDL_Rect& clip);
     void DropUnusedFrames();
     /// The picture of a handle or a sprite drawn `w` x `h` pixels, and its version.
     SpriteCache::Sprite PictureOf(const std::string& sprite, Engine::TextureId handle, int w, int h,
@@ -140,6 +155,8 @@ private:
     uint32_t _part = 0;
     bool _partial = false;
     bool _software = false;
+    /// This frame's pictures are drawn by hand into the software target (see `BlitPicture`).
+    bool _handBlits = false;
     bool _forceFull = true;
     SDL_Rect _previousClip{};
     Engine::Color _previousBackground{};

@@ -19,6 +19,11 @@ struct Pixel32 {
     }
 };
 
+// Exact x / 255 for x up to 255 * 255 without a division.
+constexpr uint32_t Div255(uint32_t x) {
+    return (x + 1u + (x >> 8)) >> 8;
+}
+
 // A triangle ready to fill: edge functions over pixel centres, its pixel bounds inside the
 // clip, and the steps of its texel coordinates per pixel (they are affine in x and y).
 struct Setup {
@@ -66,16 +71,21 @@ std::optional<Setup> SetUp(const SDL_Vertex* v, const SDL_Rect& clip, const Rast
     return s;
 }
 
-// The tint as tables, so a texel is tinted without a division.
+// The tint as tables, so a texel is tinted without a division; a faded triangle's tables
+// hold the tinted colour already weighed by its alpha (SDL's premultiplied blend).
 struct TintTables {
     uint8_t r[256], g[256], b[256];
+    uint32_t alpha = 255;
 
-    explicit TintTables(const SDL_Color& tint) {
+    explicit TintTables(const SDL_Color& tint) : alpha(tint.a) {
         for (uint32_t i = 0; i < 256; ++i) {
-            r[i] = static_cast<uint8_t>((i * tint.r + 127u) / 255u);
-            g[i] = static_cast<uint8_t>((i * tint.g + 127u) / 255u);
-            b[i] = static_cast<uint8_t>((i * tint.b + 127u) / 255u);
+            r[i] = Weigh((i * tint.r + 127u) / 255u);
+            g[i] = Weigh((i * tint.g + 127u) / 255u);
+            b[i] = Weigh((i * tint.b + 127u) / 255u);
         }
+    }
+    uint8_t Weigh(uint32_t c) const {
+        return static_cast<uint8_t>(alpha == 255 ? c : Div255(c * alpha));
     }
 };
 
@@ -132,7 +142,15 @@ void FillRow(SDL_Surface& target, const Setup& s, int y, const float (&w)[3], in
         const auto tv = static_cast<int>(std::clamp<int64_t>(fv >> 16, 0, maxV));
         const uint8_t* t =
             texels + (static_cast<size_t>(tv) * stride + static_cast<size_t>(tu)) * 4;
-        row[x] = format.Pack(tint.r[t[0]], tint.g[t[1]], tint.b[t[2]]);
+        if (tint.alpha == 255) {
+            row[x] = format.Pack(tint.r[t[0]], tint.g[t[1]], tint.b[t[2]]);
+        } else {
+            const uint32_t d = row[x];
+            const uint32_t keep = 255u - tint.alpha;
+            row[x] = format.Pack(tint.r[t[0]] + Div255(keep * ((d >> format.rShift) & 255u)),
+                                 tint.g[t[1]] + Div255(keep * ((d >> format.gShift) & 255u)),
+                                 tint.b[t[2]] + Div255(keep * ((d >> format.bShift) & 255u)));
+        }
         fu += fdu;
         fv += fdv;
     }
@@ -157,8 +175,8 @@ void Triangle(SDL_Surface& target, const SDL_Rect& clip, const SDL_Vertex* v,
 
 }  // namespace
 
-bool RasterOpaqueTriangles(SDL_Surface& target, const SDL_Rect& clip,
-                           std::span<const SDL_Vertex> vertices, const RasterImage& texture) {
+bool RasterTriangles(SDL_Surface& target, const SDL_Rect& clip,
+                     std::span<const SDL_Vertex> vertices, const RasterImage& texture) {
     const SDL_PixelFormat* f = target.format;
     if (f->BytesPerPixel != 4 || texture.Width <= 0 || texture.Height <= 0 ||
         texture.Rgba.size() < static_cast<size_t>(texture.Width) * texture.Height * 4 ||
@@ -167,7 +185,7 @@ bool RasterOpaqueTriangles(SDL_Surface& target, const SDL_Rect& clip,
     }
     for (size_t i = 0; i < vertices.size(); i += 3) {
         if (!SameColor(vertices[i].color, vertices[i + 1].color) ||
-            !SameColor(vertices[i].color, vertices[i + 2].color) || vertices[i].color.a != 255) {
+            !SameColor(vertices[i].color, vertices[i + 2].color)) {
             return false;
         }
     }

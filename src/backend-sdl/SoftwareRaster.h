@@ -15,12 +15,13 @@ struct RasterImage {
     std::vector<uint8_t> Rgba;
 };
 
-/// Draws opaque textured triangles (three vertices each, one tint per triangle, texture
-/// coordinates in 0..1, nearest texel) straight into a 32-bit surface within `clip`. SDL's
-/// own software triangles are several times slower; this serves the dice, which are opaque
-/// and shaded flat. False, drawing nothing, when the surface or the vertices are not of that
-/// kind, so the caller can fall back to SDL.
-bool RasterOpaqueTriangles(SDL_Surface& target, const SDL_Rect& clip,
-                           std::span<const SDL_Vertex> vertices, const RasterImage& texture);
+/// Draws textured triangles of an opaque texture (three vertices each, one tint per triangle,
+/// its alpha fading the triangle over what lies under it, texture coordinates in 0..1, nearest
+/// texel) straight into a 32-bit surface within `clip`. SDL's own software triangles are
+/// several times slower; this serves the dice, which are opaque and shaded flat, and whose
+/// front faces never overlap. False, drawing nothing, when the surface or the vertices are not
+/// of that kind, so the caller can fall back to SDL.
+bool RasterTriangles(SDL_Surface& target, const SDL_Rect& clip,
+                     std::span<const SDL_Vertex> vertices, const RasterImage& texture);
 
 }  // namespace Tesk::Sdl

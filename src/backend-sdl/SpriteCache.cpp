@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "backend-sdl/SoftwareBlit.h"
 #include "core/log/Log.h"
 
 namespace Tesk::Sdl {
@@ -284,7 +285,7 @@ void SpriteCache::Collect() {
         const std::pair<int, int> size{job.width, job.height};
         entry.pending.erase(size);
         SDL_Texture* texture =
-            job.done != nullptr ? SDL_CreateTextureFromSurface(_renderer, job.done) : nullptr;
+            job.done != nullptr ? MakePictureTexture(*_renderer, *job.done) : nullptr;
         if (job.done != nullptr) {
             SDL_FreeSurface(job.done);
         }
@@ -425,8 +426,7 @@ SDL_Texture* SpriteCache::Rasterise(const std::string& name, const std::string& 
     SDL_RWops* rw =
         sized.empty() ? nullptr : SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
     SDL_Surface* surface = rw != nullptr ? IMG_LoadTyped_RW(rw, 1, "SVG") : nullptr;
-    SDL_Texture* texture =
-        surface != nullptr ? SDL_CreateTextureFromSurface(_renderer, surface) : nullptr;
+    SDL_Texture* texture = surface != nullptr ? MakePictureTexture(*_renderer, *surface) : nullptr;
     if (surface != nullptr) {
         SDL_FreeSurface(surface);
     }
@@ -463,7 +463,7 @@ bool SpriteCache::Register(const std::string& name, int width, int height,
 }
 
 bool SpriteCache::Register(const std::string& name, SDL_Surface& surface) {
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, &surface);
+    SDL_Texture* texture = MakePictureTexture(*_renderer, surface);
     if (texture == nullptr) {
         return false;
     }
@@ -503,7 +503,7 @@ SDL_Texture* SpriteCache::Placeholder() {
     const SDL_Rect edges[] = {
         {0, 0, kSize, 2}, {0, kSize - 2, kSize, 2}, {0, 0, 2, kSize}, {kSize - 2, 0, 2, kSize}};
     SDL_FillRects(s, edges, 4, frame);
-    _placeholder = SDL_CreateTextureFromSurface(_renderer, s);
+    _placeholder = MakePictureTexture(*_renderer, *s);
     SDL_FreeSurface(s);
     return _placeholder;
 }

@@ -27,7 +27,7 @@ TEST(SdlSoftwareRaster, FillsExactlyTheCoveredPixelsWithTheirTexels) {
     SDL_FillRect(target.S, nullptr, 0);
     const SDL_Vertex quad[] = {V(0, 0, 0, 0), V(8, 0, 1, 0), V(8, 8, 1, 1),
                                V(0, 0, 0, 0), V(8, 8, 1, 1), V(0, 8, 0, 1)};
-    ASSERT_TRUE(RasterOpaqueTriangles(*target.S, {0, 0, 8, 8}, quad, Quadrants()));
+    ASSERT_TRUE(RasterTriangles(*target.S, {0, 0, 8, 8}, quad, Quadrants()));
     EXPECT_EQ(target.At(1, 1), 0xFF0000u);
     EXPECT_EQ(target.At(6, 1), 0x00FF00u);
     EXPECT_EQ(target.At(1, 6), 0x0000FFu);
@@ -36,27 +36,33 @@ TEST(SdlSoftwareRaster, FillsExactlyTheCoveredPixelsWithTheirTexels) {
 
     // The clip holds: only its pixels change.
     SDL_FillRect(target.S, nullptr, 0);
-    ASSERT_TRUE(RasterOpaqueTriangles(*target.S, {2, 2, 2, 2}, quad, Quadrants()));
+    ASSERT_TRUE(RasterTriangles(*target.S, {2, 2, 2, 2}, quad, Quadrants()));
     EXPECT_EQ(target.At(2, 2), 0xFF0000u);
     EXPECT_EQ(target.At(1, 1), 0u);
     EXPECT_EQ(target.At(4, 4), 0u);
 }
 
-TEST(SdlSoftwareRaster, TintsAndRefusesWhatItCannotDraw) {
+TEST(SdlSoftwareRaster, TintsFadesAndRefusesWhatItCannotDraw) {
     Surface target;
     SDL_FillRect(target.S, nullptr, 0);
     const SDL_Color half{128, 128, 128, 255};
     const SDL_Vertex tinted[] = {V(0, 0, 0.75f, 0.75f, half), V(8, 0, 0.75f, 0.75f, half),
                                  V(0, 8, 0.75f, 0.75f, half)};
-    ASSERT_TRUE(RasterOpaqueTriangles(*target.S, {0, 0, 8, 8}, tinted, Quadrants()));
+    ASSERT_TRUE(RasterTriangles(*target.S, {0, 0, 8, 8}, tinted, Quadrants()));
     EXPECT_EQ(target.At(1, 1), 0x808080u);
 
     const SDL_Vertex shaded[] = {V(0, 0, 0, 0, half), V(8, 0, 1, 0), V(0, 8, 0, 1)};
-    EXPECT_FALSE(RasterOpaqueTriangles(*target.S, {0, 0, 8, 8}, shaded, Quadrants()));
+    EXPECT_FALSE(RasterTriangles(*target.S, {0, 0, 8, 8}, shaded, Quadrants()));
+
+    // A fading die: its alpha weighs the texel over what lies under it, as SDL blends.
+    SDL_FillRect(target.S, nullptr, 0x808080u);
     const SDL_Color seeThrough{255, 255, 255, 100};
     const SDL_Vertex faint[] = {V(0, 0, 0, 0, seeThrough), V(8, 0, 1, 0, seeThrough),
                                 V(0, 8, 0, 1, seeThrough)};
-    EXPECT_FALSE(RasterOpaqueTriangles(*target.S, {0, 0, 8, 8}, faint, Quadrants()));
+    ASSERT_TRUE(RasterTriangles(*target.S, {0, 0, 8, 8}, faint, Quadrants()));
+    // Red 255 * 100 / 255 = 100 over grey 128 * 155 / 255 = 77.
+    EXPECT_EQ(target.At(1, 1), 0xB14D4Du);
+    EXPECT_EQ(target.At(7, 7), 0x808080u);  // outside the triangle
 }
 
 }  // namespace

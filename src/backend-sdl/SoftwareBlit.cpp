@@ -1,0 +1,325 @@
+#include "backend-sdl/SoftwareBlit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace Tesk::Sdl {
+namespace {
+
+// Exact x / 255 for x up to 255 * 255 without a division.
+constexpr uint32_t Div255(uint32_t x) {
+    return (x + 1u + (x >> 8)) >> 8;
+}
+
+uint32_t WordOf(const uint8_t* rgba) {
+    return (static_cast<uint32_t>(rgba[3]) << 24) | (static_cast<uint32_t>(rgba[0]) << 16) |
+           (static_cast<uint32_t>(rgba[1]) << 8) | rgba[2];
+}
+
+uint32_t LoadWord(const uint8_t* p) {
+    uint32_t word = 0;
+    std::memcpy(&word, p, 4);
+    return word;
+}
+
+// Two pixels weighed (0..256 of the second), the two channel pairs at once.
+uint32_t Mix(uint32_t p0, uint32_t p1, uint32_t w) {
+    const uint32_t v = 256u - w;
+    const uint32_t rb = (((p0 & 0xFF00FFu) * v + (p1 & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+    const uint32_t ag = (((p0 >> 8) & 0xFF00FFu) * v + ((p1 >> 8) & 0xFF00FFu) * w) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// One pixel tinted and blended as SDL does for straight alpha: the tint first, then the
+// colour premultiplied by the alpha, then the target kept by what the alpha leaves.
+uint32_t BlendOne(uint32_t s, uint32_t d, const SDL_Color& t) {
+    const uint32_t a = Div255((s >> 24) * t.a);
+    const uint32_t keep = 255u - a;
+    const auto channel = [&](uint32_t shift, uint32_t tint) {
+        const uint32_t c = Div255(((s >> shift) & 255u) * tint);
+        return (Div255(c * a) + Div255(((d >> shift) & 255u) * keep)) << shift;
+    };
+    return channel(16, t.r) | channel(8, t.g) | channel(0, t.b) |
+           ((a + Div255((d >> 24) * keep)) << 24);
+}
+
+void BlendSpan(uint32_t* to, const uint32_t* from, int count, const SDL_Color& t) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time in 16-bit lanes (blue, green, red, alpha per pixel), with exactly
+    // the arithmetic of `BlendOne`.
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i one = _mm_set1_epi16(1);
+    const __m128i full = _mm_set1_epi16(255);
+    const __m128i tint =
+        _mm_set_epi16(static_cast<short>(t.a), static_cast<short>(t.r), static_cast<short>(t.g),
+                      static_cast<short>(t.b), static_cast<short>(t.a), static_cast<short>(t.r),
+                      static_cast<short>(t.g), static_cast<short>(t.b));
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const auto div255 = [&](__m128i x) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    const auto half = [&](__m128i s, __m128i d) {
+        s = div255(_mm_mullo_epi16(s, tint));
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        // The alpha lane is multiplied by 255: it stays the alpha.
+        const __m128i by =
+            _mm_or_si128(_mm_andnot_si128(alphaLanes, a), _mm_and_si128(alphaLanes, full));
+        const __m128i c = div255(_mm_mullo_epi16(s, by));
+        return _mm_add_epi16(c, div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
+    };
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
+        const __m128i low = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i high = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; i < count; ++i) {
+        to[i] = BlendOne(from[i], to[i], t);
+    }
+}
+
+// Filtered sampling: for each pixel the two texels either side of its centre and the weight
+// of the second (0..256).
+struct Taps {
+    std::vector<int> First, Second;
+    std::vector<uint32_t> Weight;
+};
+
+void PlaceTaps(Taps& taps, int from, int count, int size, int sourceSize) {
+    taps.First.resize(static_cast<size_t>(count));
+    taps.Second.resize(static_cast<size_t>(count));
+    taps.Weight.resize(static_cast<size_t>(count));
+    const int64_t last = static_cast<int64_t>(sourceSize - 1) << 16;
+    for (int i = 0; i < count; ++i) {
+        // The pixel's centre in texels, 16.16: (i + 0.5) * source / size - 0.5.
+        const int64_t at = std::clamp<int64_t>(
+            (((2 * static_cast<int64_t>(from + i) + 1) * sourceSize) << 16) / (2 * size) - 32768, 0,
+            last);
+        const auto k = static_cast<size_t>(i);
+        taps.First[k] = static_cast<int>(at >> 16);
+        taps.Second[k] = std::min(taps.First[k] + 1, sourceSize - 1);
+        taps.Weight[k] = static_cast<uint32_t>((at & 0xFFFF) >> 8);
+    }
+}
+
+struct Filtered {
+    int Row = -1;
+    std::vector<uint32_t> Words;
+};
+
+// Nearest texel of each pixel in 16.16 steps from the middle of the first: SDL's own
+// sampling of a whole scaled copy.
+int Sample(int i, uint64_t step, int size) {
+    return std::min(static_cast<int>((static_cast<uint64_t>(i) * step + step / 2) >> 16), size - 1);
+}
+
+// A row of the source part, as ARGB words, `count` of them from `first`.
+void ReadRow(uint32_t* out, const PixelView& from, int y, int first, int count) {
+    const uint8_t* row = from.Pixels + static_cast<ptrdiff_t>(y) * from.Pitch;
+    if (from.RgbaBytes) {
+        for (int i = 0; i < count; ++i) {
+            out[i] = WordOf(row + static_cast<ptrdiff_t>(first + i) * 4);
+        }
+    } else {
+        std::memcpy(out, row + static_cast<ptrdiff_t>(first) * 4, static_cast<size_t>(count) * 4);
+    }
+}
+
+}  // namespace
+
+void BlitPicture(const PixelTarget& to, const SDL_Rect& clip, const PixelView& from,
+                 const SDL_Rect& source, const SDL_Rect& dest, SDL_Color tint, BlitMode mode) {
+    if (to.Pixels == nullptr || from.Pixels == nullptr || dest.w <= 0 || dest.h <= 0 ||
+        source.w <= 0 || source.h <= 0) {
+        return;
+    }
+    // The source part is kept inside its picture, as SDL clips it.
+    SDL_Rect src{};
+    const SDL_Rect picture{0, 0, from.Width, from.Height};
+    SDL_Rect area{};
+    const SDL_Rect whole{0, 0, to.Width, to.Height};
+    SDL_Rect bounded{};
+    if (SDL_IntersectRect(&source, &picture, &src) == SDL_FALSE ||
+        SDL_IntersectRect(&clip, &whole, &bounded) == SDL_FALSE ||
+        SDL_IntersectRect(&dest, &bounded, &area) == SDL_FALSE) {
+        return;
+    }
+    const bool scaled = src.w != dest.w || src.h != dest.h;
+    thread_local std::vector<uint32_t> line;
+    // Filtering: source rows filtered across, two at a time (consecutive pixel rows mostly
+    // share theirs), then mixed down per pixel row.
+    thread_local std::vector<uint32_t> raw;
+    thread_local Filtered rows[2];
+    thread_local Taps across;
+    thread_local Taps down;
+    thread_local std::vector<int> columns;
+    line.resize(static_cast<size_t>(area.w));
+    const int left = area.x - dest.x;
+    if (scaled && from.Smooth) {
+        PlaceTaps(across, left, area.w, dest.w, src.w);
+        PlaceTaps(down, area.y - dest.y, area.h, dest.h, src.h);
+        raw.resize(static_cast<size_t>(src.w));
+        for (Filtered& slot : rows) {
+            slot.Row = -1;
+            slot.Words.resize(static_cast<size_t>(area.w));
+        }
+    } else if (scaled) {
+        const uint64_t step = (static_cast<uint64_t>(src.w) << 16) / static_cast<uint64_t>(dest.w);
+        columns.resize(static_cast<size_t>(area.w));
+        for (int i = 0; i < area.w; ++i) {
+            columns[static_cast<size_t>(i)] = Sample(left + i, step, src.w);
+        }
+    }
+    // Source row `row` filtered across, kept in the slot that does not hold `other`.
+    const auto filtered = [&](int row, int other) -> const std::vector<uint32_t>& {
+        for (Filtered& slot : rows) {
+            if (slot.Row == row) {
+                return slot.Words;
+            }
+        }
+        Filtered& slot = rows[0].Row == other ? rows[1] : rows[0];
+        ReadRow(raw.data(), from, src.y + row, src.x, src.w);
+        for (size_t x = 0; x < slot.Words.size(); ++x) {
+            slot.Words[x] = Mix(raw[static_cast<size_t>(across.First[x])],
+                                raw[static_cast<size_t>(across.Second[x])], across.Weight[x]);
+        }
+        slot.Row = row;
+        return slot.Words;
+    };
+    const uint64_t stepY = (static_cast<uint64_t>(src.h) << 16) / static_cast<uint64_t>(dest.h);
+    for (int i = 0; i < area.h; ++i) {
+        const int y = area.y + i;
+        const uint32_t* words = line.data();
+        if (scaled && from.Smooth) {
+            const auto k = static_cast<size_t>(i);
+            const std::vector<uint32_t>& upper = filtered(down.First[k], down.Second[k]);
+            const uint32_t weight = down.Weight[k];
+            if (weight == 0) {
+                words = upper.data();
+            } else {
+                const std::vector<uint32_t>& lower = filtered(down.Second[k], down.First[k]);
+                for (size_t x = 0; x < line.size(); ++x) {
+                    line[x] = Mix(upper[x], lower[x], weight);
+                }
+            }
+        } else if (scaled) {
+            const int sy = src.y + Sample(y - dest.y, stepY, src.h);
+            const uint8_t* row = from.Pixels + static_cast<ptrdiff_t>(sy) * from.Pitch;
+            for (size_t x = 0; x < line.size(); ++x) {
+                const uint8_t* p = row + static_cast<ptrdiff_t>(src.x + columns[x]) * 4;
+                line[x] = from.RgbaBytes ? WordOf(p) : LoadWord(p);
+            }
+        } else if (from.RgbaBytes) {
+            ReadRow(line.data(), from, src.y + y - dest.y, src.x + left, area.w);
+        } else {
+            words = reinterpret_cast<const uint32_t*>(
+                from.Pixels + static_cast<ptrdiff_t>(src.y + y - dest.y) * from.Pitch +
+                static_cast<ptrdiff_t>(src.x + left) * 4);
+        }
+        auto* out = reinterpret_cast<uint32_t*>(to.Pixels + static_cast<ptrdiff_t>(y) * to.Pitch +
+                                                static_cast<ptrdiff_t>(area.x) * 4);
+        if (mode == BlitMode::Replace) {
+            std::memcpy(out, words, static_cast<size_t>(area.w) * 4);
+        } else {
+            BlendSpan(out, words, area.w, tint);
+        }
+    }
+}
+
+void BlendFill(const PixelTarget& to, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color) {
+    SDL_Rect area{};
+    const SDL_Rect whole{0, 0, to.Width, to.Height};
+    SDL_Rect bounded{};
+    if (to.Pixels == nullptr || SDL_IntersectRect(&clip, &whole, &bounded) == SDL_FALSE ||
+        SDL_IntersectRect(&rect, &bounded, &area) == SDL_FALSE) {
+        return;
+    }
+    thread_local std::vector<uint32_t> line;
+    line.assign(static_cast<size_t>(area.w), (static_cast<uint32_t>(color.a) << 24) |
+                                                 (static_cast<uint32_t>(color.r) << 16) |
+                                                 (static_cast<uint32_t>(color.g) << 8) | color.b);
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        BlendSpan(reinterpret_cast<uint32_t*>(to.Pixels + static_cast<ptrdiff_t>(y) * to.Pitch +
+                                              static_cast<ptrdiff_t>(area.x) * 4),
+                  line.data(), area.w, SDL_Color{255, 255, 255, 255});
+    }
+}
+
+std::optional<PixelTarget> TargetOf(SDL_Surface& surface) {
+    const Uint32 format = surface.format != nullptr ? surface.format->format : 0;
+    if (surface.pixels == nullptr ||
+        (format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888)) {
+        return std::nullopt;
+    }
+    return PixelTarget{static_cast<uint8_t*>(surface.pixels), surface.pitch, surface.w, surface.h};
+}
+
+SDL_Texture* MakePictureTexture(SDL_Renderer& renderer, SDL_Surface& surface) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(&renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
+        return SDL_CreateTextureFromSurface(&renderer, &surface);
+    }
+    SDL_Surface* argb = surface.format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? &surface
+                            : SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
+    const bool locked = SDL_MUSTLOCK(argb) && SDL_LockSurface(argb) == 0;
+    if (texture != nullptr && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        texture = nullptr;
+    }
+    if (locked) {
+        SDL_UnlockSurface(argb);
+    }
+    if (argb != &surface) {
+        SDL_FreeSurface(argb);
+    }
+    if (texture != nullptr) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    }
+    return texture;
+}
+
+bool TextureReader::Readable(SDL_Texture* texture) {
+    Uint32 format = 0;
+    int access = 0;
+    return texture != nullptr &&
+           SDL_QueryTexture(texture, &format, &access, nullptr, nullptr) == 0 &&
+           format == SDL_PIXELFORMAT_ARGB8888 && access == SDL_TEXTUREACCESS_STREAMING;
+}
+
+TextureReader::TextureReader(SDL_Texture* texture) {
+    int w = 0;
+    int h = 0;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (!Readable(texture) || SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 ||
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        return;
+    }
+    _texture = texture;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(texture, &scale);
+    _view = PixelView{static_cast<const uint8_t*>(pixels), pitch, w, h, false,
+                      scale != SDL_ScaleModeNearest};
+}
+
+TextureReader::~TextureReader() {
+    if (_texture != nullptr) {
+        SDL_UnlockTexture(_texture);
+    }
+}
+
+}  // namespace Tesk::Sdl
