@@ -93,6 +93,9 @@ struct Menu {
 
 void Report(benchmark::State& state, std::vector<double> samples, double opening) {
     const double frames = static_cast<double>(samples.size());
+    // The run's first opening draws every text and picture of the store for the first time;
+    // later ones find the renderer's caches warm.
+    state.counters["first_ms"] = samples.empty() ? 0.0 : samples.front();
     Bench::ReportFrames(state, std::move(samples));
     // The call itself (building the entries); the rest is the frame.
     state.counters["open_call_ms"] = frames > 0.0 ? opening / frames : 0.0;

@@ -73,8 +73,19 @@ void BlendSpan(uint32_t* to, const uint32_t* from, int count, const SDL_Color& t
         const __m128i c = div255(_mm_mullo_epi16(s, by));
         return _mm_add_epi16(c, div255(_mm_mullo_epi16(d, _mm_sub_epi16(full, a))));
     };
+    const bool plain = t.r == 255 && t.g == 255 && t.b == 255 && t.a == 255;
+    const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     for (; i + 4 <= count; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        // Most pixels of a picture are clear or solid: those need no arithmetic.
+        const __m128i alpha = _mm_and_si128(s, alphaBytes);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(alpha, zero)) == 0xFFFF) {
+            continue;
+        }
+        if (plain && _mm_movemask_epi8(_mm_cmpeq_epi32(alpha, alphaBytes)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), s);
+            continue;
+        }
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to + i));
         const __m128i low = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
         const __m128i high = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
