@@ -176,6 +176,15 @@ SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const std::filesystem::path& as
     SDL_RendererInfo info{};
     _software =
         SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // Text is drawn while a command runs, within the clip it set.
+    _texts->SetBlit([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& target,
+                           SDL_Color tint) {
+        if (!_handBlits) {
+            return false;
+        }
+        const TextureReader reader(texture);
+        return reader.View() && BlitViewByHand(*reader.View(), _currentClip, source, target, tint);
+    });
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -304,10 +313,18 @@ SDL_Surface* SdlRenderer::TargetSurface() const {
 }
 
 bool SdlRenderer::BlitByHand(const Command& c, const SDL_Rect& clip) {
-    SDL_Surface* surface = TargetSurface();
     const TextureReader reader(c.Handle != 0 ? nullptr : c.Picture.Texture);
     const std::optional<PixelView> view = c.Handle != 0 ? HandlePixels(c.Handle) : reader.View();
-    if (surface == nullptr || !view) {
+    return view &&
+           BlitViewByHand(
+               *view, clip, c.Cropped ? c.Source : SDL_Rect{0, 0, view->Width, view->Height},
+               c.Target, SDL_Color{Byte(c.Tint.r), Byte(c.Tint.g), Byte(c.Tint.b), Byte(c.Tint.a)});
+}
+
+bool SdlRenderer::BlitViewByHand(const PixelView& view, const SDL_Rect& clip,
+                                 const SDL_Rect& source, const SDL_Rect& target, SDL_Color tint) {
+    SDL_Surface* surface = TargetSurface();
+    if (surface == nullptr) {
         return false;
     }
     // What SDL has queued lands first; what comes later is queued after these pixels.
@@ -316,17 +333,14 @@ bool SdlRenderer::BlitByHand(const Command& c, const SDL_Rect& clip) {
     if (lock && SDL_LockSurface(surface) != 0) {
         return false;
     }
-    const std::optional<PixelTarget> target = TargetOf(*surface);
-    if (target) {
-        BlitPicture(*target, clip, *view,
-                    c.Cropped ? c.Source : SDL_Rect{0, 0, view->Width, view->Height}, c.Target,
-                    SDL_Color{Byte(c.Tint.r), Byte(c.Tint.g), Byte(c.Tint.b), Byte(c.Tint.a)},
-                    BlitMode::Blend);
+    const std::optional<PixelTarget> to = TargetOf(*surface);
+    if (to) {
+        BlitPicture(*to, clip, view, source, target, tint, BlitMode::Blend);
     }
     if (lock) {
         SDL_UnlockSurface(surface);
     }
-    return target.has_value();
+    return to.has_value();
 }
 
 bool SdlRenderer::FillByHand(const Command& c, const SDL_Rect& clip) {

@@ -123,6 +123,8 @@ private:
     SDL_Surface* TargetSurface() const;
     /// Draws an image command by hand into the target surface; false when it cannot.
     bool BlitByHand(const Command& command, const SDL_Rect& clip);
+    bool BlitViewByHand(const PixelView& view, const SDL_Rect& clip, const SDL_Rect& source,
+                        const SDL_Rect& target, SDL_Color tint);
     /// Blends a see-through rectangle by hand into the target surface; false when it cannot.
     bool FillByHand(const Command& command, const SDL_Rect& clip);
     void DropUnusedFrames();

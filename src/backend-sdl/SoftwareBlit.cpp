@@ -253,14 +253,43 @@ void BlendFill(const PixelTarget& to, const SDL_Rect& clip, const SDL_Rect& rect
         SDL_IntersectRect(&rect, &bounded, &area) == SDL_FALSE) {
         return;
     }
-    thread_local std::vector<uint32_t> line;
-    line.assign(static_cast<size_t>(area.w), (static_cast<uint32_t>(color.a) << 24) |
-                                                 (static_cast<uint32_t>(color.r) << 16) |
-                                                 (static_cast<uint32_t>(color.g) << 8) | color.b);
+    // One colour: premultiplied once, so each pixel only keeps its share of the target.
+    const uint32_t a = color.a;
+    const uint32_t keep = 255u - a;
+    const uint32_t r = Div255(color.r * a);
+    const uint32_t g = Div255(color.g * a);
+    const uint32_t b = Div255(color.b * a);
     for (int y = area.y; y < area.y + area.h; ++y) {
-        BlendSpan(reinterpret_cast<uint32_t*>(to.Pixels + static_cast<ptrdiff_t>(y) * to.Pitch +
-                                              static_cast<ptrdiff_t>(area.x) * 4),
-                  line.data(), area.w, SDL_Color{255, 255, 255, 255});
+        auto* out = reinterpret_cast<uint32_t*>(to.Pixels + static_cast<ptrdiff_t>(y) * to.Pitch +
+                                                static_cast<ptrdiff_t>(area.x) * 4);
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i one = _mm_set1_epi16(1);
+        const __m128i kept = _mm_set1_epi16(static_cast<short>(keep));
+        const __m128i add =
+            _mm_set_epi16(static_cast<short>(a), static_cast<short>(r), static_cast<short>(g),
+                          static_cast<short>(b), static_cast<short>(a), static_cast<short>(r),
+                          static_cast<short>(g), static_cast<short>(b));
+        const auto half = [&](__m128i d) {
+            const __m128i x = _mm_mullo_epi16(d, kept);
+            const __m128i q =
+                _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+            return _mm_add_epi16(q, add);
+        };
+        for (; i + 4 <= area.w; i += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_packus_epi16(half(_mm_unpacklo_epi8(d, zero)),
+                                              half(_mm_unpackhi_epi8(d, zero))));
+        }
+#endif
+        for (; i < area.w; ++i) {
+            const uint32_t d = out[i];
+            out[i] = ((r + Div255(((d >> 16) & 255u) * keep)) << 16) |
+                     ((g + Div255(((d >> 8) & 255u) * keep)) << 8) |
+                     (b + Div255((d & 255u) * keep)) | ((a + Div255((d >> 24) * keep)) << 24);
+        }
     }
 }
 
@@ -278,28 +307,49 @@ SDL_Texture* MakePictureTexture(SDL_Renderer& renderer, SDL_Surface& surface) {
     if (SDL_GetRendererInfo(&renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE) == 0) {
         return SDL_CreateTextureFromSurface(&renderer, &surface);
     }
-    SDL_Surface* argb = surface.format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? &surface
-                            : SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb == nullptr) {
-        return nullptr;
-    }
-    SDL_Texture* texture = SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888,
-                                             SDL_TEXTUREACCESS_STREAMING, argb->w, argb->h);
-    const bool locked = SDL_MUSTLOCK(argb) && SDL_LockSurface(argb) == 0;
-    if (texture != nullptr && SDL_UpdateTexture(texture, nullptr, argb->pixels, argb->pitch) != 0) {
+    const Uint32 format = surface.format->format;
+    // SVG rasters come as ABGR8888: their bytes are swapped while copied. Other kinds are rare
+    // and take SDL's (much slower) conversion first.
+    SDL_Surface* converted =
+        format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888
+            ? nullptr
+            : SDL_ConvertSurfaceFormat(&surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface& from = converted != nullptr ? *converted : surface;
+    const bool swap = from.format->format == SDL_PIXELFORMAT_ABGR8888;
+    SDL_Texture* texture = from.format->format == SDL_PIXELFORMAT_ARGB8888 || swap
+                               ? SDL_CreateTexture(&renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                   SDL_TEXTUREACCESS_STREAMING, from.w, from.h)
+                               : nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    const bool locked = SDL_MUSTLOCK(&from) && SDL_LockSurface(&from) == 0;
+    if (texture != nullptr && from.pixels != nullptr &&
+        SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+        // Straight into the texture's own pixels: no picture-sized copy in between.
+        for (int y = 0; y < from.h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(from.pixels) + static_cast<ptrdiff_t>(y) * from.pitch);
+            auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) +
+                                                    static_cast<ptrdiff_t>(y) * pitch);
+            if (!swap) {
+                std::memcpy(out, row, static_cast<size_t>(from.w) * 4);
+                continue;
+            }
+            for (int x = 0; x < from.w; ++x) {
+                const uint32_t p = row[x];
+                out[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            }
+        }
+        SDL_UnlockTexture(texture);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    } else if (texture != nullptr) {
         SDL_DestroyTexture(texture);
         texture = nullptr;
     }
     if (locked) {
-        SDL_UnlockSurface(argb);
+        SDL_UnlockSurface(&from);
     }
-    if (argb != &surface) {
-        SDL_FreeSurface(argb);
-    }
-    if (texture != nullptr) {
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    }
+    SDL_FreeSurface(converted);
     return texture;
 }
 

@@ -267,10 +267,20 @@ void SpriteCache::Work() {
 }
 
 void SpriteCache::Collect() {
+    // Making a texture copies its pixels on this thread: a frame takes about one screen's
+    // worth, and what is left arrives in the next frames, so a scene's art never stalls one.
     std::vector<Job> finished;
     {
         std::lock_guard lock(_mutex);
-        finished.swap(_finished);
+        int64_t pixels = 0;
+        size_t taken = 0;
+        while (taken < _finished.size() && (taken == 0 || pixels < kCollectPixels)) {
+            pixels += static_cast<int64_t>(_finished[taken].width) * _finished[taken].height;
+            ++taken;
+        }
+        const auto end = _finished.begin() + static_cast<ptrdiff_t>(taken);
+        finished.assign(std::make_move_iterator(_finished.begin()), std::make_move_iterator(end));
+        _finished.erase(_finished.begin(), end);
     }
     for (Job& job : finished) {
         const auto it = _entries.find(job.name);
@@ -308,7 +318,9 @@ void SpriteCache::FinishPending() {
         std::unique_lock lock(_mutex);
         _idle.wait(lock, [this] { return _jobs.empty() && _busy == 0; });
     }
-    Collect();
+    while (Pending() > 0) {
+        Collect();
+    }
 }
 
 std::optional<std::pair<float, float>> SvgSize(const std::string& svg) {

@@ -101,6 +101,8 @@ private:
         uint64_t generation = 0;
         SDL_Surface* done = nullptr;
     };
+    /// Rastered pixels a frame turns into textures at most (past its first raster).
+    static constexpr int64_t kCollectPixels = 2'100'000;
     void Work();
     void Ask(const std::string& name, Entry& entry, std::pair<int, int> size);
     Entry& Load(const std::string& name);

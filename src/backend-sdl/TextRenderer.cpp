@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "backend-sdl/SoftwareBlit.h"
 #include "backend-sdl/SpriteCache.h"
 #include "core/log/Log.h"
 
@@ -197,6 +198,10 @@ void TextRenderer::Draw(const PixelRect& box, const std::vector<UI::TextRun>& ru
             SDL_SetTextureColorMod(s.Texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(s.Texture, alpha);
             const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), side, side};
+            if (turn == nullptr && _blit &&
+                _blit(s.Texture, {0, 0, s.Width, s.Height}, at, {255, 255, 255, alpha})) {
+                continue;
+            }
             if (turn != nullptr) {
                 const SDL_Point centre{static_cast<int>(turn->Centre.x) - at.x,
                                        static_cast<int>(turn->Centre.y) - at.y};
@@ -216,9 +221,16 @@ void TextRenderer::Draw(const PixelRect& box, const std::vector<UI::TextRun>& ru
         if (r == nullptr) {
             continue;
         }
-        SDL_SetTextureAlphaMod(r->texture, alpha);
         const SDL_FRect exact{dst.x, dst.y, static_cast<float>(r->width),
                               static_cast<float>(r->height)};
+        // The whole pixels SDL's software renderer copies a float rectangle to.
+        if (turn == nullptr && _blit &&
+            _blit(r->texture, {0, 0, r->width, r->height},
+                  {static_cast<int>(exact.x), static_cast<int>(exact.y), r->width, r->height},
+                  {255, 255, 255, alpha})) {
+            continue;
+        }
+        SDL_SetTextureAlphaMod(r->texture, alpha);
         if (turn != nullptr) {
             const SDL_FPoint centre{turn->Centre.x - exact.x, turn->Centre.y - exact.y};
             SDL_RenderCopyExF(_renderer, r->texture, nullptr, &exact, turn->Degrees, &centre,
@@ -245,7 +257,7 @@ const TextRenderer::Rendered* TextRenderer::Render(const Piece& piece, uint32_t 
     if (surface == nullptr) {
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    SDL_Texture* texture = MakePictureTexture(*_renderer, *surface);
     Rendered rendered{texture, surface->w, surface->h, _frame};
     SDL_FreeSurface(surface);
     if (texture == nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -65,6 +66,13 @@ public:
     /// Cached entries, for the figures.
     size_t CachedPieces() const { return _pieces.size(); }
 
+    /// Copies `source` of a texture to `target` pixels with `tint` by other means than SDL's
+    /// (the software renderer's own blits); false leaves the copy to SDL.
+    using Blit = std::function<bool(SDL_Texture* texture, const SDL_Rect& source,
+                                    const SDL_Rect& target, SDL_Color tint)>;
+    /// Upright pieces are drawn through `blit` while it accepts them.
+    void SetBlit(Blit blit) { _blit = std::move(blit); }
+
 private:
     /// Larger text is drawn at this size: a bigger texture would not be text any more.
     static constexpr int kMaxPixels = 512;
@@ -126,6 +134,7 @@ private:
     std::map<std::tuple<Style, uint32_t, std::string>, Rendered> _pieces;
     int64_t _frame = 0;
     bool _reportedMissingFont = false;
+    Blit _blit;
 };
 
 }  // namespace Tesk::Sdl
