@@ -72,9 +72,10 @@ Engine::QuadDraw Box(const UI::Rect& r, Engine::Color tint, std::string sprite =
     return q;
 }
 
-// Frame t of a scene where little moves: static tiles and pictures, one sliding bar, one
-// turning quad and one turning mesh, a tile that fades, a clipped list that scrolls, a radial
-// dial that fills and a texture painted a band at a time.
+// Frame t of a scene where little moves: static tiles and pictures, one sliding bar over a
+// stretched picture, a picture growing in, one turning quad and one turning mesh, a tile and a
+// text that fade, a clipped list that scrolls, a radial dial that fills and a texture painted a
+// band at a time.
 void DrawFrame(SdlRenderer& r, Engine::DrawList& list, Engine::TextureId painted, int t) {
     list.Clear();
     for (int i = 0; i < 24; ++i) {
@@ -83,6 +84,10 @@ void DrawFrame(SdlRenderer& r, Engine::DrawList& list, Engine::TextureId painted
         list.AddQuad(Box(At(x, y, 240.0f, 260.0f), {0.2f, 0.5f, 0.3f, 1.0f}));
         list.AddQuad(Box(At(x + 40.0f, y + 40.0f, 160.0f, 160.0f), {1, 1, 1, 0.8f}, "checker"));
     }
+    // A stretched, faded picture the sliding bar's redraws cut through, and one growing in.
+    list.AddQuad(Box(At(100.0f, 860.0f, 700.0f, 150.0f), {1, 0.9f, 0.8f, 0.6f}, "checker"));
+    list.AddQuad(Box(At(40.0f, 1040.0f, 100.0f + static_cast<float>(t) * 9.0f, 90.0f),
+                     {1, 1, 1, 0.5f}, "checker"));
     list.AddQuad(
         Box(At(static_cast<float>(t * 37 % 900), 900.0f, 180.0f, 60.0f), {0.9f, 0.2f, 0.1f, 0.7f}));
     list.AddQuad(
@@ -122,7 +127,7 @@ void DrawFrame(SdlRenderer& r, Engine::DrawList& list, Engine::TextureId painted
                   At(0, 0, 200.0f, 60.0f),
                   &words,
                   40.0f,
-                  {1, 0.9f, 0.2f, 1},
+                  {1, 0.9f, 0.2f, static_cast<float>(t % 5 + 1) / 5.0f},
                   UI::TextAlignment::Center});
     r.Render(list, {1080.0f, 1920.0f});
 }
