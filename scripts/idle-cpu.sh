@@ -21,10 +21,7 @@ trap cleanup EXIT
 
 # A player past the tutorial, so the window opens in the menu.
 cat >"$work/to_menu.txt" <<'SCRIPT'
-wait-until-scene 2_Game 10
-tap Canvas/Hud/LeaveButton
-wait 0.5
-tap Canvas/LeavePopup/Panel/PositiveButton
+set PlayerData.TutorialCompleted true
 wait-until-scene 1_Menu 10
 SCRIPT
 "$game" --headless --script "$work/to_menu.txt" --data-dir "$work/data" >/dev/null
