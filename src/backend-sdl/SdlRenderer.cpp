@@ -357,8 +357,26 @@ bool SdlRenderer::FillByHand(const Command& c, const SDL_Rect& clip) {
     const SDL_Rect rect{static_cast<int>(c.Fill.x), static_cast<int>(c.Fill.y),
                         std::max(static_cast<int>(c.Fill.w), 1),
                         std::max(static_cast<int>(c.Fill.h), 1)};
-    BlendFill(*target, clip, rect,
-              SDL_Color{Byte(c.Tint.r), Byte(c.Tint.g), Byte(c.Tint.b), Byte(c.Tint.a)});
+    const SDL_Color color{Byte(c.Tint.r), Byte(c.Tint.g), Byte(c.Tint.b), Byte(c.Tint.a)};
+    if (color.a == 255) {
+        FillSolid(*target, clip, rect,
+                  SDL_MapRGBA(surface->format, color.r, color.g, color.b, 255));
+    } else {
+        BlendFill(*target, clip, rect, color);
+    }
+    return true;
+}
+
+bool SdlRenderer::FillSolidByHand(const SDL_Rect& area, const Engine::Color& color) {
+    SDL_Surface* surface = TargetSurface();
+    const std::optional<PixelTarget> target =
+        surface != nullptr && !SDL_MUSTLOCK(surface) ? TargetOf(*surface) : std::nullopt;
+    if (!target) {
+        return false;
+    }
+    SDL_RenderFlush(_renderer);
+    FillSolid(*target, area, area,
+              SDL_MapRGBA(surface->format, Byte(color.r), Byte(color.g), Byte(color.b), 255));
     return true;
 }
 
@@ -755,6 +773,9 @@ void SdlRenderer::GrowOverScaledPictures(const std::vector<Command>& frame,
 }
 
 void SdlRenderer::FillBackground(const SDL_Rect& area) {
+    if (_handBlits && FillSolidByHand(area, Background)) {
+        return;
+    }
     SDL_RenderSetClipRect(_renderer, &area);
     _currentClip = area;
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -776,7 +797,7 @@ void SdlRenderer::ExecuteOne(const Command& c, const SDL_Rect& region) {
         case Command::Kind::Rect: {
             // Blending costs a multiply per pixel in software; an opaque fill needs none.
             const bool opaque = c.Tint.a >= 1.0f;
-            if (!opaque && _handBlits && FillByHand(c, want)) {
+            if (_handBlits && FillByHand(c, want)) {
                 break;
             }
             SetColor(c.Tint);
@@ -938,8 +959,15 @@ void SdlRenderer::EndFrame() {
     }
     if (full) {
         SDL_RenderSetClipRect(_renderer, nullptr);
-        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
-        SDL_RenderClear(_renderer);
+        _currentClip = SDL_Rect{};
+        SDL_Surface* surface = _handBlits ? TargetSurface() : nullptr;
+        if (surface == nullptr) {
+            SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+            SDL_RenderClear(_renderer);
+        } else if (!SameRect(_canvasClip, SDL_Rect{0, 0, surface->w, surface->h})) {
+            // Only the bars need black: the canvas is filled next.
+            FillSolidByHand({0, 0, surface->w, surface->h}, Engine::Color{0.0f, 0.0f, 0.0f, 1.0f});
+        }
         FillBackground(_canvasClip);
         Execute(all, _canvasClip);
         _lastDrawnPixels = canvasPixels;

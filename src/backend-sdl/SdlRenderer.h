@@ -125,8 +125,10 @@ private:
     bool BlitByHand(const Command& command, const SDL_Rect& clip);
     bool BlitViewByHand(const PixelView& view, const SDL_Rect& clip, const SDL_Rect& source,
                         const SDL_Rect& target, SDL_Color tint);
-    /// Blends a see-through rectangle by hand into the target surface; false when it cannot.
+    /// Fills or blends a rectangle by hand into the target surface; false when it cannot.
     bool FillByHand(const Command& command, const SDL_Rect& clip);
+    /// Fills an area of the target with an opaque colour by hand; false when it cannot.
+    bool FillSolidByHand(const SDL_Rect& area, const Engine::Color& color);
     void DropUnusedFrames();
     /// The picture of a handle or a sprite drawn `w` x `h` pixels, and its version.
     SpriteCache::Sprite PictureOf(const std::string& sprite, Engine::TextureId handle, int w, int h,

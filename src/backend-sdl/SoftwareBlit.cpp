@@ -245,6 +245,21 @@ void BlitPicture(const PixelTarget& to, const SDL_Rect& clip, const PixelView& f
     }
 }
 
+void FillSolid(const PixelTarget& to, const SDL_Rect& clip, const SDL_Rect& rect, uint32_t pixel) {
+    SDL_Rect area{};
+    const SDL_Rect whole{0, 0, to.Width, to.Height};
+    SDL_Rect bounded{};
+    if (to.Pixels == nullptr || SDL_IntersectRect(&clip, &whole, &bounded) == SDL_FALSE ||
+        SDL_IntersectRect(&rect, &bounded, &area) == SDL_FALSE) {
+        return;
+    }
+    for (int y = area.y; y < area.y + area.h; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(to.Pixels + static_cast<ptrdiff_t>(y) * to.Pitch +
+                                                static_cast<ptrdiff_t>(area.x) * 4);
+        std::fill_n(out, area.w, pixel);
+    }
+}
+
 void BlendFill(const PixelTarget& to, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color) {
     SDL_Rect area{};
     const SDL_Rect whole{0, 0, to.Width, to.Height};

@@ -46,6 +46,10 @@ enum class BlitMode : uint8_t {
 void BlitPicture(const PixelTarget& to, const SDL_Rect& clip, const PixelView& from,
                  const SDL_Rect& source, const SDL_Rect& dest, SDL_Color tint, BlitMode mode);
 
+/// Sets the `rect` of `to` within `clip` to `pixel`. SDL's own fill streams past the cache,
+/// so the pictures drawn over a freshly filled background then wait for memory.
+void FillSolid(const PixelTarget& to, const SDL_Rect& clip, const SDL_Rect& rect, uint32_t pixel);
+
 /// Blends `color` over the `rect` of `to` within `clip`, as SDL blends a filled rectangle
 /// (several times faster than SDL's software fill).
 void BlendFill(const PixelTarget& to, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color);
