@@ -144,6 +144,23 @@ void ReadRow(uint32_t* out, const PixelView& from, int y, int first, int count) 
     }
 }
 
+// The pixels of `rect` inside both the target and `clip`; none when nothing shows.
+std::optional<SDL_Rect> AreaOn(const PixelTarget& to, const SDL_Rect& clip, const SDL_Rect& rect) {
+    const SDL_Rect whole{0, 0, to.Width, to.Height};
+    SDL_Rect bounded{};
+    SDL_Rect area{};
+    if (to.Pixels == nullptr || SDL_IntersectRect(&clip, &whole, &bounded) == SDL_FALSE ||
+        SDL_IntersectRect(&rect, &bounded, &area) == SDL_FALSE) {
+        return std::nullopt;
+    }
+    return area;
+}
+
+uint32_t* RowAt(const PixelTarget& to, int x, int y) {
+    return reinterpret_cast<uint32_t*>(to.Pixels + static_cast<ptrdiff_t>(y) * to.Pitch +
+                                       static_cast<ptrdiff_t>(x) * 4);
+}
+
 }  // namespace
 
 void BlitPicture(const PixelTarget& to, const SDL_Rect& clip, const PixelView& from,
@@ -155,14 +172,11 @@ void BlitPicture(const PixelTarget& to, const SDL_Rect& clip, const PixelView& f
     // The source part is kept inside its picture, as SDL clips it.
     SDL_Rect src{};
     const SDL_Rect picture{0, 0, from.Width, from.Height};
-    SDL_Rect area{};
-    const SDL_Rect whole{0, 0, to.Width, to.Height};
-    SDL_Rect bounded{};
-    if (SDL_IntersectRect(&source, &picture, &src) == SDL_FALSE ||
-        SDL_IntersectRect(&clip, &whole, &bounded) == SDL_FALSE ||
-        SDL_IntersectRect(&dest, &bounded, &area) == SDL_FALSE) {
+    const std::optional<SDL_Rect> on = AreaOn(to, clip, dest);
+    if (SDL_IntersectRect(&source, &picture, &src) == SDL_FALSE || !on) {
         return;
     }
+    const SDL_Rect area = *on;
     const bool scaled = src.w != dest.w || src.h != dest.h;
     thread_local std::vector<uint32_t> line;
     // Filtering: source rows filtered across, two at a time (consecutive pixel rows mostly
@@ -235,8 +249,7 @@ void BlitPicture(const PixelTarget& to, const SDL_Rect& clip, const PixelView& f
                 from.Pixels + static_cast<ptrdiff_t>(src.y + y - dest.y) * from.Pitch +
                 static_cast<ptrdiff_t>(src.x + left) * 4);
         }
-        auto* out = reinterpret_cast<uint32_t*>(to.Pixels + static_cast<ptrdiff_t>(y) * to.Pitch +
-                                                static_cast<ptrdiff_t>(area.x) * 4);
+        uint32_t* out = RowAt(to, area.x, y);
         if (mode == BlitMode::Replace) {
             std::memcpy(out, words, static_cast<size_t>(area.w) * 4);
         } else {
@@ -246,28 +259,18 @@ void BlitPicture(const PixelTarget& to, const SDL_Rect& clip, const PixelView& f
 }
 
 void FillSolid(const PixelTarget& to, const SDL_Rect& clip, const SDL_Rect& rect, uint32_t pixel) {
-    SDL_Rect area{};
-    const SDL_Rect whole{0, 0, to.Width, to.Height};
-    SDL_Rect bounded{};
-    if (to.Pixels == nullptr || SDL_IntersectRect(&clip, &whole, &bounded) == SDL_FALSE ||
-        SDL_IntersectRect(&rect, &bounded, &area) == SDL_FALSE) {
-        return;
-    }
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(to.Pixels + static_cast<ptrdiff_t>(y) * to.Pitch +
-                                                static_cast<ptrdiff_t>(area.x) * 4);
-        std::fill_n(out, area.w, pixel);
+    const std::optional<SDL_Rect> area = AreaOn(to, clip, rect);
+    for (int y = area ? area->y : 0; area && y < area->y + area->h; ++y) {
+        std::fill_n(RowAt(to, area->x, y), area->w, pixel);
     }
 }
 
 void BlendFill(const PixelTarget& to, const SDL_Rect& clip, const SDL_Rect& rect, SDL_Color color) {
-    SDL_Rect area{};
-    const SDL_Rect whole{0, 0, to.Width, to.Height};
-    SDL_Rect bounded{};
-    if (to.Pixels == nullptr || SDL_IntersectRect(&clip, &whole, &bounded) == SDL_FALSE ||
-        SDL_IntersectRect(&rect, &bounded, &area) == SDL_FALSE) {
+    const std::optional<SDL_Rect> on = AreaOn(to, clip, rect);
+    if (!on) {
         return;
     }
+    const SDL_Rect area = *on;
     // One colour: premultiplied once, so each pixel only keeps its share of the target.
     const uint32_t a = color.a;
     const uint32_t keep = 255u - a;
@@ -275,8 +278,7 @@ void BlendFill(const PixelTarget& to, const SDL_Rect& clip, const SDL_Rect& rect
     const uint32_t g = Div255(color.g * a);
     const uint32_t b = Div255(color.b * a);
     for (int y = area.y; y < area.y + area.h; ++y) {
-        auto* out = reinterpret_cast<uint32_t*>(to.Pixels + static_cast<ptrdiff_t>(y) * to.Pitch +
-                                                static_cast<ptrdiff_t>(area.x) * 4);
+        uint32_t* out = RowAt(to, area.x, y);
         int i = 0;
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128();
