@@ -107,11 +107,7 @@ void BM_FrameBothCupsRolling(benchmark::State& state) {
     for (int i = 0; i < 30; ++i) {
         scene.Frame();  // warm: the skins are painted on their first draw
     }
-    std::vector<double> samples;
-    for (auto _ : state) {
-        samples.push_back(scene.Frame());
-    }
-    Bench::ReportFrames(state, std::move(samples));
+    Bench::TimeFrames(state, [&scene] { return scene.Frame(); });
 }
 BENCHMARK(BM_FrameBothCupsRolling)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
@@ -123,11 +119,7 @@ void BM_FrameCupsAtRest(benchmark::State& state) {
     for (int i = 0; i < 90; ++i) {
         scene.Frame();
     }
-    std::vector<double> samples;
-    for (auto _ : state) {
-        samples.push_back(scene.Frame());
-    }
-    Bench::ReportFrames(state, std::move(samples));
+    Bench::TimeFrames(state, [&scene] { return scene.Frame(); });
 }
 BENCHMARK(BM_FrameCupsAtRest)->Unit(benchmark::kMillisecond)->Iterations(600);
 

@@ -28,6 +28,17 @@ inline void ReportFrames(benchmark::State& state, std::vector<double> samples) {
     state.counters["max_ms"] = samples.back();
 }
 
+/// Times `frame` (which draws one frame and returns its milliseconds) once per benchmark
+/// iteration and reports the frames.
+template <typename Frame>
+void TimeFrames(benchmark::State& state, Frame&& frame) {
+    std::vector<double> samples;
+    for (auto _ : state) {
+        samples.push_back(frame());
+    }
+    ReportFrames(state, std::move(samples));
+}
+
 /// One frame as the game draws it: the engine's step, the walk and the renderer's work, then
 /// the present; its time in milliseconds.
 inline double TimedFrame(Engine::Harness& harness, Engine::IRenderer& canvas,

@@ -137,11 +137,7 @@ void BM_MatchSceneStill(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) {
         scene.Frame();  // the player's turn waits for the first roll: nothing moves
     }
-    std::vector<double> samples;
-    for (auto _ : state) {
-        samples.push_back(scene.Frame());
-    }
-    Bench::ReportFrames(state, std::move(samples));
+    Bench::TimeFrames(state, [&scene] { return scene.Frame(); });
 }
 BENCHMARK(BM_MatchSceneStill)->Unit(benchmark::kMillisecond)->Iterations(600);
 
