@@ -182,5 +182,32 @@ TEST(SdlSoftwareBlit, FillsBlendAsSdlsAndOnlyKnownTargetsAreWritten) {
     EXPECT_FALSE(TargetOf(*other.S).has_value());
 }
 
+TEST(SdlSoftwareBlit, PictureTexturesKeepTheirColoursWhateverTheRastersByteOrder) {
+    Surface target(4, 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target.S);
+    ASSERT_NE(renderer, nullptr);
+    // SVG rasters come as ABGR8888, texts as ARGB8888; anything else is converted.
+    for (const Uint32 format :
+         {SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB565}) {
+        SCOPED_TRACE(SDL_GetPixelFormatName(format));
+        Surface raster(3, 2, format);
+        SDL_FillRect(raster.S, nullptr, SDL_MapRGBA(raster.S->format, 0, 0, 0, 0));
+        const SDL_Rect pixel{2, 1, 1, 1};
+        SDL_FillRect(raster.S, &pixel, SDL_MapRGBA(raster.S->format, 255, 0, 0, 128));
+        SDL_Texture* texture = MakePictureTexture(*renderer, *raster.S);
+        ASSERT_NE(texture, nullptr);
+        {
+            const TextureReader reader(texture);
+            ASSERT_TRUE(reader.View().has_value());
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(reader.View()->Pixels + reader.View()->Pitch);
+            const uint32_t alpha = format == SDL_PIXELFORMAT_RGB565 ? 0xFF000000u : 0x80000000u;
+            EXPECT_EQ(row[2], alpha | 0xFF0000u);
+        }
+        SDL_DestroyTexture(texture);
+    }
+    SDL_DestroyRenderer(renderer);
+}
+
 }  // namespace
 }  // namespace Tesk::Sdl
