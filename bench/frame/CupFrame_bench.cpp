@@ -48,11 +48,7 @@ struct TwoCups {
         // As the game's platform sets it up for the software renderer.
         canvas.SetPartialRedraw(true);
         canvas.Background = App::Theme::Colors::Felt;
-        auto loaded = Configuration::LoadConfigs(YATZY_SOURCE_ASSETS_DIR "/config");
-        if (loaded) {
-            tables = std::make_unique<Configuration::Configs>(std::move(loaded).Value());
-            Configuration::Configs::Register(*tables);
-        }
+        tables = Bench::RegisterShippedTables();
         Engine::EngineOptions options;
         options.Renderer = &canvas;
         harness = std::make_unique<Engine::Harness>(std::move(options));

@@ -7,13 +7,28 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <vector>
 
+#include "core/config/ConfigLoader.h"
+#include "core/config/Configs.h"
 #include "engine/harness/Harness.h"
 #include "engine/render/IRenderer.h"
 
 namespace Tesk::Bench {
+
+/// The shipped content tables, registered for the scene a benchmark builds; none when they do
+/// not load (the scene then runs on its defaults).
+inline std::unique_ptr<Configuration::Configs> RegisterShippedTables() {
+    auto loaded = Configuration::LoadConfigs(YATZY_SOURCE_ASSETS_DIR "/config");
+    if (!loaded) {
+        return nullptr;
+    }
+    auto tables = std::make_unique<Configuration::Configs>(std::move(loaded).Value());
+    Configuration::Configs::Register(*tables);
+    return tables;
+}
 
 /// Frame times in milliseconds as a benchmark's counters: mean, p95 and the worst frame.
 inline void ReportFrames(benchmark::State& state, std::vector<double> samples) {

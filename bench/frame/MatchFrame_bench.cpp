@@ -37,11 +37,7 @@ struct MatchScene {
         canvas.SetTargetSurface(surface);
         canvas.SetPartialRedraw(true);
         canvas.Background = App::Theme::Colors::Felt;
-        auto loaded = Configuration::LoadConfigs(YATZY_SOURCE_ASSETS_DIR "/config");
-        if (loaded) {
-            tables = std::make_unique<Configuration::Configs>(std::move(loaded).Value());
-            Configuration::Configs::Register(*tables);
-        }
+        tables = Bench::RegisterShippedTables();
         Save::SaveGame::SetInstance(&store);
         store.PlayerData().TutorialCompleted = true;
         store.GameData().PlayModeType = Save::PlayMode::Multi;

@@ -39,11 +39,7 @@ using Clock = std::chrono::steady_clock;
 /// The shipped tables and a player at level 8 with gold for the cheaper skins.
 struct Records {
     Records() {
-        auto loaded = Configuration::LoadConfigs(YATZY_SOURCE_ASSETS_DIR "/config");
-        if (loaded) {
-            tables = std::make_unique<Configuration::Configs>(std::move(loaded).Value());
-            Configuration::Configs::Register(*tables);
-        }
+        tables = Bench::RegisterShippedTables();
         catalogue = std::make_unique<Save::CatalogueOfConfig>(Configuration::Configs::DiceConfig());
         store = std::make_unique<Save::SaveGame>(prefs, *catalogue);
         Save::SaveGame::SetInstance(store.get());
