@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 #include "app/menu/MenuParts.h"
 #include "app/menu/MiniGameButtons.h"
@@ -9,6 +11,7 @@
 #include "app/shell/SoundManager.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
+#include "core/cooldown/ElapsedTrack.h"
 #include "core/gift/HourlyGift.h"
 #include "core/log/Log.h"
 #include "core/save/SaveGame.h"
@@ -28,6 +31,30 @@ namespace Colors = Theme::Colors;
 Save::PlayerData* Player() {
     Save::SaveGame* store = Save::SaveGame::Instance();
     return store != nullptr ? &store->PlayerData() : nullptr;
+}
+
+/// The preference that keeps the real time since the last claim beside the record's claim time.
+constexpr std::string_view kTrackKey = "HourlyGiftClock";
+
+/// Keeps `track` in the store's preferences; written to disk at once when `persist`, as a claim
+/// or a new boot must survive the game being killed.
+void KeepTrack(const Cooldown::Track& track, bool persist) {
+    Save::SaveGame* store = Save::SaveGame::Instance();
+    if (store == nullptr) {
+        return;
+    }
+    store->Preferences().SetString(kTrackKey, Cooldown::Encode(track));
+    if (persist) {
+        store->Preferences().Save();
+    }
+}
+
+std::optional<Cooldown::Track> StoredTrack() {
+    Save::SaveGame* store = Save::SaveGame::Instance();
+    if (store == nullptr) {
+        return std::nullopt;
+    }
+    return Cooldown::Decode(store->Preferences().GetString(kTrackKey));
 }
 
 Engine::Vec2 CanvasCentre(const Engine::GameObject& element) {
@@ -96,19 +123,22 @@ Engine::Task HourlyGiftButton::StartCD() {
         SetReady(false);
         co_return;
     }
-    const double now = GetEngine().GetWallClock().Now();
-    const double claimed = Gift::EffectiveClaimTime(player->LastHourlyTime, now);
-    if (!(claimed == player->LastHourlyTime)) {
-        // The claim lies ahead of the clock (the phone's clock went back since): the hour
-        // starts again now rather than waiting out the difference. A damaged time is dropped.
-        if (std::isnan(player->LastHourlyTime)) {
-            Log::Warning(
-                "HourlyGiftButton: the last claim time is not a number; the gift is ready");
-        }
-        player->LastHourlyTime = claimed;
+    if (std::isnan(player->LastHourlyTime)) {
+        Log::Warning("HourlyGiftButton: the last claim time is not a number; the gift is ready");
+        player->LastHourlyTime = 0.0;
         player->Dirty = true;
     }
-    _remainingTime = Gift::RemainingSeconds(player->LastHourlyTime, now);
+    // Counted on real time, not on the clock the player sets: a clock moved either way
+    // neither pays the gift twice within an hour nor locks it for more than one.
+    const std::optional<Cooldown::Track> stored = StoredTrack();
+    const Cooldown::Track track =
+        Cooldown::Resume(stored, player->LastHourlyTime, GetEngine().GetWallClock().Read());
+    // Within one boot the stored track already tells the time; a new one, or a new boot whose
+    // calendar step it counted, must be kept.
+    if (!stored || stored->Start != track.Start || stored->Boot != track.Boot) {
+        KeepTrack(track, true);
+    }
+    _remainingTime = Gift::RemainingSeconds(track.Elapsed);
     if (_remainingTime <= 0.0) {
         SetReady(true);
         co_return;
@@ -170,8 +200,10 @@ void HourlyGiftButton::Claim() {
     if (!_ready || player == nullptr) {
         return;
     }
-    player->LastHourlyTime = GetEngine().GetWallClock().Now();
+    const Cooldown::Reading now = GetEngine().GetWallClock().Read();
+    player->LastHourlyTime = now.Wall;
     player->Dirty = true;
+    KeepTrack(Cooldown::Begin(now.Wall, now), true);
     _unpaid = true;
     RestartCountdown();
     StartCoroutine(AnimateGold());

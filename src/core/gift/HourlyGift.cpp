@@ -5,15 +5,11 @@
 
 namespace Tesk::Gift {
 
-double EffectiveClaimTime(double lastClaim, double now) {
-    if (std::isnan(lastClaim)) {
+double RemainingSeconds(double elapsed) {
+    if (std::isnan(elapsed)) {
         return 0.0;
     }
-    return std::min(lastClaim, now);
-}
-
-double RemainingSeconds(double lastClaim, double now) {
-    const double remaining = EffectiveClaimTime(lastClaim, now) - now + kPeriodSeconds;
+    const double remaining = kPeriodSeconds - elapsed;
     if (!(remaining > 0.0)) {
         return 0.0;
     }

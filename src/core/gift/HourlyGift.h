@@ -6,20 +6,15 @@
 
 namespace Tesk::Gift {
 
-/// The hourly gift's rules on the calendar clock (seconds since 1970-01-01 UTC): one claim an
-/// hour, measured from the last claim. The phone's clock belongs to the player, so it may jump
-/// either way; the rules keep the wait between 0 and one hour whatever it does.
+/// The hourly gift's rules: one claim an hour of real time, measured from the last claim.
 inline constexpr double kPeriodSeconds = 3600.0;
 /// The gold one claim pays.
 inline constexpr double kGold = 500.0;
 
-/// The claim time the wait is measured from. A claim later than `now` means the clock was
-/// turned back since: it counts as a claim made now, so the wait can never grow past an hour.
-/// A claim time that is not a number (damaged data) counts as no claim at all.
-double EffectiveClaimTime(double lastClaim, double now);
-
-/// Seconds until the gift can be claimed again, from 0 (ready) to `kPeriodSeconds`.
-double RemainingSeconds(double lastClaim, double now);
+/// Seconds until the gift can be claimed again, from 0 (ready) to `kPeriodSeconds`, after
+/// `elapsed` real seconds since the last claim (see `Cooldown::Track`: the clock the player
+/// sets moves neither way).
+double RemainingSeconds(double elapsed);
 
 /// The minutes and seconds components of a time span of `seconds` (the fraction dropped;
 /// nothing below 0).

@@ -64,6 +64,10 @@ public:
     /// Makes `store` the live store (nullptr clears it).
     static void SetInstance(SaveGame* store);
 
+    /// The preference store beside the records (the first-start flags, the cooldowns' real
+    /// time).
+    IPreferences& Preferences() { return _preferences; }
+
     /// Fills the six records: first start, files, or repair. Called once at creation.
     void Load();
     /// Writes every dirty record, then clears all six flags.

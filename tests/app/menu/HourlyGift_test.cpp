@@ -156,7 +156,7 @@ TEST_F(HourlyGiftTest, TimeAwayInTheBackgroundCountsOnlyWhenTheMenuIsNextShown) 
     EXPECT_EQ(H.TextOf(kLabel), " 49m 55s");
 }
 
-TEST_F(HourlyGiftTest, ClockForwardAnHourMakesItReady) {
+TEST_F(HourlyGiftTest, AnHourPassingMakesItReady) {
     Player().LastHourlyTime = kNewYear - 10.0;
     OpenMenu();
     EXPECT_FALSE(Gift().IsReady());
@@ -171,14 +171,14 @@ TEST_F(HourlyGiftTest, ClockTurnedBackNeverLocksItLongerThanAnHourNorPaysTwice) 
     H.Tap(kGift);
     H.Advance(1.0f, kStep);
     const double paid = Gold();
+    const double claim = Player().LastHourlyTime;
     // The phone's clock goes back a day: the claim now lies in the future.
-    H.AdvanceNow(-86400.0);
+    H.SetNow(claim - 86400.0);
     OpenMenu();
     EXPECT_FALSE(Gift().IsReady());
     EXPECT_LE(Gift().RemainingTime(), 3600.0);
-    EXPECT_EQ(H.TextOf(kLabel), " 59m 59s") << "no negative or day-long countdown";
-    EXPECT_DOUBLE_EQ(Player().LastHourlyTime, H.GetEngine().GetWallClock().Now())
-        << "a claim in the future counts as one made now";
+    EXPECT_EQ(H.TextOf(kLabel), " 59m 57s") << "no day-long countdown";
+    EXPECT_DOUBLE_EQ(Player().LastHourlyTime, claim) << "the claim is kept as made";
     // It stays at most an hour even if the clock never comes forward again.
     H.AdvanceNow(3600.0);
     OpenMenu();
@@ -187,6 +187,31 @@ TEST_F(HourlyGiftTest, ClockTurnedBackNeverLocksItLongerThanAnHourNorPaysTwice) 
     H.Tap(kGift);
     H.Advance(1.0f, kStep);
     EXPECT_DOUBLE_EQ(Gold(), paid + 500.0);
+}
+
+TEST_F(HourlyGiftTest, ClockTurnedBackThenSetRightDoesNotPayAgain) {
+    OpenMenu();
+    H.Tap(kGift);
+    H.Advance(1.0f, kStep);
+    const double paid = Gold();
+    const double claim = Player().LastHourlyTime;
+    H.SetNow(claim - 3600.0);
+    OpenMenu();
+    H.Advance(5.0f, kStep);
+    H.SetNow(claim + 10.0);
+    OpenMenu();
+    EXPECT_FALSE(Gift().IsReady()) << "an hour of clock, seconds of real time";
+    EXPECT_NEAR(Gift().RemainingTime(), 3600.0 - 7.0, 1.0);
+    H.Tap(kGift);
+    H.Advance(1.0f, kStep);
+    EXPECT_DOUBLE_EQ(Gold(), paid);
+    // Nor the clock set an hour forward: real time decides.
+    H.SetNow(claim + 3600.0);
+    OpenMenu();
+    EXPECT_FALSE(Gift().IsReady());
+    H.AdvanceNow(3600.0);
+    OpenMenu();
+    EXPECT_TRUE(Gift().IsReady());
 }
 
 TEST_F(HourlyGiftTest, DamagedClaimTimeIsDroppedWithALogLine) {

@@ -7,32 +7,24 @@
 namespace Tesk::Gift {
 namespace {
 
-constexpr double kNow = 1767225600.0;
-
-TEST(HourlyGiftRules, RemainingStaysWithinOneHourWhateverTheClockDid) {
+TEST(HourlyGiftRules, RemainingStaysWithinOneHourWhateverHasElapsed) {
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
         const char* What;
-        double LastClaim;
+        double Elapsed;
         double Remaining;
     };
     const Case cases[] = {
-        {"never claimed", 0.0, 0.0},
-        {"just claimed", kNow, 3600.0},
-        {"twenty minutes ago", kNow - 1200.0, 2400.0},
-        {"exactly an hour ago", kNow - 3600.0, 0.0},
-        {"a day ago", kNow - 86400.0, 0.0},
-        {"clock turned back ten minutes", kNow + 600.0, 3600.0},
-        {"clock turned back a year", kNow + 3.15e7, 3600.0},
+        {"just claimed", 0.0, 3600.0},
+        {"twenty minutes ago", 1200.0, 2400.0},
+        {"exactly an hour ago", 3600.0, 0.0},
+        {"never claimed", inf, 0.0},
         {"damaged: not a number", std::numeric_limits<double>::quiet_NaN(), 0.0},
-        {"damaged: far future", inf, 3600.0},
-        {"damaged: far past", -inf, 0.0},
+        {"damaged: negative", -600.0, 3600.0},
     };
     for (const Case& c : cases) {
-        EXPECT_DOUBLE_EQ(RemainingSeconds(c.LastClaim, kNow), c.Remaining) << c.What;
+        EXPECT_DOUBLE_EQ(RemainingSeconds(c.Elapsed), c.Remaining) << c.What;
     }
-    EXPECT_DOUBLE_EQ(EffectiveClaimTime(kNow + 600.0, kNow), kNow) << "a future claim is now";
-    EXPECT_DOUBLE_EQ(EffectiveClaimTime(kNow - 5.0, kNow), kNow - 5.0);
 }
 
 TEST(HourlyGiftRules, TimerTextShowsMinutesAndSecondsComponents) {
