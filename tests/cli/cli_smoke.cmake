@@ -45,8 +45,31 @@ expect_run("decide bad line" 2 "^{\"Type\":\"Pick\"" "^yatzy-cli: line 2: a die 
 file(WRITE ${tmp} "{\"dice\":[1,2,3,4,5],\"recorded\":{\"OnePair\":4}}\n")
 expect_run("decide pairs on an American sheet" 2 "^$" "line 1: 'OnePair' is not a category of yahtzee"
     ${CLI} decide --variant yahtzee INPUT_FILE ${tmp})
-file(WRITE ${tmp} "not json\n")
-expect_run("decide malformed" 2 "^$" "^yatzy-cli: line 1: not a JSON object\n$" ${CLI} decide --variant yatzy INPUT_FILE ${tmp})
+# A refused line says what is wrong with it and where.
+foreach(case
+        "malformed|not json|not valid JSON: syntax error at byte 2 while parsing value - invalid literal"
+        "trailing comma|{\"dice\":[1,2,3,4,5],}|not valid JSON: syntax error at byte 21 while parsing object key - unexpected '}'"
+        "bare array|[1,2,3,4,5]|the top level must be an object, not array")
+    string(REPLACE "|" ";" parts "${case}")
+    list(GET parts 0 what)
+    list(GET parts 1 line)
+    list(GET parts 2 message)
+    file(WRITE ${tmp} "${line}\n")
+    expect_run("decide ${what}" 2 "^$" "^yatzy-cli: line 1: ${message}[^\n]*\n$"
+        ${CLI} decide --variant yatzy INPUT_FILE ${tmp})
+endforeach()
+
+# A line nested 100,000 deep (175 KB) once overflowed the stack; depth is refused like any
+# bad line, after the good line before it is answered.
+string(REPEAT "[" 100000 open)
+string(REPEAT "]" 75000 close)
+file(WRITE ${tmp} "{\"dice\":[1,2,3,4,5]}\n{\"dice\":${open}${close}}\n")
+expect_run("decide deep line" 2 "^{\"Type\":\"Pick\"[^\n]*\n$"
+    "^yatzy-cli: line 2: nested deeper than 64 levels at byte 72\n$"
+    ${CLI} decide --variant yatzy INPUT_FILE ${tmp})
+expect_run("steer deep line" 2 "^{\"Chance\":[^\n]*\n$"
+    "^yatzy-cli: line 2: nested deeper than 64 levels at byte 72\n$"
+    ${CLI} steer --variant yatzy --mode Solo --diff Easy --level 1 --side player INPUT_FILE ${tmp})
 
 # Lines that would be answered wrongly if read loosely: a full sheet, a misspelt key, a key
 # given twice (the reader would keep one copy and answer another position).

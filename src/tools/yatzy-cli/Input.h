@@ -25,8 +25,9 @@ Tesk::YatzyType RequireVariant(const Options& options);
 
 std::vector<std::string_view> SplitWords(std::string_view line);
 
-/// One JSON object from a line, refusing malformed text and a key given twice.
-Json ParseJsonLine(const std::string& line);
+/// One JSON object from a line, refusing malformed text, nesting deeper than
+/// `Tesk::kJsonMaxDepth` and a key given twice.
+Json ParseJsonLine(std::string_view line);
 /// Refuses any key that is not one of `known`.
 void RefuseUnknownKeys(const Json& j, std::initializer_list<std::string_view> known);
 /// The required "dice": five integers 1..6.
