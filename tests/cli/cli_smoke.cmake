@@ -70,6 +70,14 @@ expect_run("decide deep line" 2 "^{\"Type\":\"Pick\"[^\n]*\n$"
 expect_run("steer deep line" 2 "^{\"Chance\":[^\n]*\n$"
     "^yatzy-cli: line 2: nested deeper than 64 levels at byte 72\n$"
     ${CLI} steer --variant yatzy --mode Solo --diff Easy --level 1 --side player INPUT_FILE ${tmp})
+# The longest line read is 1 MiB: one of exactly that is read (blank, so skipped), one byte more
+# is refused without reading the rest of it.
+string(REPEAT " " 1048576 longest)
+string(REPEAT "1" 1048577 longer)
+file(WRITE ${tmp} "${longest}\n1 2 3 4 5\n${longer}\n6 6 6 6 6\n")
+expect_run("score over-long line" 2 "^{\"Ones\":1,[^\n]*\n$"
+    "^yatzy-cli: line 3: too long \\(more than 1048576 bytes\\)\n$"
+    ${CLI} score --variant yatzy INPUT_FILE ${tmp})
 
 # Lines that would be answered wrongly if read loosely: a full sheet, a misspelt key, a key
 # given twice (the reader would keep one copy and answer another position).

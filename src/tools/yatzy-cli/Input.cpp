@@ -49,6 +49,29 @@ Json ParseJsonLine(std::string_view line) {
     return std::move(j).Value();
 }
 
+LineRead ReadLine(std::istream& in, std::string& line, size_t maxBytes) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) {
+        in.setstate(std::ios::badbit);
+        return LineRead::End;
+    }
+    for (;;) {
+        const std::streambuf::int_type c = buffer->sbumpc();
+        if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') {
+            return LineRead::Line;
+        }
+        if (line.size() == maxBytes) {
+            return LineRead::TooLong;
+        }
+        line.push_back(std::streambuf::traits_type::to_char_type(c));
+    }
+}
+
 // A misspelt key would otherwise be ignored and silently change the answer.
 void RefuseUnknownKeys(const Json& j, std::initializer_list<std::string_view> known) {
     for (const auto& [key, value] : j.items()) {
