@@ -207,6 +207,37 @@ file(READ ${data}/Data/jkdyrCs.dat left)
 if(NOT left STREQUAL "not a save file")
     message(FATAL_ERROR "save dump changed a save file")
 endif()
+# prefs.json is checked too, and a damaged one is read as empty preferences, not a crash (one
+# nested 66,000 deep ended `save dump` and every start of the game with SIGSEGV).
+string(REPEAT "[" 66000 open)
+string(REPEAT "]" 66000 close)
+foreach(case "deep|{\"x\": ${open}${close}}|nested deeper than 64 levels at byte 70"
+             "cut short|{\"FirstTime\": 1,|not valid JSON: syntax error at byte 17 while parsing object key")
+    string(REPLACE "|" ";" parts "${case}")
+    list(GET parts 0 what)
+    list(GET parts 1 prefs)
+    list(GET parts 2 message)
+    file(WRITE ${data}/prefs.json "${prefs}")
+    expect_run("save check, ${what} prefs.json" 1
+        "\"file\":\"prefs.json\",\"state\":\"damaged\",\"error\":\"${message}"
+        "\nyatzy-cli: prefs.json is damaged \\(${message}[^\n]*\\): the game would set it aside and start with empty preferences\n$"
+        ${CLI} save check --data-dir ${data})
+    expect_run("save dump, ${what} prefs.json" 0 "^{\"SettingsData\":"
+        "\nyatzy-cli: prefs.json is damaged \\(${message}[^\n]*\\): read as empty preferences, as the game would\n$"
+        ${CLI} save dump --data-dir ${data})
+    file(READ ${data}/prefs.json left)
+    if(NOT left STREQUAL prefs)
+        message(FATAL_ERROR "save dump changed prefs.json")
+    endif()
+endforeach()
+file(WRITE ${data}/prefs.json "{\"FirstTime\": 1}")
+expect_run("save check, readable prefs.json" 1 "\"file\":\"prefs.json\",\"state\":\"readable\",\"bytes\":16}"
+    "" ${CLI} save check --data-dir ${data})
+file(REMOVE ${data}/prefs.json)
+expect_run("save check, no prefs.json" 1 "\"file\":\"prefs.json\",\"state\":\"missing\"}"
+    "\nyatzy-cli: prefs.json is missing: the game would start with empty preferences\n$"
+    ${CLI} save check --data-dir ${data})
+
 expect_run("save bad subcommand" 2 "^$" "unknown save subcommand 'wipe'" ${CLI} save wipe)
 
 
