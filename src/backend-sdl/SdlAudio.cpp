@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "core/log/Log.h"
+#include "core/util/Json.h"
 
 namespace Tesk::Sdl {
 namespace {
@@ -18,11 +19,11 @@ constexpr int kMusicChannel = 0;
 }  // namespace
 
 bool ParseSoundManifest(std::string_view json, std::map<std::string, std::string>& clips) {
-    const nlohmann::json doc = nlohmann::json::parse(json, nullptr, false);
-    if (!doc.is_object()) {
+    const Expected<nlohmann::json> doc = ParseJsonObject(json);
+    if (!doc) {
         return false;
     }
-    for (const auto& [field, value] : doc.items()) {
+    for (const auto& [field, value] : doc.Value().items()) {
         if (value.is_string()) {
             clips[field] = value.get<std::string>();
         } else if (value.is_array()) {

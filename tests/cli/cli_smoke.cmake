@@ -45,8 +45,39 @@ expect_run("decide bad line" 2 "^{\"Type\":\"Pick\"" "^yatzy-cli: line 2: a die 
 file(WRITE ${tmp} "{\"dice\":[1,2,3,4,5],\"recorded\":{\"OnePair\":4}}\n")
 expect_run("decide pairs on an American sheet" 2 "^$" "line 1: 'OnePair' is not a category of yahtzee"
     ${CLI} decide --variant yahtzee INPUT_FILE ${tmp})
-file(WRITE ${tmp} "not json\n")
-expect_run("decide malformed" 2 "^$" "^yatzy-cli: line 1: not a JSON object\n$" ${CLI} decide --variant yatzy INPUT_FILE ${tmp})
+# A refused line says what is wrong with it and where.
+foreach(case
+        "malformed|not json|not valid JSON: syntax error at byte 2 while parsing value - invalid literal"
+        "trailing comma|{\"dice\":[1,2,3,4,5],}|not valid JSON: syntax error at byte 21 while parsing object key - unexpected '}'"
+        "bare array|[1,2,3,4,5]|the top level must be an object, not array")
+    string(REPLACE "|" ";" parts "${case}")
+    list(GET parts 0 what)
+    list(GET parts 1 line)
+    list(GET parts 2 message)
+    file(WRITE ${tmp} "${line}\n")
+    expect_run("decide ${what}" 2 "^$" "^yatzy-cli: line 1: ${message}[^\n]*\n$"
+        ${CLI} decide --variant yatzy INPUT_FILE ${tmp})
+endforeach()
+
+# A line nested 100,000 deep (175 KB) once overflowed the stack; depth is refused like any
+# bad line, after the good line before it is answered.
+string(REPEAT "[" 100000 open)
+string(REPEAT "]" 75000 close)
+file(WRITE ${tmp} "{\"dice\":[1,2,3,4,5]}\n{\"dice\":${open}${close}}\n")
+expect_run("decide deep line" 2 "^{\"Type\":\"Pick\"[^\n]*\n$"
+    "^yatzy-cli: line 2: nested deeper than 64 levels at byte 72\n$"
+    ${CLI} decide --variant yatzy INPUT_FILE ${tmp})
+expect_run("steer deep line" 2 "^{\"Chance\":[^\n]*\n$"
+    "^yatzy-cli: line 2: nested deeper than 64 levels at byte 72\n$"
+    ${CLI} steer --variant yatzy --mode Solo --diff Easy --level 1 --side player INPUT_FILE ${tmp})
+# The longest line read is 1 MiB: one of exactly that is read (blank, so skipped), one byte more
+# is refused without reading the rest of it.
+string(REPEAT " " 1048576 longest)
+string(REPEAT "1" 1048577 longer)
+file(WRITE ${tmp} "${longest}\n1 2 3 4 5\n${longer}\n6 6 6 6 6\n")
+expect_run("score over-long line" 2 "^{\"Ones\":1,[^\n]*\n$"
+    "^yatzy-cli: line 3: too long \\(more than 1048576 bytes\\)\n$"
+    ${CLI} score --variant yatzy INPUT_FILE ${tmp})
 
 # Lines that would be answered wrongly if read loosely: a full sheet, a misspelt key, a key
 # given twice (the reader would keep one copy and answer another position).
@@ -176,6 +207,37 @@ file(READ ${data}/Data/jkdyrCs.dat left)
 if(NOT left STREQUAL "not a save file")
     message(FATAL_ERROR "save dump changed a save file")
 endif()
+# prefs.json is checked too, and a damaged one is read as empty preferences, not a crash (one
+# nested 66,000 deep ended `save dump` and every start of the game with SIGSEGV).
+string(REPEAT "[" 66000 open)
+string(REPEAT "]" 66000 close)
+foreach(case "deep|{\"x\": ${open}${close}}|nested deeper than 64 levels at byte 70"
+             "cut short|{\"FirstTime\": 1,|not valid JSON: syntax error at byte 17 while parsing object key")
+    string(REPLACE "|" ";" parts "${case}")
+    list(GET parts 0 what)
+    list(GET parts 1 prefs)
+    list(GET parts 2 message)
+    file(WRITE ${data}/prefs.json "${prefs}")
+    expect_run("save check, ${what} prefs.json" 1
+        "\"file\":\"prefs.json\",\"state\":\"damaged\",\"error\":\"${message}"
+        "\nyatzy-cli: prefs.json is damaged \\(${message}[^\n]*\\): the game would set it aside and start with empty preferences\n$"
+        ${CLI} save check --data-dir ${data})
+    expect_run("save dump, ${what} prefs.json" 0 "^{\"SettingsData\":"
+        "\nyatzy-cli: prefs.json is damaged \\(${message}[^\n]*\\): read as empty preferences, as the game would\n$"
+        ${CLI} save dump --data-dir ${data})
+    file(READ ${data}/prefs.json left)
+    if(NOT left STREQUAL prefs)
+        message(FATAL_ERROR "save dump changed prefs.json")
+    endif()
+endforeach()
+file(WRITE ${data}/prefs.json "{\"FirstTime\": 1}")
+expect_run("save check, readable prefs.json" 1 "\"file\":\"prefs.json\",\"state\":\"readable\",\"bytes\":16}"
+    "" ${CLI} save check --data-dir ${data})
+file(REMOVE ${data}/prefs.json)
+expect_run("save check, no prefs.json" 1 "\"file\":\"prefs.json\",\"state\":\"missing\"}"
+    "\nyatzy-cli: prefs.json is missing: the game would start with empty preferences\n$"
+    ${CLI} save check --data-dir ${data})
+
 expect_run("save bad subcommand" 2 "^$" "unknown save subcommand 'wipe'" ${CLI} save wipe)
 
 

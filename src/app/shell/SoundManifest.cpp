@@ -4,15 +4,17 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "core/util/Json.h"
+
 namespace Tesk {
 
 Expected<SoundManifest> SoundManifest::Parse(std::string_view text) {
-    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) {
-        return Expected<SoundManifest>::Fail("not a JSON object");
+    const Expected<nlohmann::json> json = ParseJsonObject(text);
+    if (!json) {
+        return Expected<SoundManifest>::Fail(json.Error());
     }
     SoundManifest manifest;
-    for (const auto& [field, value] : json.items()) {
+    for (const auto& [field, value] : json.Value().items()) {
         std::vector<std::string>& files = manifest._fields[field];
         if (value.is_string()) {
             files.push_back(value.get<std::string>());

@@ -1,6 +1,9 @@
 #include "core/config/JsonFields.h"
 
 #include <cmath>
+#include <utility>
+
+#include "core/util/Json.h"
 
 namespace Configuration::Detail {
 
@@ -12,17 +15,11 @@ void Fail(std::string_view where, std::string_view rule) {
 }
 
 Json ParseDocument(std::string_view file, std::string_view text) {
-    Json document;
-    try {
-        document = Json::parse(text);
-    } catch (const Json::exception& e) {
-        // The library's text carries the line and column (or the number that overflowed).
-        Fail(file, std::string("not valid JSON: ") + e.what());
+    Tesk::Expected<Json> document = Tesk::ParseJsonObject(text);
+    if (!document) {
+        Fail(file, document.Error());
     }
-    if (!document.is_object()) {
-        Fail(file, "the top level must be an object, not " + std::string(document.type_name()));
-    }
-    return document;
+    return std::move(document).Value();
 }
 
 std::string EntryName(std::string_view table, size_t index, const Json& entry) {

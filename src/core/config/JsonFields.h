@@ -27,7 +27,8 @@ public:
 /// Throws "{where}: {rule}".
 [[noreturn]] void Fail(std::string_view where, std::string_view rule);
 
-/// Parses `text` as the file `file`; the top level must be an object.
+/// Parses `text` as the file `file`; the top level must be an object, nested at most
+/// `Tesk::kJsonMaxDepth` deep.
 Json ParseDocument(std::string_view file, std::string_view text);
 
 /// `Table[index] "Name"`, or without the name when the entry has no usable one.

@@ -6,6 +6,7 @@
 #include "core/log/Log.h"
 #include "core/prefs/Preferences.h"
 #include "core/util/AtomicFile.h"
+#include "core/util/Json.h"
 
 namespace Tesk {
 
@@ -17,12 +18,12 @@ constexpr size_t kMaxBytes = 1u << 20;
 }  // namespace
 
 Expected<JsonFilePreferences::Contents> JsonFilePreferences::Parse(std::string_view text) {
-    const nlohmann::json json = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
-    if (!json.is_object()) {
-        return Expected<Contents>::Fail("not a JSON object");
+    const Expected<nlohmann::json> json = ParseJsonObject(text);
+    if (!json) {
+        return Expected<Contents>::Fail(json.Error());
     }
     Contents contents;
-    for (const auto& [key, value] : json.items()) {
+    for (const auto& [key, value] : json.Value().items()) {
         if (value.is_number_integer()) {
             if (value.is_number_unsigned()
                     ? value.get<uint64_t>() <= INT32_MAX
@@ -49,7 +50,9 @@ Expected<JsonFilePreferences::Contents> JsonFilePreferences::Parse(std::string_v
 std::string JsonFilePreferences::Format(const Contents& contents) {
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, text] : contents.Foreign) {
-        json[key] = nlohmann::json::parse(text, nullptr, false);
+        if (Expected<nlohmann::json> value = ParseJson(text)) {
+            json[key] = std::move(value).Value();
+        }
     }
     for (const auto& [key, value] : contents.Values) {
         const std::string& name = key;
@@ -59,23 +62,36 @@ std::string JsonFilePreferences::Format(const Contents& contents) {
     return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
+Expected<std::optional<JsonFilePreferences::Contents>> JsonFilePreferences::Read(
+    const std::filesystem::path& file) {
+    using Result = Expected<std::optional<Contents>>;
+    const auto bytes = AtomicFile::ReadIfExists(file, kMaxBytes);
+    if (!bytes) {
+        return Result::Fail(bytes.Error());
+    }
+    if (!bytes.Value()) {
+        return std::optional<Contents>();
+    }
+    Expected<Contents> contents = Parse(std::string_view(
+        reinterpret_cast<const char*>(bytes.Value()->data()), bytes.Value()->size()));
+    if (!contents) {
+        return Result::Fail(contents.Error());
+    }
+    return std::optional<Contents>(std::move(contents).Value());
+}
+
 JsonFilePreferences::JsonFilePreferences(std::filesystem::path file, bool readOnly)
     : _file(std::move(file)), _readOnly(readOnly) {
     if (!_readOnly && AtomicFile::RemoveLeftover(_file)) {
         Log::Warning("Removed " + AtomicFile::TempFor(_file).string() +
                      " left by an interrupted save");
     }
-    const auto bytes = AtomicFile::ReadIfExists(_file, kMaxBytes);
-    if (bytes && !bytes.Value()) {
-        return;  // no file yet
-    }
-    Expected<Contents> contents =
-        bytes ? Parse(std::string_view(reinterpret_cast<const char*>(bytes.Value()->data()),
-                                       bytes.Value()->size()))
-              : Expected<Contents>::Fail(bytes.Error());
+    Expected<std::optional<Contents>> contents = Read(_file);
     if (contents) {
-        _values = std::move(contents.Value().Values);
-        _foreign = std::move(contents.Value().Foreign);
+        if (contents.Value()) {
+            _values = std::move(contents.Value()->Values);
+            _foreign = std::move(contents.Value()->Foreign);
+        }
         return;
     }
     Log::Error("Preferences " + _file.string() + " are damaged (" + contents.Error() +

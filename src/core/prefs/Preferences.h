@@ -61,16 +61,17 @@ protected:
 }  // namespace Tesk
 
 #include <filesystem>
+#include <optional>
 
 namespace Tesk {
 
 /// Preferences kept in a JSON object file (key to value), rewritten atomically on `Save`.
-/// A missing file is an empty store. A damaged one (not a JSON object, unreadable, or not a
-/// regular file) is reported to the log, set aside beside itself ("prefs.json.damaged", never
-/// replacing an earlier copy) and replaced by a fresh file, so a bad file never stops the game
-/// and is reported once. Entries the store does not hold (values of other types) are kept as
-/// they were when the file is rewritten. A read-only store (for inspecting tools) never
-/// touches the disk after reading.
+/// A missing file is an empty store. A damaged one (not a JSON object, nested too deep,
+/// unreadable, or not a regular file) is reported to the log, set aside beside itself
+/// ("prefs.json.damaged", never replacing an earlier copy) and replaced by a fresh file, so a bad
+/// file never stops the game and is reported once. Entries the store does not hold (values of other
+/// types) are kept as they were when the file is rewritten. A read-only store (for inspecting
+/// tools) never touches the disk after reading.
 class JsonFilePreferences : public MemoryPreferences {
 public:
     /// What a preferences file holds: the values of the store's types, and every other entry
@@ -87,8 +88,11 @@ public:
 
     const std::filesystem::path& File() const { return _file; }
 
-    /// Reads the text of a preferences file; an error when it is not one JSON object.
+    /// Reads the text of a preferences file; an error when it is not one JSON object or nests
+    /// deeper than `kJsonMaxDepth`.
     static Expected<Contents> Parse(std::string_view text);
+    /// What the file holds: nothing when there is none, an error when it is damaged.
+    static Expected<std::optional<Contents>> Read(const std::filesystem::path& file);
     /// The text of a preferences file: the values over the foreign entries.
     static std::string Format(const Contents& contents);
 

@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "core/util/Json.h"
+
 namespace Tesk::Engine {
 namespace {
 
@@ -208,10 +210,11 @@ AnimationClip Clip(const Json& json, const std::string& where) {
 Configuration::ConfigResult<AnimationLibrary> ParseAnimationClips(std::string_view text,
                                                                   std::string_view source) {
     const std::string file = std::string(source) + ": ";
-    const Json json = Json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        return Configuration::ConfigResult<AnimationLibrary>::Fail(file + "not valid JSON");
+    const Expected<Json> parsed = ParseJson(text);
+    if (!parsed) {
+        return Configuration::ConfigResult<AnimationLibrary>::Fail(file + parsed.Error());
     }
+    const Json& json = parsed.Value();
     try {
         OnlyMembers(json, {"Clips"}, file);
         const Json& clips = Required(json, "Clips", file);

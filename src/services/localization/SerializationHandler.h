@@ -16,7 +16,7 @@ namespace Tesk::Localization {
 /// nlohmann's `from_json` / `to_json` found next to it; its `from_json` throws on any
 /// member that is missing, misspelt or of the wrong kind, with a message for the designer.
 /// Reading also refuses a member given twice in one object, which JSON readers otherwise
-/// settle silently by keeping one of them.
+/// settle silently by keeping one of them, and a document nested deeper than `kJsonMaxDepth`.
 class SerializationHandler {
 public:
     /// A step between the text and the JSON (decryption, say); may be empty.
@@ -64,7 +64,7 @@ public:
     }
 
 private:
-    /// Parses `text`, refusing a member name that occurs twice in one object.
+    /// Parses `text`, refusing a member name that occurs twice in one object and deep nesting.
     static nlohmann::json ParseStrict(const std::string& text);
 };
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
+
+#include "core/util/Json.h"
 
 namespace YatzyCli {
 
@@ -38,32 +41,35 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
 
 // A reader keeping either copy of a key given twice would answer a position other than the
 // one written.
-Json ParseJsonLine(const std::string& line) {
-    std::vector<std::vector<std::string>> keys;
-    std::string duplicate;
-    const Json::parser_callback_t track = [&](int, Json::parse_event_t event, Json& parsed) {
-        if (event == Json::parse_event_t::object_start) {
-            keys.emplace_back();
-        } else if (event == Json::parse_event_t::object_end && !keys.empty()) {
-            keys.pop_back();
-        } else if (event == Json::parse_event_t::key && !keys.empty()) {
-            const std::string key = parsed.get<std::string>();
-            auto& seen = keys.back();
-            if (duplicate.empty() && std::find(seen.begin(), seen.end(), key) != seen.end()) {
-                duplicate = key;
-            }
-            seen.push_back(key);
+Json ParseJsonLine(std::string_view line) {
+    Tesk::Expected<Json> j = Tesk::ParseJsonObject<Json>(line, {.RefuseDuplicateKeys = true});
+    if (!j) {
+        throw UsageError(j.Error());
+    }
+    return std::move(j).Value();
+}
+
+LineRead ReadLine(std::istream& in, std::string& line, size_t maxBytes) {
+    line.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (buffer == nullptr) {
+        in.setstate(std::ios::badbit);
+        return LineRead::End;
+    }
+    for (;;) {
+        const std::streambuf::int_type c = buffer->sbumpc();
+        if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
         }
-        return true;
-    };
-    Json j = Json::parse(line, track, false);
-    if (j.is_discarded() || !j.is_object()) {
-        throw UsageError("not a JSON object");
+        if (c == '\n') {
+            return LineRead::Line;
+        }
+        if (line.size() == maxBytes) {
+            return LineRead::TooLong;
+        }
+        line.push_back(std::streambuf::traits_type::to_char_type(c));
     }
-    if (!duplicate.empty()) {
-        throw UsageError("\"" + duplicate + "\" is given twice");
-    }
-    return j;
 }
 
 // A misspelt key would otherwise be ignored and silently change the answer.

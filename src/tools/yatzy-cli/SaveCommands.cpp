@@ -26,8 +26,9 @@ namespace Save = Tesk::Save;
 
 constexpr std::string_view kSaveUsage =
     "usage: yatzy-cli save dump [--data-dir D]    the six records as the game would load them\n"
-    "       yatzy-cli save check [--data-dir D]   which save files are present, readable or "
-    "damaged\n"
+    "       yatzy-cli save check [--data-dir D]   which save files and prefs.json are "
+    "present,\n"
+    "                                             readable or damaged\n"
     "D defaults to $YATZY_DATA_DIR, else $XDG_DATA_HOME/yatzy or ~/.local/share/yatzy.\n"
     "Nothing is written. Each problem is one line on standard error. Exit status 1 when\n"
     "there is nothing to read, and for check also when a file is missing or damaged.\n";
@@ -113,6 +114,34 @@ std::array<FileState, 6> InspectAll() {
             Inspect<Save::DiceData>(kFiles[4].Key),     Inspect<Save::StatsData>(kFiles[5].Key)};
 }
 
+constexpr std::string_view kPrefsFile = "prefs.json";
+
+FileState InspectPrefs(const fs::path& data) {
+    FileState state;
+    const fs::path path = data / kPrefsFile;
+    const auto contents = Tesk::JsonFilePreferences::Read(path);
+    if (!contents) {
+        state.State = FileState::Kind::Damaged;
+        state.Error = contents.Error();
+    } else if (contents.Value()) {
+        std::error_code ec;
+        state.State = FileState::Kind::Readable;
+        state.Bytes = fs::file_size(path, ec);
+    }
+    return state;
+}
+
+// The line for the preferences when the game would not read them as they are; returns 1 then.
+int ReportPrefsProblem(const FileState& s, std::string_view consequence, std::ostream& err) {
+    if (s.State == FileState::Kind::Readable) {
+        return 0;
+    }
+    err << "yatzy-cli: " << kPrefsFile << " "
+        << (s.State == FileState::Kind::Missing ? "is missing" : "is damaged (" + s.Error + ")")
+        << consequence << '\n';
+    return 1;
+}
+
 // One readable line per file the game would not load as it is; returns how many.
 int ReportProblems(const std::array<FileState, 6>& states, std::string_view consequence,
                    std::ostream& err) {
@@ -154,6 +183,7 @@ int Dump(const Options& options, Io io, std::ostream& err) {
 
     Save::FileManager::SetPersistentDataPath(data);
     ReportProblems(InspectAll(), ": shown with new values, as the game would repair it", err);
+    ReportPrefsProblem(InspectPrefs(data), ": read as empty preferences, as the game would", err);
 
     Tesk::Log::SetSink([](Tesk::LogLevel, std::string_view) {});
     Tesk::JsonFilePreferences prefs(data / "prefs.json", /*readOnly=*/true);
@@ -184,33 +214,45 @@ int Check(const Options& options, Io io, std::ostream& err) {
     }
     Save::FileManager::SetPersistentDataPath(data);
     const std::array<FileState, 6> states = InspectAll();
+    const FileState prefs = InspectPrefs(data);
     bool damaged = false;
     Json files = Json::array();
-    for (size_t i = 0; i < kFiles.size(); ++i) {
+    const auto describe = [&](std::string file, const FileState& state) {
         Json j;
-        j["file"] = std::string(kFiles[i].Key) + ".dat";
-        switch (states[i].State) {
+        j["file"] = std::move(file);
+        switch (state.State) {
             case FileState::Kind::Missing:
                 j["state"] = "missing";
                 break;
             case FileState::Kind::Readable:
                 j["state"] = "readable";
-                j["bytes"] = states[i].Bytes;
+                j["bytes"] = state.Bytes;
                 break;
             case FileState::Kind::Damaged:
                 j["state"] = "damaged";
-                j["error"] = states[i].Error;
+                j["error"] = state.Error;
                 damaged = true;
                 break;
         }
         files.push_back(std::move(j));
+    };
+    for (size_t i = 0; i < kFiles.size(); ++i) {
+        describe(std::string(kFiles[i].Key) + ".dat", states[i]);
     }
+    describe(std::string(kPrefsFile), prefs);
     Json out;
     out["dataDir"] = Save::FileManager::DataPath().string();
     out["files"] = std::move(files);
     out["damaged"] = damaged;
     io.out << out.dump() << '\n';
-    return ReportProblems(states, ": the game would start this record anew", err) > 0 ? 1 : 0;
+    const int problems =
+        ReportProblems(states, ": the game would start this record anew", err) +
+        ReportPrefsProblem(prefs,
+                           prefs.State == FileState::Kind::Missing
+                               ? ": the game would start with empty preferences"
+                               : ": the game would set it aside and start with empty preferences",
+                           err);
+    return problems > 0 ? 1 : 0;
 }
 
 }  // namespace

@@ -195,6 +195,11 @@ TEST(AppSoundManifest, CountsTheClipsOfEachList) {
     for (const char* bad : {"[]", "{\"_a\": 3}", "{\"_a\": [1]}", "{"}) {
         EXPECT_FALSE(SoundManifest::Parse(bad)) << bad;
     }
+    EXPECT_EQ(SoundManifest::Parse("{").Error(),
+              "not valid JSON: syntax error at byte 2 while parsing object key - unexpected end "
+              "of input; expected string literal");
+    EXPECT_EQ(SoundManifest::Parse(std::string(100000, '[')).Error(),
+              "nested deeper than 64 levels at byte 65");
     EXPECT_FALSE(SoundManifest::Load("/nonexistent"));
 }
 

@@ -327,10 +327,10 @@ TEST(ConfigLoaderTest, MalformedTextIsReportedNotACrash) {
     const struct {
         std::string text;
         const char* detail;
-    } cases[] = {{"", "line 1, column 1"},
-                 {"{\"Rooms\": [", "line 1, column 12"},
-                 {"{\"Rooms\":\n [1,]}", "line 2, column 5"},
-                 {"\xff\xfe", "line 1"},
+    } cases[] = {{"", "syntax error at byte 1 "},
+                 {"{\"Rooms\": [", "syntax error at byte 12 "},
+                 {"{\"Rooms\":\n [1,]}", "at byte 15 (line 2, column 5) while parsing value"},
+                 {"\xff\xfe", "at byte 1"},
                  {"{\"Rooms\": \"\xc3\x28\"}", "ill-formed UTF-8"},
                  {"{\"Rooms\": 1e400}", "number overflow"}};
     for (const auto& c : cases) {
@@ -339,6 +339,10 @@ TEST(ConfigLoaderTest, MalformedTextIsReportedNotACrash) {
         EXPECT_THAT(message, HasSubstr(c.detail)) << c.text;
     }
     EXPECT_EQ(Load("dice.json", "42"), "dice.json: the top level must be an object, not number");
+    // The message quoting the refused value once overflowed the stack writing it out.
+    EXPECT_EQ(Load("rooms.json",
+                   "{\"Rooms\": " + std::string(66000, '[') + std::string(66000, ']') + "}"),
+              "rooms.json: nested deeper than 64 levels at byte 74");
 }
 
 TEST(ConfigLoaderTest, SkinColoursAreReadAndDefaultToTheClassicLook) {

@@ -68,6 +68,41 @@ TEST(JsonFilePreferencesTest, DamageIsReportedOnceAndEveryDamagedCopyIsKept) {
     EXPECT_TRUE(std::filesystem::is_regular_file(file));
 }
 
+// A foreign entry nested 66,000 deep overflowed the stack as it was kept as text, at every start
+// and before the file could be set aside.
+TEST(JsonFilePreferencesTest, ADeeplyNestedFileIsDamageSetAsideAndWrittenAfresh) {
+    Testing::TempDir dir;
+    const auto file = dir.Path / "prefs.json";
+    const auto nested = [](size_t depth) {
+        return R"({"FirstTime": 1, "x": )" + std::string(depth, '[') + std::string(depth, ']') +
+               "}";
+    };
+    const std::string deep = nested(66000);
+    std::ofstream(file) << deep;
+    Testing::LogCapture log;
+    {
+        JsonFilePreferences prefs(file);
+        EXPECT_FALSE(prefs.HasKey("FirstTime"));
+        ASSERT_EQ(log.Errors.size(), 1u);
+        EXPECT_NE(log.Errors[0].find("(nested deeper than 64 levels at byte 86)"),
+                  std::string::npos)
+            << log.Errors[0];
+        prefs.SetInt("Sound", 1);
+        prefs.Save();
+    }
+    std::ifstream aside(dir.Path / "prefs.json.damaged");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), deep);
+    JsonFilePreferences next(file);
+    EXPECT_EQ(next.GetInt("Sound"), 1);
+    EXPECT_EQ(log.Errors.size(), 1u);
+
+    // At the limit the entry is the game's to keep.
+    const auto atLimit = JsonFilePreferences::Parse(nested(63));
+    ASSERT_TRUE(atLimit) << atLimit.Error();
+    EXPECT_EQ(atLimit.Value().Foreign.at("x").size(), 126u);
+    EXPECT_FALSE(JsonFilePreferences::Parse(nested(64)));
+}
+
 TEST(JsonFilePreferencesTest, EntriesOfOtherTypesSurviveARewrite) {
     Testing::TempDir dir;
     const auto file = dir.Path / "prefs.json";

@@ -71,7 +71,8 @@ TEST(EngineAnimationJson, RefusesFaultyContentNamingWhereTheFaultIs) {
     };
     const std::string scale = R"({"Path": "A/B", "Property": "LocalScale", "Keys": )";
     const std::string cases[][2] = {
-        {"{\"Clips\": [", "F: not valid JSON"},
+        {"{\"Clips\": [", "F: not valid JSON: syntax error at byte 12"},
+        {"{\"Clips\": " + std::string(100000, '['), "F: nested deeper than 64 levels at byte 74"},
         {"[]", "F: must be an object"},
         {"{}", "F: needs \"Clips\""},
         {R"({"Clips": {}})", "Clips must be an array"},

@@ -139,6 +139,8 @@ TEST_F(LocalizationManagerTest, BrokenTablesAreRefusedWithTheirReasonAndLookupsS
         {"no missing text", R"({"items": {"roll": "Roll"}})", "\"missingTextString\" is missing"},
         {"bad UTF-8", Table(", \"roll\": \"R\xC3\x28ll\""), "not valid JSON"},
         {"lone surrogate", Table(R"(, "roll": "\ud800")"), "not valid JSON"},
+        {"nested too deep", Table(", \"roll\": " + std::string(100000, '[')),
+         "nested deeper than 64 levels"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
