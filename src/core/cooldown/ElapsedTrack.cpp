@@ -100,8 +100,7 @@ Track Resume(const std::optional<Track>& stored, double start, const Reading& no
 
 std::string Encode(const Track& track) {
     std::string text(kVersion);
-    for (const double value :
-         {track.Start, track.Elapsed, track.SeenWall, track.SeenSinceBoot}) {
+    for (const double value : {track.Start, track.Elapsed, track.SeenWall, track.SeenSinceBoot}) {
         text += ' ';
         text += Number(value);
     }

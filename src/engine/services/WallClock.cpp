@@ -1,11 +1,11 @@
 #include "engine/services/WallClock.h"
 
+#include <time.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <random>
-#include <time.h>
 
 #include "engine/time/Clock.h"
 
@@ -39,7 +39,8 @@ std::optional<BootTime> SystemWallClock::SinceBoot() const {
 #ifdef __linux__
     timespec now{};
     if (!_boot.empty() && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
-        return BootTime{_boot, static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9};
+        return BootTime{_boot,
+                        static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9};
     }
 #endif
     return std::nullopt;

@@ -102,8 +102,7 @@ TEST(ElapsedTrack, ARecordChangedBehindItsBackStartsOverFromTheCalendar) {
         << "another claim time: the calendar's count";
     EXPECT_DOUBLE_EQ(Resume(std::nullopt, kClaim + 1800, later).Elapsed, 0.0)
         << "a claim ahead of the clock: no time yet";
-    EXPECT_DOUBLE_EQ(Resume(std::nullopt, 0.0, later).Elapsed, kClaim + 1200)
-        << "never claimed";
+    EXPECT_DOUBLE_EQ(Resume(std::nullopt, 0.0, later).Elapsed, kClaim + 1200) << "never claimed";
     EXPECT_EQ(Resume(std::nullopt, kNaN, later).Elapsed, std::numeric_limits<double>::infinity());
 }
 
