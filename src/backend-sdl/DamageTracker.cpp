@@ -1,0 +1,153 @@
+#include "backend-sdl/DamageTracker.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace Tesk::Sdl {
+namespace {
+
+int64_t Area(const SDL_Rect& r) {
+    return static_cast<int64_t>(r.w) * r.h;
+}
+
+// Joins overlapping rectangles until none overlap, so no pixel is drawn twice; near ones join
+// too when their union wastes little, so a scrolling list redraws as one pass, not a pass a row.
+void Merge(std::vector<SDL_Rect>& rects) {
+    bool merged = true;
+    while (merged) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i) {
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const SDL_Rect joined = Union(rects[i], rects[j]);
+                if (Overlaps(rects[i], rects[j]) ||
+                    Area(joined) * 4 <= (Area(rects[i]) + Area(rects[j])) * 5) {
+                    rects[i] = joined;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool DamageTracker::SameGround(const SDL_Rect& canvas, const Engine::Color& background) const {
+    return !_forceFull && SameRect(canvas, _previousClip) &&
+           SameColor(background, _previousBackground);
+}
+
+Damage DamageTracker::Compare(std::vector<DrawCommand>& frame, const SDL_Rect& canvas,
+                              const Engine::Color& background) const {
+    Damage damage;
+    if (!_partial || !SameGround(canvas, background)) {
+        return damage;
+    }
+    damage.Dirty = Changes(frame);
+    GrowOverScaledPictures(frame, damage.Dirty);
+    int64_t area = 0;
+    for (const SDL_Rect& r : damage.Dirty) {
+        area += Area(r);
+    }
+    // Past half the canvas one full pass is cheaper than many clipped ones.
+    damage.Full = area * 2 > Area(canvas) || damage.Dirty.size() > 32;
+    return damage;
+}
+
+std::vector<SDL_Rect> DamageTracker::Changes(std::vector<DrawCommand>& frame) const {
+    std::vector<SDL_Rect> dirty;
+    // Commands are matched by who drew them, so a row scrolling out of its list (and not
+    // drawn at all) or a popup appearing dirties only its own pixels.
+    std::unordered_map<CommandKey, size_t, CommandKeyHash> before;
+    before.reserve(_previous.size());
+    for (size_t j = 0; j < _previous.size(); ++j) {
+        before.emplace(_previous[j].Key, j);
+    }
+    std::vector<bool> matched(_previous.size(), false);
+    size_t lastMatched = 0;
+    for (DrawCommand& c : frame) {
+        const auto it = before.find(c.Key);
+        if (it == before.end()) {
+            dirty.push_back(c.Bounds);
+            continue;
+        }
+        const size_t j = it->second;
+        matched[j] = true;
+        // A command drawn now before one it used to follow changes what lies on top.
+        const bool reordered = j < lastMatched;
+        lastMatched = std::max(lastMatched, j);
+        if (reordered || !(c == _previous[j])) {
+            dirty.push_back(_previous[j].Bounds);
+            dirty.push_back(c.Bounds);
+            continue;
+        }
+        c.Age = _previous[j].Age + 1;
+        if (c.Settling()) {
+            dirty.push_back(c.Bounds);
+        }
+    }
+    for (size_t j = 0; j < _previous.size(); ++j) {
+        if (!matched[j]) {
+            dirty.push_back(_previous[j].Bounds);
+        }
+    }
+    std::erase_if(dirty, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
+    Merge(dirty);
+    return dirty;
+}
+
+// A scaled copy samples its source relative to the clipped target, so drawing part of one
+// can differ by a pixel from drawing all of it: a dirty rectangle that cuts a scaled picture
+// grows to hold all of it.
+void DamageTracker::GrowOverScaledPictures(const std::vector<DrawCommand>& frame,
+                                           std::vector<SDL_Rect>& dirty) {
+    bool grown = true;
+    while (grown) {
+        grown = false;
+        for (const DrawCommand& c : frame) {
+            if (!c.CutsUnevenly()) {
+                continue;
+            }
+            for (SDL_Rect& r : dirty) {
+                if (Overlaps(r, c.Bounds) && !Contains(r, c.Bounds)) {
+                    r = Union(r, c.Bounds);
+                    grown = true;
+                }
+            }
+        }
+        if (grown) {
+            Merge(dirty);
+        }
+    }
+}
+
+bool DamageTracker::Remember(std::vector<DrawCommand>& frame, const SDL_Rect& canvas,
+                             const Engine::Color& background, int64_t drawnPixels) {
+    const bool changed = _partial
+                             ? drawnPixels > 0
+                             : !SameGround(canvas, background) || !SameCommands(frame, _previous);
+    _previous.swap(frame);
+    frame.clear();
+    _previousClip = canvas;
+    _previousBackground = background;
+    _forceFull = false;
+    return changed;
+}
+
+// Ages the unchanged commands as partial redraw does, so settling texts count as changes.
+bool DamageTracker::SameCommands(std::vector<DrawCommand>& frame,
+                                 const std::vector<DrawCommand>& previous) {
+    bool same = frame.size() == previous.size();
+    for (size_t i = 0; same && i < frame.size(); ++i) {
+        if (frame[i] == previous[i]) {
+            frame[i].Age = previous[i].Age + 1;
+            same = !frame[i].Settling();
+        } else {
+            same = false;
+        }
+    }
+    return same;
+}
+
+}  // namespace Tesk::Sdl
