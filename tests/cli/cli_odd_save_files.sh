@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # `yatzy-cli save check` and `save dump` over a data folder whose record names hold a FIFO, a
-# link loop and a folder: each once hung the tool or ended it with an uncaught exception.
-# Each must now be reported as damage of that record, quickly, and change nothing on disk.
+# link loop and a folder: each once hung the tool or ended it with an uncaught exception. A
+# record with a renamed member once read as healthy. Each must now be reported as damage of
+# that record, quickly, and change nothing on disk.
 set -euo pipefail
 cli=$1
+corpus=$(cd "$(dirname "$0")/../fuzz/corpus" && pwd)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 mkdir -p "$data/Data"
@@ -11,6 +13,7 @@ mkfifo "$data/Data/jkdyrCs.dat"
 ln -s as324ok.dat "$data/Data/as324ok.dat"
 mkdir "$data/Data/srved45.dat"
 printf 'half a save' > "$data/Data/yf45VGl.dat.tmp"
+LC_ALL=C sed 's/IsUsing/IsUsinx/' "$corpus/dice.bin" > "$data/Data/yf45VGl.dat"
 
 set +e
 out=$(timeout 10 "$cli" save check --data-dir "$data")
@@ -19,6 +22,7 @@ set -e
 [ "$status" = 1 ] || { echo "save check: exit $status, expected 1 (damaged)"; echo "$out"; exit 1; }
 for expected in '"jkdyrCs.dat","state":"damaged","error":"[^"]*is not a regular file' \
                 '"as324ok.dat","state":"damaged","error":"[^"]*Too many levels of symbolic links' \
+                '"yf45VGl.dat","state":"damaged","error":"[^"]*DiceSave.IsUsing is missing' \
                 '"srved45.dat","state":"damaged"' '"hudo9y6.dat","state":"missing"'; do
     grep -Eq "$expected" <<<"$out" || { echo "save check: no match for $expected in"; echo "$out"; exit 1; }
 done

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "core/save/FileManager.h"
 #include "core/save/RecordEdit.h"
@@ -58,6 +60,15 @@ protected:
             n += entry.path().extension() == ".dat" ? 1 : 0;
         }
         return n;
+    }
+    static std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    static void Put(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
     static bool AnyDirty(SaveGame& s) {
         return s.SettingsData().Dirty || s.PlayerData().Dirty || s.GameData().Dirty ||
@@ -203,6 +214,60 @@ TEST_F(SaveGameTest, LostPreferencesDoNotWipeProgress) {
     auto store = Start();
     EXPECT_EQ(store->PlayerData().Level, 2);
     ASSERT_EQ(log.Warnings.size(), 1u);
+}
+
+// One changed byte in a file once read as healthy: a member renamed lost the progress it held
+// (gold back to 5K), and the next save wrote that over the file with no copy kept.
+TEST_F(SaveGameTest, ARecordOfOtherMembersIsKeptAsideBeforeItIsReplaced) {
+    {
+        auto store = Start();
+        store->PlayerData().ChangeGold(InfNumber(1495000.0), Analytics::ItemTypes::EndGame);
+        store->PlayerData().ChangeExp(7);
+        store->Save();
+    }
+    const auto file = FileManager::PathFor(SaveGame::PlayerDataKey);
+    const std::vector<uint8_t> good = Bytes(file);
+    // Overwrites the first `from` in the file with `to`, of the same length.
+    auto change = [&](std::string from, std::string to) {
+        std::vector<uint8_t> bytes = good;
+        auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end(),
+                              [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
+        EXPECT_NE(at, bytes.end()) << from;
+        if (at != bytes.end()) {
+            std::copy(to.begin(), to.end(), at);
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> File;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"Gold renamed Golx", change("Gold", "Golx"),
+         "jkdyrCs.dat: Tesk.Save.PlayerData.Gold is missing"},
+        {"Experience renamed", change("Experience", "Experiencx"),
+         "Tesk.Save.PlayerData.Experience is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto aside = std::filesystem::path(file.string() + ".damaged");
+        std::filesystem::remove(aside);
+        Put(file, c.File);
+        log.Errors.clear();
+        auto store = Start();
+        ASSERT_FALSE(log.Errors.empty());
+        EXPECT_NE(log.Errors[0].find("_playerData: False\n"), std::string::npos) << log.Errors[0];
+        EXPECT_NE(log.Errors[0].find(c.Error), std::string::npos) << log.Errors[0];
+        EXPECT_NE(log.Errors[0].find("_gameData: True\n"), std::string::npos);  // the others load
+
+        store->Save();  // nothing changed: the file stays as it is
+        EXPECT_EQ(Bytes(file), c.File);
+        store->PlayerData().ChangeExp(1);
+        store->Save();
+        EXPECT_EQ(Bytes(aside), c.File);
+        EXPECT_EQ(FileManager::Load<PlayerData>(SaveGame::PlayerDataKey).Value()->Experience, 1);
+    }
 }
 
 TEST_F(SaveGameTest, ThePlayerFileIsWrittenOnRequestAlone) {
