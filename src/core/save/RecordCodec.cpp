@@ -348,22 +348,11 @@ private:
     Fields& _fields;
 };
 
-// The rules a record's values must meet beyond their types.
-template <typename T>
-void CheckValues(const T&, Fields&) {}
-
-void CheckValues(const PlayerData& record, Fields& fields) {
-    if (record.Level < 1) {
-        fields.Fail("Level", "holds " + std::to_string(record.Level) + ", below 1");
-    }
-}
-
 template <typename T>
 bool ReadMembers(const Object& object, T& out, std::string& error) {
     Fields fields(object, error);
     GraphReader reader(fields);
     RecordFields<T>::Visit(reader, out);
-    CheckValues(out, fields);
     return fields.Done().Ok();
 }
 

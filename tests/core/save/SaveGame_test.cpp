@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -106,7 +107,7 @@ TEST_F(SaveGameTest, ProgressSurvivesARestart) {
         store->GameData().OpponentName = "Fırat";
         store->GameData().Diff = Difficulty::Hard;
         store->GameData().GameYatzyType = YatzyType::Yatzy;
-        store->MiniGameData().ChangeSevenUp(-6);
+        store->MiniGameData().ChangeSevenUp(-4);
         store->DiceData().SelectDice(2);
         store->StatsData().AddStats(PlayMode::Multi, 1, 311, InfNumber(200.0));
         store->Save();
@@ -121,7 +122,7 @@ TEST_F(SaveGameTest, ProgressSurvivesARestart) {
     EXPECT_EQ(store->GameData().OpponentName, "Fırat");
     EXPECT_EQ(store->GameData().Diff, Difficulty::Hard);
     EXPECT_EQ(store->GameData().GameYatzyType, YatzyType::Yatzy);
-    EXPECT_EQ(store->MiniGameData().SevenUp, -1);
+    EXPECT_EQ(store->MiniGameData().SevenUp, 1);
     EXPECT_EQ(store->DiceData().DiceInUse, 2);
     EXPECT_EQ(store->StatsData().MultiplayerGameStats.MaxScore, 311);
     // The catalogue is in id order after loading, whatever its authored order.
@@ -218,7 +219,7 @@ TEST_F(SaveGameTest, LostPreferencesDoNotWipeProgress) {
 
 // One changed byte in a file once read as healthy: a member renamed lost the progress it held
 // (gold back to 5K), and the next save wrote that over the file with no copy kept.
-TEST_F(SaveGameTest, ARecordOfOtherMembersIsKeptAsideBeforeItIsReplaced) {
+TEST_F(SaveGameTest, ARecordOfOtherMembersOrImpossibleValuesIsKeptAsideBeforeItIsReplaced) {
     {
         auto store = Start();
         store->PlayerData().ChangeGold(InfNumber(1495000.0), Analytics::ItemTypes::EndGame);
@@ -238,6 +239,14 @@ TEST_F(SaveGameTest, ARecordOfOtherMembersIsKeptAsideBeforeItIsReplaced) {
         }
         return bytes;
     };
+    double mantissa = FileManager::Load<PlayerData>(SaveGame::PlayerDataKey)
+                          .Value()
+                          ->Gold.RawPrecision();  // of 1.5M
+    std::string plus(sizeof mantissa, '\0');
+    std::memcpy(plus.data(), &mantissa, sizeof mantissa);
+    mantissa = -mantissa;
+    std::string minus(sizeof mantissa, '\0');
+    std::memcpy(minus.data(), &mantissa, sizeof mantissa);
     struct Case {
         const char* Name;
         std::vector<uint8_t> File;
@@ -248,6 +257,8 @@ TEST_F(SaveGameTest, ARecordOfOtherMembersIsKeptAsideBeforeItIsReplaced) {
          "jkdyrCs.dat: Tesk.Save.PlayerData.Gold is missing"},
         {"Experience renamed", change("Experience", "Experiencx"),
          "Tesk.Save.PlayerData.Experience is missing"},
+        {"gold's sign flipped", change(plus, minus),
+         "Tesk.Save.PlayerData.Gold holds mantissa -1.4999"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
