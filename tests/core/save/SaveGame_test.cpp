@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 
+#include "core/prefs/Preferences.h"
 #include "core/save/FileManager.h"
 #include "core/save/RecordEdit.h"
 #include "core/util/AtomicFile.h"
@@ -215,6 +216,30 @@ TEST_F(SaveGameTest, LostPreferencesDoNotWipeProgress) {
     auto store = Start();
     EXPECT_EQ(store->PlayerData().Level, 2);
     ASSERT_EQ(log.Warnings.size(), 1u);
+}
+
+// Damaged preferences are set aside and started afresh, empty, and the store then loads the
+// save files it finds; it wrote nothing back, so every later start took that way again.
+TEST_F(SaveGameTest, PreferencesStartedAfreshGetFirstTimeBackWhenSaveFilesExist) {
+    {
+        auto store = Start();
+        store->PlayerData().ChangeExp(100);
+        store->Save();
+    }
+    const auto file = dir.Path / "prefs.json";
+    std::ofstream(file) << "{\"FirstTime\": 1,";
+    for (int start = 1; start <= 2; ++start) {
+        log.Warnings.clear();
+        JsonFilePreferences onDisk(file);
+        SaveGame store(onDisk, catalogue);
+        store.Load();
+        EXPECT_EQ(store.PlayerData().Level, 2);
+        const bool unset = std::ranges::any_of(log.Warnings, [](const std::string& w) {
+            return w.starts_with("FirstTime is not set");
+        });
+        EXPECT_EQ(unset, start == 1) << "start " << start;
+    }
+    EXPECT_EQ(JsonFilePreferences(file).GetInt("FirstTime"), 1);
 }
 
 // One changed byte in a file once read as healthy: a member renamed lost the progress it held
