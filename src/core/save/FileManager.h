@@ -66,13 +66,16 @@ public:
                                    std::vector<std::string>& notes);
 
     /// Reads the record: none when its file does not exist; an error naming the file when it
-    /// cannot be opened, is not a regular file, cannot be read, holds no
+    /// cannot be opened, is a symbolic link or not a regular file, cannot be read, holds no
     /// graph of T or breaks the record's rules (`RecordRules`). Values the rules correct are
     /// logged, one warning each.
     template <typename T>
     static Expected<std::optional<T>> Load(std::string_view filename) {
         const std::filesystem::path path = PathFor(filename);
-        auto bytes = AtomicFile::ReadIfExists(path);
+        // A link is never read through: saving would replace it by a file, so it is damage,
+        // set aside as it is.
+        auto bytes =
+            AtomicFile::ReadIfExists(path, AtomicFile::kDefaultMaxBytes, AtomicFile::Links::Refuse);
         if (!bytes) {
             return Expected<std::optional<T>>::Fail(bytes.Error());
         }

@@ -71,7 +71,9 @@ bool SaveGame::AnySaveFileExists() const {
     std::error_code ec;
     for (std::string_view key : {SettingsDataKey, PlayerDataKey, GameDataKey, MiniGameDataKey,
                                  DiceDataKey, StatsDataKey}) {
-        if (std::filesystem::exists(FileManager::PathFor(key), ec)) {
+        // A link counts as a file whether or not it leads anywhere: it is damage to keep.
+        if (std::filesystem::exists(
+                std::filesystem::symlink_status(FileManager::PathFor(key), ec))) {
             return true;
         }
     }

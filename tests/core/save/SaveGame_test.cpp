@@ -306,6 +306,58 @@ TEST_F(SaveGameTest, ARecordOfOtherMembersOrImpossibleValuesIsKeptAsideBeforeItI
     }
 }
 
+// A record that was a symbolic link was read through and then replaced by a regular file.
+// Now it is damage, never followed: the link itself is kept aside, whatever it leads to.
+TEST_F(SaveGameTest, ARecordThatIsASymbolicLinkIsKeptAsideNeverFollowed) {
+    {
+        auto store = Start();
+        store->PlayerData().ChangeExp(300);
+        store->Save();
+    }
+    const auto player = FileManager::PathFor(SaveGame::PlayerDataKey);
+    const auto game = FileManager::PathFor(SaveGame::GameDataKey);
+    const auto elsewhere = dir.Path / "elsewhere.dat";
+    std::filesystem::rename(player, elsewhere);
+    std::filesystem::create_symlink(elsewhere, player);
+    std::filesystem::remove(game);
+    std::filesystem::create_symlink(dir.Path / "nowhere.dat", game);
+    const std::vector<uint8_t> target = Bytes(elsewhere);
+
+    auto store = Start();
+    EXPECT_EQ(store->PlayerData().Level, 1);  // not read through the link
+    ASSERT_FALSE(log.Errors.empty());
+    EXPECT_NE(log.Errors[0].find("_playerData: False\n_gameData: False\n"), std::string::npos)
+        << log.Errors[0];
+    EXPECT_NE(log.Errors[0].find(player.string() + " is a symbolic link"), std::string::npos)
+        << log.Errors[0];
+
+    store->PlayerData().ChangeExp(1);
+    store->GameData().Dirty = true;
+    log.Warnings.clear();
+    store->Save();
+    for (const auto& link : {player, game}) {
+        const auto aside = std::filesystem::path(link.string() + ".damaged");
+        EXPECT_TRUE(std::filesystem::is_symlink(aside)) << aside;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(link)));
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(player.string() + ".damaged"), elsewhere);
+    EXPECT_EQ(Bytes(elsewhere), target);  // never written through
+    EXPECT_EQ(log.Warnings.size(), 2u);   // one line for each link kept aside
+
+    // Without preferences, a lone dangling link still means this is no first start.
+    for (const auto& entry : std::filesystem::directory_iterator(FileManager::DataPath())) {
+        std::filesystem::remove(entry.path());
+    }
+    std::filesystem::create_symlink(dir.Path / "nowhere.dat", player);
+    prefs.DeleteAll();
+    auto again = Start();
+    again->Save();
+    EXPECT_TRUE(std::filesystem::is_symlink(player));
+    again->PlayerData().ChangeExp(1);
+    again->Save();
+    EXPECT_TRUE(std::filesystem::is_symlink(player.string() + ".damaged"));
+}
+
 TEST_F(SaveGameTest, ThePlayerFileIsWrittenOnRequestAlone) {
     auto store = Start();
     store->SavePlayer();
