@@ -3,7 +3,8 @@
 //   nrbf_interop write DIR LIBRARY        writes every sample with our writer as DIR/<name>.bin
 //   nrbf_interop bytes OURS THEIRS        compares our files with Mono's, byte for byte
 //   nrbf_interop read DIR LIBRARY         reads every DIR/<name>.bin with our reader and compares
-//                                         it with the sample built under LIBRARY
+//                                         it with the sample built under LIBRARY, and reads it
+//                                         through the game's records where they hold the sample
 #include <cstdint>
 #include <fstream>
 #include <iostream>
@@ -67,6 +68,32 @@ Nrbf::Result<std::vector<std::uint8_t>> Encode(const Nrbf::Object& graph, bool& 
     return Nrbf::Write(graph);
 }
 
+template <typename T>
+bool DecodeAs(const Nrbf::Object& sample, const std::vector<std::uint8_t>& bytes,
+              std::string& error) {
+    T record;
+    if (!Tesk::Save::RecordCodec::FromGraph(sample, record, error)) {
+        error.clear();
+        return true;  // a sample the game's records cannot hold (null entries): nothing to check
+    }
+    return Tesk::Save::RecordCodec::Decode(bytes, record, error);
+}
+
+// Whether the game's records read the file as the strict codec does, members held to exactly
+// their class's, for every sample the records can hold.
+bool ThroughRecords(const Nrbf::Object& sample, const std::vector<std::uint8_t>& bytes,
+                    std::string& error) {
+    namespace S = Tesk::Save;
+    const std::string& c = sample.ClassName;
+    return c == "Tesk.Save.SettingsData"   ? DecodeAs<S::SettingsData>(sample, bytes, error)
+           : c == "Tesk.Save.PlayerData"   ? DecodeAs<S::PlayerData>(sample, bytes, error)
+           : c == "Tesk.Save.GameData"     ? DecodeAs<S::GameData>(sample, bytes, error)
+           : c == "Tesk.Save.MinigameData" ? DecodeAs<S::MinigameData>(sample, bytes, error)
+           : c == "Tesk.Save.DiceData"     ? DecodeAs<S::DiceData>(sample, bytes, error)
+           : c == "Tesk.Save.StatsData"    ? DecodeAs<S::StatsData>(sample, bytes, error)
+                                           : DecodeAs<S::CloudData>(sample, bytes, error);
+}
+
 int Write(const std::string& dir, const std::string& library) {
     int failed = 0;
     Tesk::Save::RecordCodec::LibraryName = library;
@@ -127,6 +154,10 @@ int Read(const std::string& dir, const std::string& library) {
             std::cout << "FAIL " << sample.Name << ": read\n"
                       << Nrbf::Dump(*read.Value()) << "expected\n"
                       << Nrbf::Dump(*sample.Graph);
+            ++failed;
+        } else if (std::string error; !ThroughRecords(*sample.Graph, bytes, error)) {
+            std::cout << "FAIL " << sample.Name << ": the game's records refuse it: " << error
+                      << "\n";
             ++failed;
         } else {
             std::cout << "ok   " << sample.Name << " read back equal\n";

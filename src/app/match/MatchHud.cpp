@@ -193,7 +193,9 @@ void ScoreUI::SetRewardText() {
     // last solo target and would promise a versus player a wrong amount.
     const double multiplier =
         game.PlayModeType == Save::PlayMode::Solo ? static_cast<double>(game.Reward) : 2.0;
-    const InfNumber reward(multiplier * static_cast<double>(InfNumber::ToInt(game.Bet)));
+    // Computed on the amount itself: a bet no room offers (a record a script or the cloud set)
+    // must not end the match with an exception.
+    const InfNumber reward = game.Bet * multiplier;
     _rewardText->String = "<sprite=0> " + reward.ToString();
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/log/Log.h"
 #include "core/save/RecordCodec.h"
+#include "core/save/RecordRules.h"
 #include "core/util/Expected.h"
 
 namespace Tesk::Save {
@@ -29,7 +31,8 @@ public:
         return Bytes(std::move(bytes));
     }
 
-    /// None for missing bytes; an error for bytes that are not a graph of T.
+    /// None for missing bytes; an error for bytes that are not a graph of T or break its
+    /// rules, as a record's file would (`RecordRules`; corrected values are logged).
     template <typename T>
     static Expected<std::optional<T>> ByteArrayToObject(
         std::optional<std::span<const uint8_t>> bytes) {
@@ -38,8 +41,12 @@ public:
         }
         T out;
         std::string error;
-        if (!RecordCodec::Decode(*bytes, out, error)) {
+        std::vector<std::string> notes;
+        if (!RecordCodec::Decode(*bytes, out, error) || !RecordRules::Apply(out, notes, error)) {
             return Expected<std::optional<T>>::Fail(error);
+        }
+        for (const std::string& note : notes) {
+            Log::Warning(note);
         }
         return std::optional<T>(std::move(out));
     }

@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/log/Log.h"
 #include "core/save/RecordCodec.h"
+#include "core/save/RecordRules.h"
 #include "core/util/AtomicFile.h"
 #include "core/util/Expected.h"
 
@@ -64,11 +66,16 @@ public:
                                    std::vector<std::string>& notes);
 
     /// Reads the record: none when its file does not exist; an error naming the file when it
-    /// cannot be opened, is not a regular file, cannot be read or holds no graph of T.
+    /// cannot be opened, is a symbolic link or not a regular file, cannot be read, holds no
+    /// graph of T or breaks the record's rules (`RecordRules`). Values the rules correct are
+    /// logged, one warning each.
     template <typename T>
     static Expected<std::optional<T>> Load(std::string_view filename) {
         const std::filesystem::path path = PathFor(filename);
-        auto bytes = AtomicFile::ReadIfExists(path);
+        // A link is never read through: saving would replace it by a file, so it is damage,
+        // set aside as it is.
+        auto bytes =
+            AtomicFile::ReadIfExists(path, AtomicFile::kDefaultMaxBytes, AtomicFile::Links::Refuse);
         if (!bytes) {
             return Expected<std::optional<T>>::Fail(bytes.Error());
         }
@@ -77,8 +84,13 @@ public:
         }
         T record;
         std::string error;
-        if (!RecordCodec::Decode(*bytes.Value(), record, error)) {
+        std::vector<std::string> notes;
+        if (!RecordCodec::Decode(*bytes.Value(), record, error) ||
+            !RecordRules::Apply(record, notes, error)) {
             return Expected<std::optional<T>>::Fail(path.filename().string() + ": " + error);
+        }
+        for (const std::string& note : notes) {
+            Log::Warning(path.filename().string() + ": " + note);
         }
         return std::optional<T>(std::move(record));
     }

@@ -1,9 +1,11 @@
 #include "core/save/RecordCodec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "core/save/CloudData.h"
 #include "core/save/DiceData.h"
@@ -58,8 +60,10 @@ int32_t ListCapacity(size_t count) {
     return static_cast<int32_t>(capacity);
 }
 
-// Reads members by name. A member the file lacks keeps the record's default (files of older
-// builds load); a member of the wrong type fails the whole record.
+// Reads members by name, in any order. The members must be exactly the class's: one the file
+// lacks, one the class does not have or one of the wrong type fails the whole record, as the
+// runtime's own reader refuses such a stream (a renamed member must not quietly become its
+// default).
 class Fields {
 public:
     Fields(const Object& object, std::string& error) : _object(object), _error(error) {}
@@ -116,7 +120,7 @@ public:
         double exponent = 0;
         double precision = 0;
         std::string inner;
-        Fields(**p, inner).Get("_exponent", exponent).Get("_precision", precision);
+        Fields(**p, inner).Get("_exponent", exponent).Get("_precision", precision).Done();
         if (!inner.empty()) {
             return Fail(name, inner);
         }
@@ -125,7 +129,7 @@ public:
     }
 
     template <typename E>
-    Fields& GetEnum(std::string_view name, E& out, int32_t count) {
+    Fields& GetEnum(std::string_view name, E& out, EnumField type) {
         const Nrbf::Value* v = Find(name);
         if (v == nullptr) {
             return *this;
@@ -135,7 +139,11 @@ public:
         if (raw == nullptr) {
             return Fail(name, "is not an enumeration value");
         }
-        if (*raw < 0 || *raw >= count) {
+        if (e->Type.Name != type.TypeName) {
+            return Fail(name, "is a " + e->Type.Name + " where a " + std::string(type.TypeName) +
+                                  " belongs");
+        }
+        if (*raw < 0 || *raw >= type.Count) {
             return Fail(name, "holds " + std::to_string(*raw) + ", which is out of range");
         }
         out = static_cast<E>(*raw);
@@ -155,7 +163,27 @@ public:
         return p;
     }
 
-    const Nrbf::Value* Find(std::string_view name) const { return _object.Find(name); }
+    // The member of that name, or null (and the record failed) when the object lacks it.
+    const Nrbf::Value* Find(std::string_view name) {
+        _read.push_back(name);
+        const Nrbf::Value* v = _object.Find(name);
+        if (v == nullptr) {
+            Fail(name, "is missing");
+        }
+        return v;
+    }
+
+    // After every member was read: fails for a member the class does not have. The reader has
+    // refused names given twice, so the names read cover the object exactly when none is left.
+    Fields& Done() {
+        for (const Nrbf::Member& member : _object.Members) {
+            if (std::ranges::find(_read, member.Name) == _read.end()) {
+                return Fail(member.Name, "is not a member of the class");
+            }
+        }
+        return *this;
+    }
+
     bool Ok() const { return _error.empty(); }
 
     Fields& Fail(std::string_view name, const std::string& why) {
@@ -168,6 +196,7 @@ public:
 private:
     const Object& _object;
     std::string& _error;
+    std::vector<std::string_view> _read;
 };
 
 // The writers' memory of the graph's shared gold members, so equal values become one object.
@@ -274,7 +303,7 @@ public:
 
     template <typename E>
     void operator()(std::string_view name, E& out, EnumField type) {
-        _fields.GetEnum(name, out, type.Count);
+        _fields.GetEnum(name, out, type);
     }
 
     void operator()(std::string_view name, InfNumber& out, SharedField) {
@@ -287,7 +316,7 @@ public:
             return;
         }
         const auto* list = std::get_if<Nrbf::ObjectListPtr>(v);
-        if (list == nullptr || *list == nullptr) {
+        if (list == nullptr || *list == nullptr || (*list)->ElementType.Name != kDiceSave) {
             _fields.Fail(name, "is not a list of dice");
             return;
         }
@@ -319,23 +348,12 @@ private:
     Fields& _fields;
 };
 
-// The rules a record's values must meet beyond their types.
-template <typename T>
-void CheckValues(const T&, Fields&) {}
-
-void CheckValues(const PlayerData& record, Fields& fields) {
-    if (record.Level < 1) {
-        fields.Fail("Level", "holds " + std::to_string(record.Level) + ", below 1");
-    }
-}
-
 template <typename T>
 bool ReadMembers(const Object& object, T& out, std::string& error) {
     Fields fields(object, error);
     GraphReader reader(fields);
     RecordFields<T>::Visit(reader, out);
-    CheckValues(out, fields);
-    return fields.Ok();
+    return fields.Done().Ok();
 }
 
 // Fills a record from an object that must be of its class.

@@ -58,8 +58,10 @@ public:
     static std::shared_ptr<const Nrbf::Object> ToGraph(const DiceData& record);
     static std::shared_ptr<const Nrbf::Object> ToGraph(const StatsData& record);
     static std::shared_ptr<const Nrbf::Object> ToGraph(const CloudData& record);
-    /// Each fills `out` from a graph of its class, members found by name; false with `error`
-    /// set for a graph of another class or a member of the wrong type.
+    /// Each fills `out` from a graph of its class, members found by name in any order; false
+    /// with `error` set for a graph of another class, or members other than exactly the class's
+    /// (one missing, one the class lacks, one of the wrong type), in nested objects too. The
+    /// game's rules on the values are `RecordRules`, applied where records come in.
     static bool FromGraph(const Nrbf::Object& graph, SettingsData& out, std::string& error);
     static bool FromGraph(const Nrbf::Object& graph, PlayerData& out, std::string& error);
     static bool FromGraph(const Nrbf::Object& graph, GameData& out, std::string& error);

@@ -71,7 +71,9 @@ bool SaveGame::AnySaveFileExists() const {
     std::error_code ec;
     for (std::string_view key : {SettingsDataKey, PlayerDataKey, GameDataKey, MiniGameDataKey,
                                  DiceDataKey, StatsDataKey}) {
-        if (std::filesystem::exists(FileManager::PathFor(key), ec)) {
+        // A link counts as a file whether or not it leads anywhere: it is damage to keep.
+        if (std::filesystem::exists(
+                std::filesystem::symlink_status(FileManager::PathFor(key), ec))) {
             return true;
         }
     }
@@ -82,6 +84,7 @@ void SaveGame::Load() {
     if (!_readOnly) {
         FileManager::RemoveLeftovers(Keys);
     }
+    bool restoreFirstTime = false;
     if (_preferences.GetInt("FirstTime", 0) == 0) {
         // Lost preferences must not wipe a player's progress: with save files present this is
         // not a first start, whatever the flag says.
@@ -90,8 +93,17 @@ void SaveGame::Load() {
             return;
         }
         Log::Warning("FirstTime is not set but save files exist; loading them");
+        restoreFirstTime = !_readOnly;
     }
+    LoadFiles();
+    if (restoreFirstTime) {
+        // Written again so that the next start is an ordinary one.
+        _preferences.SetInt("FirstTime", 1);
+        _preferences.Save();
+    }
+}
 
+void SaveGame::LoadFiles() {
     Presence present;
     std::string e;  // the first error met
     auto& d = _damaged;

@@ -116,6 +116,7 @@ private:
     Expected<void> WriteNow(const std::vector<PendingWrite>& writes);
     void SaveFailed(const std::string& error, bool fullSave);
     void MarkDirty(std::string_view key);
+    void LoadFiles();
     void FirstTime();
     void FixSaveGame(Presence present);
     bool AnySaveFileExists() const;

@@ -109,15 +109,21 @@ Expected<void> WriteTemp(const fs::path& temp, std::span<const uint8_t> bytes) {
 
 // One attempt at reading a whole regular file; `error` receives errno on failure.
 Expected<std::optional<std::vector<uint8_t>>> ReadOnce(const fs::path& path, size_t maxBytes,
-                                                       int& error) {
+                                                       AtomicFile::Links links, int& error) {
     using Result = Expected<std::optional<std::vector<uint8_t>>>;
     error = 0;
     // Without O_NONBLOCK, opening a FIFO waits for a writer forever.
-    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const int noFollow = links == AtomicFile::Links::Refuse ? O_NOFOLLOW : 0;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | noFollow));
     if (fd.Get() < 0) {
         error = errno;
         if (error == ENOENT) {
             return Result(std::nullopt);
+        }
+        struct stat entry {};
+        if (noFollow != 0 && error == ELOOP && ::lstat(path.c_str(), &entry) == 0 &&
+            S_ISLNK(entry.st_mode)) {
+            return Result::Fail(path.string() + " is a symbolic link");
         }
         return Result::Fail(Describe("cannot open", path, error));
     }
@@ -220,11 +226,12 @@ Expected<void> AtomicFile::WriteAll(std::span<const Entry> entries) {
 }
 
 Expected<std::optional<std::vector<uint8_t>>> AtomicFile::ReadIfExists(const fs::path& path,
-                                                                       size_t maxBytes) {
+                                                                       size_t maxBytes,
+                                                                       Links links) {
     int error = 0;
-    auto read = ReadOnce(path, maxBytes, error);
+    auto read = ReadOnce(path, maxBytes, links, error);
     if (!read && error == EIO) {
-        read = ReadOnce(path, maxBytes, error);  // a transient fault of the medium
+        read = ReadOnce(path, maxBytes, links, error);  // a transient fault of the medium
     }
     return read;
 }
@@ -235,7 +242,8 @@ Expected<fs::path> AtomicFile::SetAside(const fs::path& path) {
         aside += n == 1 ? std::string(".damaged") : ".damaged." + std::to_string(n);
         // A hard link never replaces an existing name, unlike rename; the original is then
         // unlinked. Folders that refuse links (some filesystems) fall back to a checked rename.
-        if (::link(path.c_str(), aside.c_str()) == 0) {
+        // Without AT_SYMLINK_FOLLOW a symbolic link is linked itself, not its target.
+        if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), 0) == 0) {
             if (::unlink(path.c_str()) != 0) {
                 return Expected<fs::path>::Fail(Describe("cannot set aside", path, errno));
             }

@@ -32,13 +32,20 @@ public:
     /// error names the first file that failed.
     static Expected<void> WriteAll(std::span<const Entry> entries);
 
+    /// Whether a read goes through a symbolic link at the path or refuses it as an error.
+    enum class Links { Follow, Refuse };
+    static constexpr size_t kDefaultMaxBytes = 16u << 20;
+
     /// The bytes of a regular file of at most `maxBytes`, or none when nothing is there. A read
-    /// that fails with an I/O error is tried once more before it counts as failed.
+    /// that fails with an I/O error is tried once more before it counts as failed. With
+    /// `Links::Refuse` a link at the path, dangling or not, is an error and is never followed.
     static Expected<std::optional<std::vector<uint8_t>>> ReadIfExists(
-        const std::filesystem::path& path, size_t maxBytes = 16u << 20);
+        const std::filesystem::path& path, size_t maxBytes = kDefaultMaxBytes,
+        Links links = Links::Follow);
 
     /// Moves a damaged file out of the way to `<name>.damaged` (or `.damaged.2`, `.3`, ...:
-    /// an earlier copy is never replaced) and flushes the folder; returns where it went.
+    /// an earlier copy is never replaced) and flushes the folder; returns where it went. A link
+    /// is moved itself, never what it points to.
     /// Nothing there is not an error: the path is returned empty.
     static Expected<std::filesystem::path> SetAside(const std::filesystem::path& path);
 

@@ -179,6 +179,25 @@ TEST_F(MatchHudTest, SoloMatchShowsOnePanelEnlargesTheTableAndHidesChat) {
     EXPECT_NE(H.TextOf("Canvas/Hud/SoloScore/Reward").find("150"), std::string::npos);
 }
 
+// A bet of 3e9 in the game record once ended the match's set-up with an uncaught exception.
+// However the record came to hold it (the loaders refuse it, a script may set it), the match
+// sets up and shows what a win pays.
+TEST_F(MatchHudTest, BetsBeyondTheIntegerRangeStillSetTheMatchUp) {
+    struct Case {
+        PlayMode Mode;
+        double Bet;
+        const char* Reward;
+    };
+    for (const Case& c : {Case{PlayMode::Solo, 3e9, "4.5B"}, Case{PlayMode::Multi, 3e9, "6B"},
+                          Case{PlayMode::Multi, 1e300, "2"}}) {
+        Game().Bet = InfNumber(c.Bet);
+        Open(c.Mode);
+        const std::string panel = c.Mode == PlayMode::Solo ? "SoloScore" : "MultiScore";
+        EXPECT_NE(H.TextOf("Canvas/Hud/" + panel + "/Reward").find(c.Reward), std::string::npos)
+            << H.TextOf("Canvas/Hud/" + panel + "/Reward");
+    }
+}
+
 TEST_F(MatchHudTest, EachVersusMatchDrawsAnOpponentWhoseNameAndAvatarShareAGender) {
     const auto& profiles = Configuration::Configs::ProfileConfig();
     for (int match = 0; match < 12; ++match) {

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <span>
+#include <string_view>
 
 #include "RecordSamples.h"
 #include "core/save/CloudData.h"
@@ -12,6 +16,7 @@
 #include "core/save/GameData.h"
 #include "core/save/SettingsData.h"
 #include "core/save/nrbf/NrbfValue.h"
+#include "core/save/nrbf/NrbfWriter.h"
 
 namespace Tesk::Save {
 namespace {
@@ -132,6 +137,144 @@ TEST(RecordCodecTest, DamagedOrForeignGraphsAreRefused) {
     }
     EXPECT_FALSE(RecordCodec::FromGraph(graph, game, error));
     EXPECT_NE(error.find("Diff holds 7"), std::string::npos) << error;
+}
+
+using Edit = std::function<void(Nrbf::Object&)>;
+
+// A copy of the graph with `edit` made to every object of the class (the writer holds each
+// class to one layout).
+Nrbf::ObjectPtr Edited(const Nrbf::Object& object, std::string_view className, const Edit& edit) {
+    Nrbf::Object copy = object;
+    for (Nrbf::Member& m : copy.Members) {
+        if (const auto* nested = std::get_if<Nrbf::ObjectPtr>(&m.Value)) {
+            m.Value = Edited(**nested, className, edit);
+        } else if (const auto* list = std::get_if<Nrbf::ObjectListPtr>(&m.Value)) {
+            Nrbf::ObjectList items = **list;
+            for (Nrbf::ObjectPtr& item : items.Items) {
+                item = Edited(*item, className, edit);
+            }
+            m.Value = Nrbf::Share(std::move(items));
+        }
+    }
+    if (copy.ClassName == className) {
+        edit(copy);
+    }
+    return Nrbf::Share(std::move(copy));
+}
+
+Edit Rename(std::string from, std::string to) {
+    return [=](Nrbf::Object& o) {
+        std::ranges::find(o.Members, from, &Nrbf::Member::Name)->Name = to;
+    };
+}
+Edit Drop(std::string name) {
+    return
+        [=](Nrbf::Object& o) { std::erase_if(o.Members, [&](auto& m) { return m.Name == name; }); };
+}
+Edit Set(std::string name, Nrbf::Value value) {
+    return [=](Nrbf::Object& o) {
+        std::ranges::find(o.Members, name, &Nrbf::Member::Name)->Value = value;
+    };
+}
+Edit Add(std::string name, Nrbf::Value value) {
+    return [=](Nrbf::Object& o) { o.Add(name, value); };
+}
+
+template <typename T>
+std::string DecodeError(std::span<const uint8_t> bytes) {
+    T record;
+    std::string error;
+    return RecordCodec::Decode(bytes, record, error) ? "" : error;
+}
+
+// Why the bytes are not a record of the graph's class, or empty when they are one.
+std::string DecodeError(const std::string& className, std::span<const uint8_t> bytes) {
+    if (className == "Tesk.Save.SettingsData") {
+        return DecodeError<SettingsData>(bytes);
+    }
+    if (className == "Tesk.Save.PlayerData") {
+        return DecodeError<PlayerData>(bytes);
+    }
+    if (className == "Tesk.Save.GameData") {
+        return DecodeError<GameData>(bytes);
+    }
+    if (className == "Tesk.Save.DiceData") {
+        return DecodeError<DiceData>(bytes);
+    }
+    if (className == "Tesk.Save.StatsData") {
+        return DecodeError<StatsData>(bytes);
+    }
+    return DecodeError<CloudData>(bytes);
+}
+
+// A member renamed by one byte once read as healthy with that member at its default (a
+// player's gold back to 5K), and the next save wrote the default over the file. The runtime's
+// reader refuses a stream whose members are not exactly its class's; so does ours.
+TEST(RecordCodecTest, MembersOtherThanExactlyTheClassesAreDamage) {
+    struct Case {
+        const char* Name;
+        const char* Sample;
+        const char* Class;  // the objects changed
+        Edit Change;
+        const char* Error;
+    };
+    const char* players = "Tesk.Save.PlayerData";
+    const Nrbf::TypeRef playMode{"PlayMode", TestGraphs::kLibrary};
+    Nrbf::Object renamedEnum{"Difficulty", TestGraphs::kLibrary, {}};
+    renamedEnum.Add("value_x", int32_t{2});
+    const Nrbf::ObjectList otherList{
+        {"Tesk.Save.DiceData+DiceSkin", TestGraphs::kLibrary}, {}, 0, 0};
+    const Case cases[] = {
+        {"Gold renamed Golx", "player", players, Rename("Gold", "Golx"),
+         "PlayerData.Gold is missing"},
+        {"Experience renamed", "player", players, Rename("Experience", "Experiencf"),
+         "PlayerData.Experience is missing"},
+        {"a member dropped", "game", "Tesk.Save.GameData", Drop("Score"),
+         "GameData.Score is missing"},
+        {"a member the class lacks", "settings", "Tesk.Save.SettingsData",
+         Add("IsVibrationOn", true), "SettingsData.IsVibrationOn is not a member"},
+        {"a member of the wrong type", "player", players, Set("Level", int64_t{100}),
+         "PlayerData.Level has the wrong type"},
+        {"gold's exponent renamed", "player", "InfNumber", Rename("_exponent", "_exponenu"),
+         "InfNumber._exponent is missing"},
+        {"a bet without its mantissa", "game", "InfNumber", Drop("_precision"),
+         "InfNumber._precision is missing"},
+        {"gold with a third member", "stats", "InfNumber", Add("_sign", int32_t{1}),
+         "InfNumber._sign is not a member"},
+        {"a die's member renamed", "dice", "Tesk.Save.DiceData+DiceSave",
+         Rename("IsUsing", "IsUsinf"), "DiceSave.IsUsing is missing"},
+        {"statistics without a member", "stats", "Tesk.Save.StatsData+StatsHelper",
+         Drop("MaxScore"), "StatsHelper.MaxScore is missing"},
+        {"an enum's value__ renamed", "game", "Tesk.Save.GameData",
+         Set("Diff", Nrbf::Share(renamedEnum)), "GameData.Diff is not an enumeration value"},
+        {"an enum of another type", "game", "Tesk.Save.GameData",
+         Set("Diff", Nrbf::Enum{playMode, int32_t{1}}),
+         "GameData.Diff is a PlayMode where a Difficulty belongs"},
+        {"a list of another class", "dice_empty", "Tesk.Save.DiceData",
+         Set("DiceSaveData", Nrbf::Share(otherList)),
+         "DiceData.DiceSaveData is not a list of dice"},
+        {"the cloud copy's gold renamed", "cloud", players, Rename("Gold", "Golx"),
+         "PlayerData.Gold is missing"},
+        {"the cloud copy without its statistics", "cloud", "Tesk.Save.CloudData", Drop("StatsData"),
+         "CloudData.StatsData is missing"},
+        {"the cloud copy's dice with a price", "cloud", "Tesk.Save.DiceData+DiceSave",
+         Add("Price", int32_t{5}), "DiceSave.Price is not a member"},
+    };
+    for (const Case& c : cases) {
+        const Nrbf::ObjectPtr graph = Edited(Sample(c.Sample), c.Class, c.Change);
+        auto bytes = Nrbf::Write(*graph);
+        ASSERT_TRUE(bytes) << c.Name << ": " << bytes.Error();
+        const std::string error = DecodeError(graph->ClassName, bytes.Value());
+        EXPECT_NE(error.find(c.Error), std::string::npos) << c.Name << ": '" << error << "'";
+    }
+
+    // Members are found by name: the order they come in does not matter.
+    Nrbf::Object reordered = Sample("player");
+    std::ranges::reverse(reordered.Members);
+    PlayerData player;
+    std::string error;
+    ASSERT_TRUE(RecordCodec::FromGraph(reordered, player, error)) << error;
+    EXPECT_EQ(player.Level, 100);
 }
 
 TEST(RecordCodecTest, NamesThatAreNotUtf8CannotBeWritten) {

@@ -6,8 +6,12 @@
 #include <algorithm>
 
 #include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <functional>
+#include <iterator>
 
+#include "core/prefs/Preferences.h"
 #include "core/save/FileManager.h"
 #include "core/save/RecordEdit.h"
 #include "core/util/AtomicFile.h"
@@ -59,6 +63,15 @@ protected:
         }
         return n;
     }
+    static std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
+    static void Put(const std::filesystem::path& path, const std::vector<uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
     static bool AnyDirty(SaveGame& s) {
         return s.SettingsData().Dirty || s.PlayerData().Dirty || s.GameData().Dirty ||
                s.MiniGameData().Dirty || s.DiceData().Dirty || s.StatsData().Dirty;
@@ -95,7 +108,7 @@ TEST_F(SaveGameTest, ProgressSurvivesARestart) {
         store->GameData().OpponentName = "Fırat";
         store->GameData().Diff = Difficulty::Hard;
         store->GameData().GameYatzyType = YatzyType::Yatzy;
-        store->MiniGameData().ChangeSevenUp(-6);
+        store->MiniGameData().ChangeSevenUp(-4);
         store->DiceData().SelectDice(2);
         store->StatsData().AddStats(PlayMode::Multi, 1, 311, InfNumber(200.0));
         store->Save();
@@ -110,7 +123,7 @@ TEST_F(SaveGameTest, ProgressSurvivesARestart) {
     EXPECT_EQ(store->GameData().OpponentName, "Fırat");
     EXPECT_EQ(store->GameData().Diff, Difficulty::Hard);
     EXPECT_EQ(store->GameData().GameYatzyType, YatzyType::Yatzy);
-    EXPECT_EQ(store->MiniGameData().SevenUp, -1);
+    EXPECT_EQ(store->MiniGameData().SevenUp, 1);
     EXPECT_EQ(store->DiceData().DiceInUse, 2);
     EXPECT_EQ(store->StatsData().MultiplayerGameStats.MaxScore, 311);
     // The catalogue is in id order after loading, whatever its authored order.
@@ -203,6 +216,146 @@ TEST_F(SaveGameTest, LostPreferencesDoNotWipeProgress) {
     auto store = Start();
     EXPECT_EQ(store->PlayerData().Level, 2);
     ASSERT_EQ(log.Warnings.size(), 1u);
+}
+
+// Damaged preferences are set aside and started afresh, empty, and the store then loads the
+// save files it finds; it wrote nothing back, so every later start took that way again.
+TEST_F(SaveGameTest, PreferencesStartedAfreshGetFirstTimeBackWhenSaveFilesExist) {
+    {
+        auto store = Start();
+        store->PlayerData().ChangeExp(100);
+        store->Save();
+    }
+    const auto file = dir.Path / "prefs.json";
+    std::ofstream(file) << "{\"FirstTime\": 1,";
+    for (int start = 1; start <= 2; ++start) {
+        log.Warnings.clear();
+        JsonFilePreferences onDisk(file);
+        SaveGame store(onDisk, catalogue);
+        store.Load();
+        EXPECT_EQ(store.PlayerData().Level, 2);
+        const bool unset = std::ranges::any_of(log.Warnings, [](const std::string& w) {
+            return w.starts_with("FirstTime is not set");
+        });
+        EXPECT_EQ(unset, start == 1) << "start " << start;
+    }
+    EXPECT_EQ(JsonFilePreferences(file).GetInt("FirstTime"), 1);
+}
+
+// One changed byte in a file once read as healthy: a member renamed lost the progress it held
+// (gold back to 5K), and the next save wrote that over the file with no copy kept.
+TEST_F(SaveGameTest, ARecordOfOtherMembersOrImpossibleValuesIsKeptAsideBeforeItIsReplaced) {
+    {
+        auto store = Start();
+        store->PlayerData().ChangeGold(InfNumber(1495000.0), Analytics::ItemTypes::EndGame);
+        store->PlayerData().ChangeExp(7);
+        store->Save();
+    }
+    const auto file = FileManager::PathFor(SaveGame::PlayerDataKey);
+    const std::vector<uint8_t> good = Bytes(file);
+    // Overwrites the first `from` in the file with `to`, of the same length.
+    auto change = [&](std::string from, std::string to) {
+        std::vector<uint8_t> bytes = good;
+        auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end(),
+                              [](uint8_t a, char b) { return a == static_cast<uint8_t>(b); });
+        EXPECT_NE(at, bytes.end()) << from;
+        if (at != bytes.end()) {
+            std::copy(to.begin(), to.end(), at);
+        }
+        return bytes;
+    };
+    double mantissa = FileManager::Load<PlayerData>(SaveGame::PlayerDataKey)
+                          .Value()
+                          ->Gold.RawPrecision();  // of 1.5M
+    std::string plus(sizeof mantissa, '\0');
+    std::memcpy(plus.data(), &mantissa, sizeof mantissa);
+    mantissa = -mantissa;
+    std::string minus(sizeof mantissa, '\0');
+    std::memcpy(minus.data(), &mantissa, sizeof mantissa);
+    struct Case {
+        const char* Name;
+        std::vector<uint8_t> File;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {"Gold renamed Golx", change("Gold", "Golx"),
+         "jkdyrCs.dat: Tesk.Save.PlayerData.Gold is missing"},
+        {"Experience renamed", change("Experience", "Experiencx"),
+         "Tesk.Save.PlayerData.Experience is missing"},
+        {"gold's sign flipped", change(plus, minus),
+         "Tesk.Save.PlayerData.Gold holds mantissa -1.4999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const auto aside = std::filesystem::path(file.string() + ".damaged");
+        std::filesystem::remove(aside);
+        Put(file, c.File);
+        log.Errors.clear();
+        auto store = Start();
+        ASSERT_FALSE(log.Errors.empty());
+        EXPECT_NE(log.Errors[0].find("_playerData: False\n"), std::string::npos) << log.Errors[0];
+        EXPECT_NE(log.Errors[0].find(c.Error), std::string::npos) << log.Errors[0];
+        EXPECT_NE(log.Errors[0].find("_gameData: True\n"), std::string::npos);  // the others load
+
+        store->Save();  // nothing changed: the file stays as it is
+        EXPECT_EQ(Bytes(file), c.File);
+        store->PlayerData().ChangeExp(1);
+        store->Save();
+        EXPECT_EQ(Bytes(aside), c.File);
+        EXPECT_EQ(FileManager::Load<PlayerData>(SaveGame::PlayerDataKey).Value()->Experience, 1);
+    }
+}
+
+// A record that was a symbolic link was read through and then replaced by a regular file.
+// Now it is damage, never followed: the link itself is kept aside, whatever it leads to.
+TEST_F(SaveGameTest, ARecordThatIsASymbolicLinkIsKeptAsideNeverFollowed) {
+    {
+        auto store = Start();
+        store->PlayerData().ChangeExp(300);
+        store->Save();
+    }
+    const auto player = FileManager::PathFor(SaveGame::PlayerDataKey);
+    const auto game = FileManager::PathFor(SaveGame::GameDataKey);
+    const auto elsewhere = dir.Path / "elsewhere.dat";
+    std::filesystem::rename(player, elsewhere);
+    std::filesystem::create_symlink(elsewhere, player);
+    std::filesystem::remove(game);
+    std::filesystem::create_symlink(dir.Path / "nowhere.dat", game);
+    const std::vector<uint8_t> target = Bytes(elsewhere);
+
+    auto store = Start();
+    EXPECT_EQ(store->PlayerData().Level, 1);  // not read through the link
+    ASSERT_FALSE(log.Errors.empty());
+    EXPECT_NE(log.Errors[0].find("_playerData: False\n_gameData: False\n"), std::string::npos)
+        << log.Errors[0];
+    EXPECT_NE(log.Errors[0].find(player.string() + " is a symbolic link"), std::string::npos)
+        << log.Errors[0];
+
+    store->PlayerData().ChangeExp(1);
+    store->GameData().Dirty = true;
+    log.Warnings.clear();
+    store->Save();
+    for (const auto& link : {player, game}) {
+        const auto aside = std::filesystem::path(link.string() + ".damaged");
+        EXPECT_TRUE(std::filesystem::is_symlink(aside)) << aside;
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(link)));
+    }
+    EXPECT_EQ(std::filesystem::read_symlink(player.string() + ".damaged"), elsewhere);
+    EXPECT_EQ(Bytes(elsewhere), target);  // never written through
+    EXPECT_EQ(log.Warnings.size(), 2u);   // one line for each link kept aside
+
+    // Without preferences, a lone dangling link still means this is no first start.
+    for (const auto& entry : std::filesystem::directory_iterator(FileManager::DataPath())) {
+        std::filesystem::remove(entry.path());
+    }
+    std::filesystem::create_symlink(dir.Path / "nowhere.dat", player);
+    prefs.DeleteAll();
+    auto again = Start();
+    again->Save();
+    EXPECT_TRUE(std::filesystem::is_symlink(player));
+    again->PlayerData().ChangeExp(1);
+    again->Save();
+    EXPECT_TRUE(std::filesystem::is_symlink(player.string() + ".damaged"));
 }
 
 TEST_F(SaveGameTest, ThePlayerFileIsWrittenOnRequestAlone) {
