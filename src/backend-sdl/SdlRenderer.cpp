@@ -671,7 +671,6 @@ void SdlRenderer::AddText(const Engine::TextDraw& t, const SDL_Rect& clip) {
     c.What = Command::Kind::Text;
     c.Tint = t.Tint;
     c.Clip = clip;
-    c.Runs = *t.Runs;
     c.Alignment = t.Alignment;
     const bool straight = m.IsAxisAligned() && m.X.x > 0.0f && m.Y.y > 0.0f;
     // Text scales with its element (a popup growing in), at the height's scale.
@@ -681,6 +680,8 @@ void SdlRenderer::AddText(const Engine::TextDraw& t, const SDL_Rect& clip) {
     const Engine::Vec2 size = t.Local.Size * Engine::Vec2(sx, sy);
     const Engine::Vec2 centre = m.Apply(t.Local.Center());
     c.Box = _box.ToScreen(UI::Rect{centre - size * 0.5f, size});
+    // Only what the box can show is kept, compared with the last frame and laid out.
+    c.Runs = _texts->Shown(c.Box, *t.Runs, c.FontSize, _box.Scale);
     if (!straight) {
         const Engine::Vec2 pivot = _box.ToScreen(centre);
         // Screen rows run down, so a turn to the left on the canvas is a negative angle here.
