@@ -325,7 +325,6 @@ void DrawRecorder::AddText(const Engine::TextDraw& t, const SDL_Rect& clip) {
     const Engine::Affine2& m = t.Transform;
     const Letterbox& box = _settings.Box;
     DrawCommand c = CommandOf(DrawCommand::Kind::Text, t.Tint, clip);
-    c.Runs = *t.Runs;
     c.Alignment = t.Alignment;
     const bool straight = Straight(m);
     // Text scales with its element (a popup growing in), at the height's scale.
@@ -335,6 +334,8 @@ void DrawRecorder::AddText(const Engine::TextDraw& t, const SDL_Rect& clip) {
     const Engine::Vec2 size = t.Local.Size * Engine::Vec2(sx, sy);
     const Engine::Vec2 centre = m.Apply(t.Local.Center());
     c.Box = box.ToScreen(UI::Rect{centre - size * 0.5f, size});
+    // Only what the box can show is kept, compared with the last frame and laid out.
+    c.Runs = _texts->Shown(c.Box, *t.Runs, c.FontSize, box.Scale);
     if (!straight) {
         const Engine::Vec2 pivot = box.ToScreen(centre);
         // Screen rows run down, so a turn to the left on the canvas is a negative angle here.

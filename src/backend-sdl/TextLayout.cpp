@@ -20,8 +20,7 @@ std::vector<TextRenderer::Word> TextRenderer::Words(const std::vector<UI::TextRu
     std::vector<Word> words;
     for (const UI::TextRun& run : runs) {
         Style style;
-        style.pixels = std::clamp(
-            static_cast<int>(std::lround(run.Size.value_or(fontSize) * scale)), 1, kMaxPixels);
+        style.pixels = PixelsOf(run, fontSize, scale);
         style.face = static_cast<uint8_t>((run.Bold ? 1 : 0) | (run.Italic ? 2 : 0));
         Word base;
         base.piece.style = style;
@@ -62,26 +61,29 @@ std::vector<std::vector<TextRenderer::Word>> TextRenderer::BreakLines(std::vecto
     // box stays whole and overflows).
     std::vector<std::vector<Word>> lines(1);
     float lineWidth = 0.0f;
+    bool lineHasWord = false;
     const bool wrap = width > 0.0f;
     for (Word& w : words) {
         if (w.newline) {
             lines.emplace_back();
             lineWidth = 0.0f;
+            lineHasWord = false;
             continue;
         }
         std::vector<Word>& line = lines.back();
-        if (!w.space && wrap && lineWidth + w.width > width + 0.5f &&
-            std::any_of(line.begin(), line.end(), [](const Word& x) { return !x.space; })) {
+        if (!w.space && wrap && lineWidth + w.width > width + 0.5f && lineHasWord) {
             while (!line.empty() && line.back().space) {
                 line.pop_back();
             }
             lines.emplace_back();
             lineWidth = 0.0f;
+            lineHasWord = false;
         }
         if (w.space && lines.back().empty() && lines.size() > 1) {
             continue;  // a wrapped line does not start with the space it broke at
         }
         lineWidth += w.width;
+        lineHasWord = lineHasWord || !w.space;
         lines.back().push_back(std::move(w));
     }
     return lines;

@@ -17,6 +17,14 @@ namespace {
 // Frames a cached text may go unused before it is dropped, and how often to look.
 constexpr int64_t kKeepFrames = 240;
 constexpr int64_t kSweepEvery = 60;
+// No letter is narrower than this share of its size (the thinnest spaces and marks aside).
+constexpr double kNarrowestLetter = 1.0 / 8.0;
+// Text bytes the measured widths may hold before they are forgotten.
+constexpr size_t kMeasuredBytes = size_t{1} << 20;
+
+bool IsContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0u) == 0x80u;
+}
 
 void AppendKey(std::string& key, const void* data, size_t size) {
     key.append(static_cast<const char*>(data), size);
@@ -103,11 +111,86 @@ int TextRenderer::Measure(Style style, const std::string& text) {
     if (TTF_Font* font = Font(style); font != nullptr) {
         TTF_SizeUTF8(font, text.c_str(), &w, &h);
     }
-    if (_widths.size() > 20000) {
+    if (_widths.size() > 20000 || _widthBytes > kMeasuredBytes) {
         _widths.clear();
+        _widthBytes = 0;
     }
+    _widthBytes += key.second.size();
     _widths.emplace(std::move(key), w);
     return w;
+}
+
+int TextRenderer::PixelsOf(const UI::TextRun& run, float fontSize, float scale) {
+    return std::clamp(static_cast<int>(std::lround(run.Size.value_or(fontSize) * scale)), 1,
+                      kMaxPixels);
+}
+
+bool TextRenderer::Cut(const PixelRect& box, const std::vector<UI::TextRun>& runs, float fontSize,
+                       float scale, std::vector<UI::TextRun>& cut) const {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    SDL_GetRendererOutputSize(_renderer, &screenWidth, &screenHeight);
+    const bool wrapped = std::isfinite(box.W) && box.W > 0.0f;
+    // The width lines are laid out in, the height they may run over, and the widest a line can
+    // be seen (wrapped, a line is wider than its box only by one word longer than the box).
+    const double across = wrapped ? static_cast<double>(box.W) : static_cast<double>(screenWidth);
+    const double down = std::max(std::isfinite(box.H) ? static_cast<double>(box.H) : 0.0,
+                                 static_cast<double>(screenHeight));
+    const double widest = std::max({across, static_cast<double>(screenWidth), 1.0});
+    // The area left, in square pixels, and the narrowest the line being written (wrapped: its
+    // last word) can be, charged letter by letter.
+    double room = std::max(across, 1.0) * std::max(down, 1.0);
+    double line = 0.0;
+    auto full = [&] { return room < 0.0 || line > widest; };
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const UI::TextRun& run = runs[r];
+        const double pixels = PixelsOf(run, fontSize, scale);
+        const double narrowest = std::max(1.0, pixels * kNarrowestLetter);
+        if (run.IsSprite() || run.Text.empty()) {
+            room -= run.IsSprite() ? pixels * pixels : narrowest * pixels;
+            line += run.IsSprite() ? pixels : narrowest;
+            if (full() && r > 0) {
+                cut.assign(runs.begin(), runs.begin() + static_cast<ptrdiff_t>(r));
+                return true;
+            }
+            continue;
+        }
+        const std::string& text = run.Text;
+        for (size_t i = 0; i < text.size();) {
+            const bool breaks = text[i] == '\n' || (wrapped && text[i] == ' ');
+            line = breaks ? 0.0 : line + narrowest;
+            room -= narrowest * pixels;
+            if (full() && (r > 0 || i > 0)) {
+                cut.assign(runs.begin(), runs.begin() + static_cast<ptrdiff_t>(r));
+                if (i > 0) {
+                    // Field by field: a copy of the run would copy all of its text.
+                    UI::TextRun& kept = cut.emplace_back();
+                    kept.Text = text.substr(0, i);
+                    kept.Color = run.Color;
+                    kept.Size = run.Size;
+                    kept.Bold = run.Bold;
+                    kept.Italic = run.Italic;
+                }
+                return true;
+            }
+            // One letter: a lead byte and at most three continuation bytes.
+            const size_t start = i++;
+            while (i < text.size() && i - start < 4 && IsContinuation(text[i])) {
+                ++i;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<UI::TextRun> TextRenderer::Shown(const PixelRect& box,
+                                             const std::vector<UI::TextRun>& runs, float fontSize,
+                                             float scale) const {
+    std::vector<UI::TextRun> cut;
+    if (!Cut(box, runs, fontSize, scale, cut)) {
+        return runs;
+    }
+    return cut;
 }
 
 std::string TextRenderer::SpriteNameOf(const UI::TextRun& run) const {
@@ -124,10 +207,12 @@ std::string TextRenderer::SpriteNameOf(const UI::TextRun& run) const {
 TextRenderer::Layout& TextRenderer::LayoutOf(const PixelRect& box,
                                              const std::vector<UI::TextRun>& runs, float fontSize,
                                              UI::TextAlignment alignment, float scale) {
-    std::string key = LayoutKey(runs, fontSize, box.W, alignment, scale);
+    std::vector<UI::TextRun> cut;
+    const std::vector<UI::TextRun>& shown = Cut(box, runs, fontSize, scale, cut) ? cut : runs;
+    std::string key = LayoutKey(shown, fontSize, box.W, alignment, scale);
     auto it = _layouts.find(key);
     if (it == _layouts.end()) {
-        it = _layouts.emplace(std::move(key), MakeLayout(runs, fontSize, box.W, alignment, scale))
+        it = _layouts.emplace(std::move(key), MakeLayout(shown, fontSize, box.W, alignment, scale))
                  .first;
     }
     it->second.lastUsed = _frame;

@@ -60,6 +60,14 @@ public:
     /// The screen area `Draw` would cover with the same arguments; none when it draws nothing.
     std::optional<PixelRect> Bounds(const PixelRect& box, const std::vector<UI::TextRun>& runs,
                                     float fontSize, UI::TextAlignment alignment, float scale);
+    /// What of `runs` a box can show at all, which is what `Draw` and `Bounds` lay out: the text
+    /// is cut after as many letters as could cover the box if each took an eighth of its size
+    /// across and its whole size down, or where one line (wrapped: one word) grows wider than
+    /// the box and the screen at that width. The box counts at least the screen's height (lines
+    /// run past its top and bottom) and, unwrapped, the screen's width. A text that fits comes
+    /// back whole; either way this reads no further than it keeps.
+    std::vector<UI::TextRun> Shown(const PixelRect& box, const std::vector<UI::TextRun>& runs,
+                                   float fontSize, float scale) const;
     /// Ages the caches; called once per frame.
     void EndFrame();
 
@@ -105,6 +113,12 @@ private:
 
     TTF_Font* Font(Style style);
     int Measure(Style style, const std::string& text);
+    /// The pixel size a run is drawn at.
+    static int PixelsOf(const UI::TextRun& run, float fontSize, float scale);
+    /// Fills `cut` with the start of `runs` that `Shown` keeps; false, leaving it alone, when
+    /// the whole text fits.
+    bool Cut(const PixelRect& box, const std::vector<UI::TextRun>& runs, float fontSize,
+             float scale, std::vector<UI::TextRun>& cut) const;
     /// A word, a run of spaces or a line break, measured in its own style.
     struct Word {
         Piece piece;
@@ -130,6 +144,9 @@ private:
     std::vector<std::string> _spriteSheet{"Gold"};
     std::map<Style, TTF_Font*> _fonts;
     std::map<std::pair<Style, std::string>, int> _widths;
+    /// The text bytes `_widths` holds: it is emptied past a budget, so long lines measured
+    /// once each cannot pile up.
+    size_t _widthBytes = 0;
     std::unordered_map<std::string, Layout> _layouts;
     std::map<std::tuple<Style, uint32_t, std::string>, Rendered> _pieces;
     int64_t _frame = 0;

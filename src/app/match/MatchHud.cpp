@@ -6,6 +6,7 @@
 #include "app/scenes/SceneKit.h"
 #include "app/shell/SceneLoader.h"
 #include "app/shell/SoundManager.h"
+#include "app/ui/ShownName.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
 #include "core/bot/BotConfig.h"
@@ -170,11 +171,11 @@ void ScoreUI::SetAvatars(int player) {
     std::string name;
     std::string picture;
     if (player == kPlayer) {
-        name = store->PlayerData().PlayerName;
+        name = App::ShownName(store->PlayerData().PlayerName);
         picture = profiles.GetProfilSprite(store->PlayerData().AvatarIndex);
     } else {
         const Save::GameData& game = store->GameData();
-        name = game.OpponentName.value_or("");
+        name = App::ShownName(game.OpponentName.value_or(""));
         picture = profiles.GetSpriteAtIndex(game.OpponentAvatarIndex, game.OpponentMale);
     }
     if (slot->Name != nullptr) {

@@ -5,6 +5,7 @@
 
 #include "app/scenes/SceneKit.h"
 #include "app/shell/SceneLoader.h"
+#include "app/ui/ShownName.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
 #include "core/config/Configs.h"
@@ -57,7 +58,7 @@ void WinLosePanel::Show(const MatchResult& result) {
     Save::SaveGame* store = Save::SaveGame::Instance();
     const bool tables = Configuration::Configs::Instance() != nullptr;
     if (store != nullptr) {
-        const std::string& name = store->PlayerData().PlayerName;
+        const std::string name = App::ShownName(store->PlayerData().PlayerName);
         if (_f.PlayerNames[0] != nullptr) {
             _f.PlayerNames[0]->String = name;
         }
@@ -73,7 +74,7 @@ void WinLosePanel::Show(const MatchResult& result) {
     if (versus) {
         if (store != nullptr) {
             const Save::GameData& game = store->GameData();
-            const std::string name = game.OpponentName.value_or("");
+            const std::string name = App::ShownName(game.OpponentName.value_or(""));
             if (_f.PlayerNames[1] != nullptr) {
                 _f.PlayerNames[1]->String = name;
             }

@@ -1,11 +1,14 @@
 #include "app/menu/Profile.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "app/menu/References.h"
 #include "app/scenes/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/ScrollSnap.h"
+#include "app/ui/ShownName.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
 #include "core/config/Configs.h"
@@ -64,19 +67,32 @@ void FitOneLine(UI::Text* text, float body, bool shorten = false) {
         return;
     }
     text->FontSize = std::max(App::Theme::TextSize::Caption, body * room / width);
-    if (!shorten) {
+    if (!shorten || text->PreferredSize().x <= room) {
         return;
     }
-    std::string kept = text->String;
-    while (!kept.empty() && text->PreferredSize().x > room) {
-        // Drop one whole character (its continuation bytes first).
-        size_t end = kept.size() - 1;
-        while (end > 0 && (static_cast<unsigned char>(kept[end]) & 0xC0u) == 0x80u) {
-            --end;
+    // The longest start that fits with the ellipsis, by halving: a start is never narrower
+    // than a shorter one, so a few measurements find it whatever the length. `starts[k]` is
+    // the bytes of the first k characters; at least one character goes.
+    const std::string whole = text->String;
+    std::vector<size_t> starts{0};
+    for (size_t i = 1; i < whole.size(); ++i) {
+        if ((static_cast<unsigned char>(whole[i]) & 0xC0u) != 0x80u) {
+            starts.push_back(i);
         }
-        kept.resize(end);
-        text->String = kept + "\u2026";
     }
+    auto shortened = [&](size_t kept) { return whole.substr(0, starts[kept]) + "\u2026"; };
+    size_t low = 0;
+    size_t high = starts.size() - 1;
+    while (low < high) {
+        const size_t middle = (low + high + 1) / 2;
+        text->String = shortened(middle);
+        if (text->PreferredSize().x <= room) {
+            low = middle;
+        } else {
+            high = middle - 1;
+        }
+    }
+    text->String = shortened(low);
 }
 
 std::string GoldText(const InfNumber& amount) {
@@ -112,7 +128,7 @@ void ProfilePanel::OnEnable() {
     _avatarChanged = Save::PlayerData::AvatarChanged().Connect([this] { DrawAvatar(); });
     _nameChanged = ProfilePopup::NameChanged().Connect([this](const std::string& name) {
         if (_playerName != nullptr) {
-            _playerName->String = name;
+            _playerName->String = ShownName(name);
             FitOneLine(_playerName, Theme::TextSize::Body, true);
         }
     });
@@ -138,7 +154,7 @@ void ProfilePanel::Draw() {
     DrawAvatar();
     Save::SaveGame* store = Store();
     if (_playerName != nullptr && store != nullptr) {
-        _playerName->String = store->PlayerData().PlayerName;
+        _playerName->String = ShownName(store->PlayerData().PlayerName);
         FitOneLine(_playerName, Theme::TextSize::Body, true);
     }
 }
@@ -283,7 +299,7 @@ void ProfilePopup::OpenProfile() {
             _scrolSnap->InitializeScroll(start);
         }
         if (_placeHolderText != nullptr && store != nullptr) {
-            _placeHolderText->String = store->PlayerData().PlayerName;
+            _placeHolderText->String = ShownName(store->PlayerData().PlayerName);
             FitOneLine(_placeHolderText, Theme::TextSize::Body);
         }
         if (_statsController != nullptr) {

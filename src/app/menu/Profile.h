@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/shell/Popup.h"
+#include "app/ui/ShownName.h"
 #include "core/signal/Signal.h"
 
 namespace Tesk::UI {
@@ -121,7 +122,7 @@ private:
 class ProfilePopup : public UI::Popup {
 public:
     /// Most characters a name keeps.
-    static constexpr int32_t kNameLimit = 24;
+    static constexpr int32_t kNameLimit = App::kNameLimit;
 
     struct Parts {
         UI::Popup::Parts Popup;

@@ -75,7 +75,8 @@ struct Style {
     }
 };
 
-/// Applies one tag's body (without the angle brackets); false when it is not a tag of ours.
+/// Applies one tag's body (without the angle brackets); false, changing nothing, when it is not
+/// a tag of ours.
 bool ApplyTag(std::string_view tag, float baseSize, Style& style, std::vector<TextRun>& runs) {
     auto pop = [](auto& stack) {
         if (!stack.empty()) {
@@ -177,21 +178,27 @@ std::vector<TextRun> ParseRichText(std::string_view text, float baseSize) {
         }
         current = style.Run();
     };
+    // The first '>' after the last '<' looked at: found again only once passed, so a text of
+    // many '<' and no tag costs one pass, not one per '<'.
+    size_t close = 0;
+    bool closeFound = false;
     size_t i = 0;
     while (i < text.size()) {
         if (text[i] == '<') {
-            const size_t close = text.find('>', i + 1);
+            if (!closeFound || (close != std::string_view::npos && close <= i)) {
+                close = text.find('>', i + 1);
+                closeFound = true;
+            }
             if (close != std::string_view::npos) {
                 const std::string_view tag = text.substr(i + 1, close - i - 1);
-                Style next = style;
                 std::vector<TextRun> sprites;
-                if (ApplyTag(tag, baseSize, next, sprites)) {
-                    flush();  // the text so far keeps the old look
-                    style = std::move(next);
+                // A tag changes the look only when it is one of ours: the text so far was
+                // begun under the old look and keeps it.
+                if (ApplyTag(tag, baseSize, style, sprites)) {
+                    flush();
                     for (TextRun& s : sprites) {
                         runs.push_back(std::move(s));
                     }
-                    current = style.Run();
                     i = close + 1;
                     continue;
                 }

@@ -30,6 +30,12 @@ constexpr float kStep = 0.125f;
 constexpr const char* kRoll = "Canvas/Hud/RollButton";
 constexpr const char* kCount = "Canvas/Hud/RollButton/Letters/CountBadge/Count";
 
+/// A text as a failure shows it: a long one by its start and its length.
+std::string Abridged(const std::string& text) {
+    return text.size() <= 120 ? text
+                              : text.substr(0, 120) + "... (" + std::to_string(text.size()) + ")";
+}
+
 class TutorialSwitch : public ITutorial {
 public:
     bool Running = false;
@@ -338,6 +344,23 @@ MatchResult Result(int32_t winner, int32_t player, int32_t opponent, int32_t tar
     r.Xp = xp;
     r.Multiplier = multiplier;
     return r;
+}
+
+TEST_F(MatchHudTest, LongStoredNamesShowTheirFirstTwentyFourCharactersInTheHudAndTheEndPanel) {
+    const std::string stored = "Ötü" + std::string(100000, 'x');
+    const std::string shown = "Ötü" + std::string(21, 'x');
+    Player().PlayerName = stored;
+    Open(PlayMode::Multi);
+    EXPECT_EQ(Abridged(H.TextOf("Canvas/Hud/MultiScore/PlayerName")), shown);
+    EXPECT_EQ(H.TextOf("Canvas/Hud/MultiScore/PlayerAvatar/Initial"), "Ö");
+
+    Game().OpponentName = "Şule" + std::string(100000, 'y');
+    Hud->ShowWinLose(Result(0, 260, 210, 0, 200, 20, 0));
+    H.Advance(0.5f, kStep);
+    EXPECT_EQ(Abridged(H.TextOf("Canvas/WinLoseMulti/Panel/PlayerName")), shown);
+    EXPECT_EQ(Abridged(H.TextOf("Canvas/WinLoseMulti/Panel/OpponentName")),
+              "Şule" + std::string(20, 'y'));
+    EXPECT_TRUE(Player().PlayerName == stored) << "the record keeps the whole name";
 }
 
 class EndPanelTest : public MatchHudTest, public ::testing::WithParamInterface<EndCase> {};

@@ -38,6 +38,12 @@ constexpr const char* kField = "Canvas/Popups/ProfilePopup/Panel/NameField";
 constexpr const char* kSettings = "Canvas/Popups/SettingsPopup";
 constexpr const char* kRows = "Canvas/Popups/SettingsPopup/Panel/";
 
+/// A text as a failure shows it: a long one by its start and its length.
+std::string Abridged(const std::string& text) {
+    return text.size() <= 120 ? text
+                              : text.substr(0, 120) + "... (" + std::to_string(text.size()) + ")";
+}
+
 struct OneSkin : Save::IDiceCatalogue {
     std::vector<Save::DiceCatalogueEntry> SortById() override { return {{0, false}}; }
 };
@@ -157,6 +163,40 @@ TEST_F(ProfileTest, ALongNameShrinksToTheCaptionSizeAndThenLosesItsEnd) {
     EXPECT_EQ(Player().PlayerName, "WWWWWWWWWWWWWWWWWWWWWWWW");
     App::ProfilePopup::NameChanged().Emit("Ada");
     EXPECT_EQ(name.FontSize, App::Theme::TextSize::Body);
+}
+
+TEST_F(ProfileTest, AStoredNameOfAnyLengthIsShownByItsFirstTwentyFourCharacters) {
+    // Names the field never takes but an old or edited record may hold. Each is shown by its
+    // first 24 characters, which the panel then shrinks and shortens as any long name.
+    struct Case {
+        std::string letter;
+        size_t length;
+    };
+    const Case cases[] = {{"x", 2000}, {"x", 100000}, {"ğ", 100000}, {"\U0001F3B2", 100000}};
+    for (const Case& c : cases) {
+        std::string stored;
+        for (size_t i = 0; i < c.length; ++i) {
+            stored += c.letter;
+        }
+        std::string first;
+        for (int i = 0; i < App::kNameLimit; ++i) {
+            first += c.letter;
+        }
+        Player().PlayerName = stored;
+        Open();
+        OpenProfile();
+        ASSERT_EQ(Abridged(H.TextOf(std::string(kField) + "/Placeholder")), first) << c.length;
+
+        UI::Text& name = *Get(std::string(kPanel) + "/Name").GetComponent<UI::Text>();
+        EXPECT_EQ(name.FontSize, App::Theme::TextSize::Caption);
+        ASSERT_TRUE(name.String.ends_with("\u2026")) << Abridged(name.String);
+        const std::string kept = name.String.substr(0, name.String.size() - 3);
+        EXPECT_TRUE(!kept.empty() && first.starts_with(kept)) << name.String;
+        EXPECT_LE(name.PreferredSize().x, 450.0f);
+        name.String = first.substr(0, kept.size() + c.letter.size()) + "\u2026";
+        EXPECT_GT(name.PreferredSize().x, 450.0f) << "one letter more would not fit";
+        EXPECT_TRUE(Player().PlayerName == stored) << "the record keeps the whole name";
+    }
 }
 
 TEST_F(ProfileTest, AnAvatarIndexBeyondTheListLeavesThePicture) {
