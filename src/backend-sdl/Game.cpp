@@ -10,6 +10,7 @@
 #include "backend-sdl/DemoScene.h"
 #include "backend-sdl/ScriptRunner.h"
 #include "backend-sdl/SdlAudio.h"
+#include "backend-sdl/Termination.h"
 #include "core/util/DataPath.h"
 #include "engine/harness/Harness.h"
 
@@ -23,6 +24,8 @@ constexpr double kMaxHeldSeconds = 0.5;
 // The longest an idle window sleeps without input: work that is polled rather than scheduled
 // (a load finishing on a worker thread) is still noticed this soon.
 constexpr double kIdlePollSeconds = 0.1;
+// How long a minimised window sleeps between looks at a termination signal.
+constexpr double kAwayPollSeconds = 0.25;
 
 Engine::EngineOptions MakeEngineOptions(const LaunchOptions& options, Platform& platform,
                                         const std::filesystem::path& dataDir) {
@@ -111,6 +114,10 @@ int RunGame(const LaunchOptions& options, const GameHooks& hooks,
         }
         dataOption = benchData->Path();
     }
+    // The figures are stopped as any program is; the game and the scripts save first.
+    if (options.RunMode != LaunchOptions::Mode::Bench) {
+        CatchTerminationSignals();
+    }
     std::string error;
     auto platform = Platform::Open(
         {options.Width, options.Height, windowless, options.RenderDriver, options.AssetsDir},
@@ -137,12 +144,11 @@ int RunGame(const LaunchOptions& options, const GameHooks& hooks,
         case LaunchOptions::Mode::Bench:
             return RunBench(options, active, *platform, engine, dataDir, started);
         default:
-            RunWindow(*platform, engine, active);
-            return 0;
+            return RunWindow(*platform, engine, active);
     }
 }
 
-void RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hooks) {
+int RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hooks) {
     bool running = true;
     bool away = false;
     auto onEvent = [&](AppEvent e) {
@@ -160,9 +166,10 @@ void RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hook
     Uint64 last = SDL_GetPerformanceCounter();
     double heldSeconds = 0.0;
     bool unshown = false;
-    while (running) {
+    while (running && TerminationSignal() == 0) {
         if (away) {
-            platform.WaitAndPump(engine.GetInput(), onEvent);
+            // Not forever: a termination signal is noticed at the next wake.
+            platform.WaitAndPump(engine.GetInput(), onEvent, kAwayPollSeconds);
             last = SDL_GetPerformanceCounter();
             continue;
         }
@@ -210,6 +217,11 @@ void RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hook
         }
     }
     hooks.Shutdown(engine);
+    if (const int signal = TerminationSignal(); signal != 0) {
+        std::fprintf(stderr, "yatzy: stopped by %s after saving\n", SignalName(signal));
+        return TerminatedStatus(signal);
+    }
+    return 0;
 }
 
 }  // namespace Tesk::Sdl
