@@ -12,6 +12,7 @@
 #include "backend-sdl/SdlAudio.h"
 #include "backend-sdl/Termination.h"
 #include "core/util/DataPath.h"
+#include "core/util/FolderLock.h"
 #include "engine/harness/Harness.h"
 
 namespace Tesk::Sdl {
@@ -114,6 +115,28 @@ int RunGame(const LaunchOptions& options, const GameHooks& hooks,
         }
         dataOption = benchData->Path();
     }
+    const std::filesystem::path dataDir = PersistentDataPath(dataOption);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    // Two copies on one folder would each write its own records over the other's and remove
+    // the other's half-written files at start: the second one stops before reading anything.
+    const FolderLock lock = FolderLock::Take(dataDir);
+    if (lock.GetState() == FolderLock::State::Busy) {
+        const std::string message = "another copy of the game is using the data folder " +
+                                    dataDir.string() + "; close it first";
+        std::fprintf(stderr, "yatzy: %s\n", message.c_str());
+        if (!windowless) {
+            // Fails quietly without a display; the line above is then all there is.
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Yatzy", message.c_str(), nullptr);
+        }
+        return 1;
+    }
+    if (!lock.Held()) {
+        // A folder that takes no lock file is one the game cannot keep progress in either,
+        // which the game tells the player itself.
+        std::fprintf(stderr, "yatzy: the data folder is not locked against a second copy (%s)\n",
+                     lock.Error().c_str());
+    }
     // The figures are stopped as any program is; the game and the scripts save first.
     if (options.RunMode != LaunchOptions::Mode::Bench) {
         CatchTerminationSignals();
@@ -126,9 +149,6 @@ int RunGame(const LaunchOptions& options, const GameHooks& hooks,
         std::fprintf(stderr, "yatzy: %s\n", error.c_str());
         return 1;
     }
-    const std::filesystem::path dataDir = PersistentDataPath(dataOption);
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
     // The loop owns the engine; a scripted run lends it to the harness.
     Engine::Engine engine(MakeEngineOptions(options, *platform, dataDir));
     GameHooks active = hooks;
