@@ -323,6 +323,19 @@ TEST_F(SaveGameTest, TheWriterThreadSavesInTheBackgroundAndReportsFailuresBack) 
     EXPECT_EQ(log.Errors[1], "FixSaveGame");
     EXPECT_TRUE(store->StatsData().Dirty);  // the next save tries again
     EXPECT_FALSE(store->PlayerData().Dirty);
+    EXPECT_TRUE(store->SavesFailing());  // for the app to tell the player
+    // A player record written alone waits for the next save the same way.
+    AtomicFile::FailWritesAfterForTesting(5);
+    store->SavePlayer();
+    store->FinishWrites();
+    AtomicFile::FailWritesAfterForTesting(std::nullopt);
+    EXPECT_TRUE(store->PlayerData().Dirty);
+    EXPECT_TRUE(store->SavesFailing());
+
+    store->Save();  // room again: what waited is written
+    store->FinishWrites();
+    EXPECT_FALSE(store->SavesFailing());
+    EXPECT_FALSE(AnyDirty(*store));
 
     // Saves handed over just before the end reach the disk: the store waits for them.
     store->PlayerData().ChangeExp(4);
