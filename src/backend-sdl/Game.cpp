@@ -44,21 +44,34 @@ Engine::EngineOptions MakeEngineOptions(const LaunchOptions& options, Platform& 
     return e;
 }
 
-int RunScript(const LaunchOptions& options, const GameHooks& hooks, Platform& platform,
-              Engine::Engine& engine) {
-    std::ifstream in(options.Script, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "yatzy: cannot read the script %s\n", options.Script.c_str());
-        return 2;
+// Reads and checks the whole script before anything runs; prints why it cannot be used.
+std::optional<ParsedScript> ReadScript(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        std::fprintf(stderr, "yatzy: the script %s is a folder, not a file\n", file.c_str());
+        return std::nullopt;
     }
+    std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
-    text << in.rdbuf();
-    const ParsedScript script = ParseScript(text.str());
-    const std::string name = options.Script.filename().string();
-    if (!script.Ok()) {
-        std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), script.ErrorLine, script.Error.c_str());
-        return 2;
+    if (in) {
+        text << in.rdbuf();
     }
+    if (!in || in.bad()) {
+        std::fprintf(stderr, "yatzy: cannot read the script %s\n", file.c_str());
+        return std::nullopt;
+    }
+    ParsedScript script = ParseScript(text.str());
+    if (!script.Ok()) {
+        std::fprintf(stderr, "%s:%d: %s\n", file.filename().c_str(), script.ErrorLine,
+                     script.Error.c_str());
+        return std::nullopt;
+    }
+    return script;
+}
+
+int RunScript(const LaunchOptions& options, const ParsedScript& script, const GameHooks& hooks,
+              Platform& platform, Engine::Engine& engine) {
+    const std::string name = options.Script.filename().string();
     // The script's eyes and hands: the harness's queries on the running engine.
     Engine::Harness harness(engine);
     ScriptRunner runner(platform, harness, name, options.ScreenshotsDir);
@@ -104,6 +117,14 @@ void BootStress(Engine::Engine& engine, Platform& platform) {
 int RunGame(const LaunchOptions& options, const GameHooks& hooks,
             std::chrono::steady_clock::time_point started) {
     const bool windowless = options.RunMode != LaunchOptions::Mode::Window;
+    // A script that cannot be used is refused before the game touches anything.
+    std::optional<ParsedScript> script;
+    if (options.RunMode == LaunchOptions::Mode::Headless) {
+        script = ReadScript(options.Script);
+        if (!script) {
+            return 2;
+        }
+    }
     // Figures must not read or leave anything in the player's own data folder.
     std::optional<TemporaryFolder> benchData;
     std::optional<std::filesystem::path> dataOption = options.DataDir;
@@ -160,7 +181,7 @@ int RunGame(const LaunchOptions& options, const GameHooks& hooks,
     active.Boot(engine, *platform, options, dataDir);
     switch (options.RunMode) {
         case LaunchOptions::Mode::Headless:
-            return RunScript(options, active, *platform, engine);
+            return RunScript(options, *script, active, *platform, engine);
         case LaunchOptions::Mode::Bench:
             return RunBench(options, active, *platform, engine, dataDir, started);
         default:

@@ -56,6 +56,12 @@ TEST(SdlScript, QuotedTextKeepsItsSpaces) {
     EXPECT_EQ(s.Steps[0].Text, "  two  spaces ");
 }
 
+TEST(SdlScript, TakesADayLongStep) {
+    const ParsedScript s = ParseScript("wait 86400\n");
+    ASSERT_TRUE(s.Ok()) << s.ErrorLine << ": " << s.Error;
+    EXPECT_FLOAT_EQ(s.Steps[0].Seconds, kMaxStepSeconds);
+}
+
 TEST(SdlScript, RefusesMalformedLinesWithTheirNumber) {
     struct Case {
         const char* text;
@@ -78,6 +84,10 @@ TEST(SdlScript, RefusesMalformedLinesWithTheirNumber) {
         {"now -5", "SECONDS must not be negative"},
         {"now", "expected: now SECONDS_SINCE_1970"},
         {"advance-now soon", "SECONDS must be a number"},
+        // A step longer than a day holds the run for hours of drawn frames.
+        {"wait 86401", "SECONDS must be at most 86400 (a day)"},
+        {"drag Canvas/S 10 0 1e6", "SECONDS must be at most 86400"},
+        {"wait-until-visible Canvas/S 90000", "TIMEOUT must be at most 86400"},
     };
     for (const Case& c : cases) {
         const ParsedScript s = ParseScript(std::string("wait 1\n# fine\n") + c.text + "\nquit\n");
