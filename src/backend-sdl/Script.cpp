@@ -5,6 +5,7 @@
 #include <map>
 
 #include "backend-sdl/KeyNames.h"
+#include "core/save/RecordEdit.h"
 
 namespace Tesk::Sdl {
 namespace {
@@ -226,8 +227,15 @@ std::string Fill(ScriptStep& step, const Tokens& t) {
             step.Target = w[1];
             step.Text = FreeText(t, 1);
             const size_t dot = step.Target.find('.');
-            return dot == std::string::npos || dot == 0 || dot + 1 == step.Target.size()
-                       ? "name a record member as RECORD.MEMBER, not '" + step.Target + "'"
+            if (dot == std::string::npos || dot == 0 || dot + 1 == step.Target.size()) {
+                return "name a record member as RECORD.MEMBER, not '" + step.Target + "'";
+            }
+            // A value the game would refuse to load is refused now, not found at the next
+            // start; judged here on a new player's records, again on the live ones at the step.
+            return step.Kind == StepKind::SetRecord
+                       ? Save::CheckRecordField(std::string_view(step.Target).substr(0, dot),
+                                                std::string_view(step.Target).substr(dot + 1),
+                                                step.Text)
                        : std::string();
         }
         case StepKind::Quit:

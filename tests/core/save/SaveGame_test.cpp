@@ -392,6 +392,32 @@ TEST_F(SaveGameTest, ARecordMemberIsSetAndReadAsText) {
               "SoloGameStats is not a plain value and cannot be set");
     EXPECT_FALSE(RecordFieldText(*store, "Player", "Gold"));
     EXPECT_EQ(store->PlayerData().Level, 7);
+
+    // What the next start would refuse to load is refused now, and changes nothing.
+    store->PlayerData().Dirty = store->GameData().Dirty = false;
+    const struct {
+        const char* Record;
+        const char* Member;
+        const char* Value;
+        const char* Error;
+    } refused[] = {
+        {"PlayerData", "Level", "0", "'0' cannot be kept in PlayerData.Level: "},
+        {"PlayerData", "Level", "3000000000", "'3000000000' is not in range for Level"},
+        {"PlayerData", "PlayerName", "\xC3(", "PlayerData.PlayerName: string is not valid UTF-8"},
+        {"GameData", "PlayModeType", "3", "PlayModeType holds 3, which is out of range"},
+        {"GameData", "Reward", "inf", "'inf' is not a number for Reward"},
+        {"GameData", "Reward", "1e39", "'1e39' is not in range for Reward"},
+        {"MinigameData", "LastSpinTime", "nan", "'nan' is not a number for LastSpinTime"},
+    };
+    for (const auto& c : refused) {
+        const std::string error = SetRecordField(*store, c.Record, c.Member, c.Value);
+        EXPECT_NE(error.find(c.Error), std::string::npos) << c.Member << ": " << error;
+        EXPECT_EQ(CheckRecordField(c.Record, c.Member, c.Value), error);
+    }
+    EXPECT_EQ(store->PlayerData().Level, 7);
+    EXPECT_EQ(store->PlayerData().PlayerName, "Ayşe ı");
+    EXPECT_EQ(store->GameData().PlayModeType, PlayMode::Multi);
+    EXPECT_FALSE(store->PlayerData().Dirty || store->GameData().Dirty);
 }
 
 }  // namespace
