@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <set>
 
 namespace Tesk::Sdl {
 namespace {
@@ -35,8 +36,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
     o.AssetsDir = assetsEnv.empty() ? defaults.AssetsDir : std::filesystem::path(assetsEnv);
     o.SoundsDir = defaults.SoundsDir;
     bool sizeGiven = false;
+    // Which of two values was meant cannot be known: a repeated option is refused.
+    std::set<std::string, std::less<>> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a.starts_with("-") && !given.insert(a == "-h" ? "--help" : a).second) {
+            result.Error = "option " + (a == "-h" ? std::string("--help") : a) + " is given twice";
+            return result;
+        }
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 result.Error = a + " needs a value";

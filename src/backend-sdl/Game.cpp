@@ -10,7 +10,9 @@
 #include "backend-sdl/DemoScene.h"
 #include "backend-sdl/ScriptRunner.h"
 #include "backend-sdl/SdlAudio.h"
+#include "backend-sdl/Termination.h"
 #include "core/util/DataPath.h"
+#include "core/util/FolderLock.h"
 #include "engine/harness/Harness.h"
 
 namespace Tesk::Sdl {
@@ -23,6 +25,8 @@ constexpr double kMaxHeldSeconds = 0.5;
 // The longest an idle window sleeps without input: work that is polled rather than scheduled
 // (a load finishing on a worker thread) is still noticed this soon.
 constexpr double kIdlePollSeconds = 0.1;
+// How long a minimised window sleeps between looks at a termination signal.
+constexpr double kAwayPollSeconds = 0.25;
 
 Engine::EngineOptions MakeEngineOptions(const LaunchOptions& options, Platform& platform,
                                         const std::filesystem::path& dataDir) {
@@ -40,21 +44,34 @@ Engine::EngineOptions MakeEngineOptions(const LaunchOptions& options, Platform& 
     return e;
 }
 
-int RunScript(const LaunchOptions& options, const GameHooks& hooks, Platform& platform,
-              Engine::Engine& engine) {
-    std::ifstream in(options.Script, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "yatzy: cannot read the script %s\n", options.Script.c_str());
-        return 2;
+// Reads and checks the whole script before anything runs; prints why it cannot be used.
+std::optional<ParsedScript> ReadScript(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        std::fprintf(stderr, "yatzy: the script %s is a folder, not a file\n", file.c_str());
+        return std::nullopt;
     }
+    std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
-    text << in.rdbuf();
-    const ParsedScript script = ParseScript(text.str());
-    const std::string name = options.Script.filename().string();
-    if (!script.Ok()) {
-        std::fprintf(stderr, "%s:%d: %s\n", name.c_str(), script.ErrorLine, script.Error.c_str());
-        return 2;
+    if (in) {
+        text << in.rdbuf();
     }
+    if (!in || in.bad()) {
+        std::fprintf(stderr, "yatzy: cannot read the script %s\n", file.c_str());
+        return std::nullopt;
+    }
+    ParsedScript script = ParseScript(text.str());
+    if (!script.Ok()) {
+        std::fprintf(stderr, "%s:%d: %s\n", file.filename().c_str(), script.ErrorLine,
+                     script.Error.c_str());
+        return std::nullopt;
+    }
+    return script;
+}
+
+int RunScript(const LaunchOptions& options, const ParsedScript& script, const GameHooks& hooks,
+              Platform& platform, Engine::Engine& engine) {
+    const std::string name = options.Script.filename().string();
     // The script's eyes and hands: the harness's queries on the running engine.
     Engine::Harness harness(engine);
     ScriptRunner runner(platform, harness, name, options.ScreenshotsDir);
@@ -100,6 +117,14 @@ void BootStress(Engine::Engine& engine, Platform& platform) {
 int RunGame(const LaunchOptions& options, const GameHooks& hooks,
             std::chrono::steady_clock::time_point started) {
     const bool windowless = options.RunMode != LaunchOptions::Mode::Window;
+    // A script that cannot be used is refused before the game touches anything.
+    std::optional<ParsedScript> script;
+    if (options.RunMode == LaunchOptions::Mode::Headless) {
+        script = ReadScript(options.Script);
+        if (!script) {
+            return 2;
+        }
+    }
     // Figures must not read or leave anything in the player's own data folder.
     std::optional<TemporaryFolder> benchData;
     std::optional<std::filesystem::path> dataOption = options.DataDir;
@@ -111,6 +136,32 @@ int RunGame(const LaunchOptions& options, const GameHooks& hooks,
         }
         dataOption = benchData->Path();
     }
+    const std::filesystem::path dataDir = PersistentDataPath(dataOption);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    // Two copies on one folder would each write its own records over the other's and remove
+    // the other's half-written files at start: the second one stops before reading anything.
+    const FolderLock lock = FolderLock::Take(dataDir);
+    if (lock.GetState() == FolderLock::State::Busy) {
+        const std::string message = "another copy of the game is using the data folder " +
+                                    dataDir.string() + "; close it first";
+        std::fprintf(stderr, "yatzy: %s\n", message.c_str());
+        if (!windowless) {
+            // Fails quietly without a display; the line above is then all there is.
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Yatzy", message.c_str(), nullptr);
+        }
+        return 1;
+    }
+    if (!lock.Held()) {
+        // A folder that takes no lock file is one the game cannot keep progress in either,
+        // which the game tells the player itself.
+        std::fprintf(stderr, "yatzy: the data folder is not locked against a second copy (%s)\n",
+                     lock.Error().c_str());
+    }
+    // The figures are stopped as any program is; the game and the scripts save first.
+    if (options.RunMode != LaunchOptions::Mode::Bench) {
+        CatchTerminationSignals();
+    }
     std::string error;
     auto platform = Platform::Open(
         {options.Width, options.Height, windowless, options.RenderDriver, options.AssetsDir},
@@ -119,9 +170,6 @@ int RunGame(const LaunchOptions& options, const GameHooks& hooks,
         std::fprintf(stderr, "yatzy: %s\n", error.c_str());
         return 1;
     }
-    const std::filesystem::path dataDir = PersistentDataPath(dataOption);
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
     // The loop owns the engine; a scripted run lends it to the harness.
     Engine::Engine engine(MakeEngineOptions(options, *platform, dataDir));
     GameHooks active = hooks;
@@ -133,16 +181,15 @@ int RunGame(const LaunchOptions& options, const GameHooks& hooks,
     active.Boot(engine, *platform, options, dataDir);
     switch (options.RunMode) {
         case LaunchOptions::Mode::Headless:
-            return RunScript(options, active, *platform, engine);
+            return RunScript(options, *script, active, *platform, engine);
         case LaunchOptions::Mode::Bench:
             return RunBench(options, active, *platform, engine, dataDir, started);
         default:
-            RunWindow(*platform, engine, active);
-            return 0;
+            return RunWindow(*platform, engine, active);
     }
 }
 
-void RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hooks) {
+int RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hooks) {
     bool running = true;
     bool away = false;
     auto onEvent = [&](AppEvent e) {
@@ -160,9 +207,10 @@ void RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hook
     Uint64 last = SDL_GetPerformanceCounter();
     double heldSeconds = 0.0;
     bool unshown = false;
-    while (running) {
+    while (running && TerminationSignal() == 0) {
         if (away) {
-            platform.WaitAndPump(engine.GetInput(), onEvent);
+            // Not forever: a termination signal is noticed at the next wake.
+            platform.WaitAndPump(engine.GetInput(), onEvent, kAwayPollSeconds);
             last = SDL_GetPerformanceCounter();
             continue;
         }
@@ -210,6 +258,11 @@ void RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hook
         }
     }
     hooks.Shutdown(engine);
+    if (const int signal = TerminationSignal(); signal != 0) {
+        std::fprintf(stderr, "yatzy: stopped by %s after saving\n", SignalName(signal));
+        return TerminatedStatus(signal);
+    }
+    return 0;
 }
 
 }  // namespace Tesk::Sdl

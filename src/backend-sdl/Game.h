@@ -30,8 +30,9 @@ int RunGame(const LaunchOptions& options, const GameHooks& hooks,
 
 /// The window's frame loop: real time, each frame's time capped, paced to the engine's
 /// target frame rate (vsync when it sets none); nothing runs while minimised. Returns when
-/// the window closes, after the game's shutdown.
-void RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hooks);
+/// the window closes or a termination signal comes, after the game's shutdown: 0, or the
+/// signal's status (`TerminatedStatus`).
+int RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hooks);
 
 /// `yatzy --bench`: prints start-up, frame and memory figures.
 int RunBench(const LaunchOptions& options, const GameHooks& hooks, Platform& platform,

@@ -103,6 +103,9 @@ std::unique_ptr<Platform> Platform::Open(const WindowOptions& options, std::stri
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // SDL would turn SIGTERM and SIGINT into a quit like the window's close, which a scripted
+    // run reports as passed; the game catches them itself (Termination.h).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::unique_ptr<Platform> p(new Platform());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL could not start: ") + SDL_GetError();

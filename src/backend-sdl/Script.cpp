@@ -5,6 +5,7 @@
 #include <map>
 
 #include "backend-sdl/KeyNames.h"
+#include "core/save/RecordEdit.h"
 
 namespace Tesk::Sdl {
 namespace {
@@ -150,6 +151,19 @@ std::string Fill(ScriptStep& step, const Tokens& t) {
         out = *n;
         return {};
     };
+    // A step of more than a day is a typo (milliseconds for seconds) that would hold the run for
+    // as long as it takes to draw every frame of it.
+    auto duration = [&](size_t i, float& out, const char* what, bool zeroAllowed) {
+        std::string problem = number(i, out, what);
+        if (problem.empty() && (out < 0.0f || (out == 0.0f && !zeroAllowed))) {
+            problem =
+                std::string(what) + (zeroAllowed ? " must not be negative" : " must be positive");
+        } else if (problem.empty() && out > kMaxStepSeconds) {
+            problem = std::string(what) + " must be at most " +
+                      std::to_string(static_cast<int>(kMaxStepSeconds)) + " (a day)";
+        }
+        return problem;
+    };
     std::string error;
     switch (step.Kind) {
         case StepKind::Tap:
@@ -171,8 +185,7 @@ std::string Fill(ScriptStep& step, const Tokens& t) {
             if (error = number(3, step.Point.y, "DY"); !error.empty() || w.size() < 5) {
                 return error;
             }
-            error = number(4, step.Seconds, "SECONDS");
-            return error.empty() && step.Seconds <= 0.0f ? "SECONDS must be positive" : error;
+            return duration(4, step.Seconds, "SECONDS", false);
         case StepKind::Key:
             if (const auto key = KeyFromName(w[1])) {
                 step.Key = *key;
@@ -183,8 +196,7 @@ std::string Fill(ScriptStep& step, const Tokens& t) {
             step.Text = FreeText(t, 0);
             return {};
         case StepKind::Wait:
-            error = number(1, step.Seconds, "SECONDS");
-            return error.empty() && step.Seconds < 0.0f ? "SECONDS must not be negative" : error;
+            return duration(1, step.Seconds, "SECONDS", true);
         case StepKind::ExpectText:
             step.Target = w[1];
             step.Text = FreeText(t, 1);
@@ -193,10 +205,7 @@ std::string Fill(ScriptStep& step, const Tokens& t) {
         case StepKind::WaitUntilVisible:
             step.Target = w[1];
             step.Seconds = kDefaultWaitTimeout;
-            if (w.size() == 3) {
-                error = number(2, step.Seconds, "TIMEOUT");
-            }
-            return error.empty() && step.Seconds <= 0.0f ? "TIMEOUT must be positive" : error;
+            return w.size() == 3 ? duration(2, step.Seconds, "TIMEOUT", false) : std::string();
         case StepKind::Screenshot:
             step.Target = w[1];
             if (step.Target.find('/') != std::string::npos || step.Target.starts_with('.')) {
@@ -218,8 +227,15 @@ std::string Fill(ScriptStep& step, const Tokens& t) {
             step.Target = w[1];
             step.Text = FreeText(t, 1);
             const size_t dot = step.Target.find('.');
-            return dot == std::string::npos || dot == 0 || dot + 1 == step.Target.size()
-                       ? "name a record member as RECORD.MEMBER, not '" + step.Target + "'"
+            if (dot == std::string::npos || dot == 0 || dot + 1 == step.Target.size()) {
+                return "name a record member as RECORD.MEMBER, not '" + step.Target + "'";
+            }
+            // A value the game would refuse to load is refused now, not found at the next
+            // start; judged here on a new player's records, again on the live ones at the step.
+            return step.Kind == StepKind::SetRecord
+                       ? Save::CheckRecordField(std::string_view(step.Target).substr(0, dot),
+                                                std::string_view(step.Target).substr(dot + 1),
+                                                step.Text)
                        : std::string();
         }
         case StepKind::Quit:

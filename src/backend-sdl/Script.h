@@ -67,5 +67,7 @@ ParsedScript ParseScript(std::string_view text);
 inline constexpr float kDefaultDragSeconds = 0.25f;
 /// How long the wait-until steps wait when the script does not say.
 inline constexpr float kDefaultWaitTimeout = 10.0f;
+/// The longest a step may last (`wait`, a drag, a wait-until's timeout): a day.
+inline constexpr float kMaxStepSeconds = 86400.0f;
 
 }  // namespace Tesk::Sdl

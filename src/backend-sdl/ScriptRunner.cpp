@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "backend-sdl/KeyNames.h"
+#include "backend-sdl/Termination.h"
 #include "core/save/RecordEdit.h"
 #include "core/save/SaveGame.h"
 #include "engine/ui/RectTransform.h"
@@ -37,7 +38,14 @@ int ScriptRunner::Run(const ParsedScript& script) {
             Frame();
             started = true;
         }
-        if (const std::string failure = RunStep(step); !failure.empty()) {
+        const std::string failure = _signal == 0 ? RunStep(step) : std::string();
+        // A run cut short has not passed, whatever its step made of the frames it got.
+        if (_signal != 0 || (_signal = TerminationSignal()) != 0) {
+            std::fprintf(stderr, "%s:%d: terminated by %s; the game saved and stopped\n",
+                         _name.c_str(), step.Line, SignalName(_signal));
+            return TerminatedStatus(_signal);
+        }
+        if (!failure.empty()) {
             std::fprintf(stderr, "%s:%d: %s\n", _name.c_str(), step.Line, failure.c_str());
             return 1;
         }
@@ -52,6 +60,11 @@ int ScriptRunner::Run(const ParsedScript& script) {
 }
 
 void ScriptRunner::Frame() {
+    // Every long step runs frame by frame, so this is where a termination is noticed.
+    if (_signal != 0 || (_signal = TerminationSignal()) != 0) {
+        _quit = true;
+        return;
+    }
     Engine::Engine& engine = _harness.GetEngine();
     _platform.Pump(engine.GetInput(), [&](AppEvent e) {
         if (e == AppEvent::Quit) {
@@ -108,7 +121,7 @@ std::string ScriptRunner::Drag(const ScriptStep& step) {
     PushMouse(SDL_MOUSEBUTTONDOWN, from);
     Frame();
     const int n = std::max(1, FramesIn(step.Seconds));
-    for (int i = 1; i <= n; ++i) {
+    for (int i = 1; i <= n && !_quit; ++i) {
         PushMouse(SDL_MOUSEMOTION,
                   from + step.Point * (static_cast<float>(i) / static_cast<float>(n)));
         Frame();
@@ -120,6 +133,9 @@ std::string ScriptRunner::Drag(const ScriptStep& step) {
 
 void ScriptRunner::Key(Engine::KeyCode key) {
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        if (_quit) {
+            return;
+        }
         SDL_Event e{};
         e.type = type;
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -133,7 +149,7 @@ void ScriptRunner::Type(const std::string& text) {
     // The text goes in as the platform's text input would compose it, one character a frame
     // (whole UTF-8 sequences), with key presses for the characters that have a key.
     size_t i = 0;
-    while (i < text.size()) {
+    while (i < text.size() && !_quit) {
         size_t n = 1;
         while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) {
             ++n;

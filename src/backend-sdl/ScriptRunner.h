@@ -22,9 +22,11 @@ public:
                  std::filesystem::path screenshotsDir);
 
     /// Runs the steps in order; 0 when all passed (or `quit` came), 1 at the first failure,
-    /// which is printed as "NAME:LINE: what failed".
+    /// which is printed as "NAME:LINE: what failed", and `TerminatedStatus` when a SIGTERM or
+    /// SIGINT ended the run (printed as "NAME:LINE: terminated by SIGTERM; ...").
     int Run(const ParsedScript& script);
-    /// Runs one frame: pending events, one engine step, draw, present.
+    /// Runs one frame: pending events, one engine step, draw, present. Once a termination
+    /// signal has come it runs none and ends the run instead.
     void Frame();
 
 private:
@@ -45,6 +47,8 @@ private:
     std::string _name;
     std::filesystem::path _screenshots;
     bool _quit = false;
+    // The termination signal that ended the run, or 0.
+    int _signal = 0;
 };
 
 }  // namespace Tesk::Sdl

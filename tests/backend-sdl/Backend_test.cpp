@@ -64,12 +64,20 @@ TEST(SdlCommandLine, RefusesWrongArguments) {
         {"--data-dir", ""},
         {"--renderer", "vulkan"},
         {"--renderer", ""},
+        // Which of two values was meant is anyone's guess.
+        {"--data-dir", "/a", "--data-dir", "/b"},
+        {"--demo", "--demo"},
+        {"--help", "-h"},
     };
     for (const auto& args : bad) {
         EXPECT_FALSE(ParseCommandLine(args, kDefaults, "", kRenderers).Error.empty()) << args[0];
     }
     EXPECT_EQ(ParseCommandLine({"--renderer", "vulkan"}, kDefaults, "", kRenderers).Error,
               "--renderer takes one of opengl, software, not 'vulkan'");
+    EXPECT_EQ(
+        ParseCommandLine({"--seed", "1", "--now", "5", "--seed", "1"}, kDefaults, "", kRenderers)
+            .Error,
+        "option --seed is given twice");
     EXPECT_EQ(ParseCommandLine({"--renderer", "software"}, kDefaults, "", kRenderers)
                   .Options.RenderDriver,
               "software");

@@ -56,6 +56,18 @@ TEST(SdlScript, QuotedTextKeepsItsSpaces) {
     EXPECT_EQ(s.Steps[0].Text, "  two  spaces ");
 }
 
+TEST(SdlScript, TakesADayLongStepAndRecordEditsTheGameCanLoad) {
+    const ParsedScript s = ParseScript(
+        "wait 86400\n"
+        "set PlayerData.Level 5\n"
+        "set GameData.PlayModeType 2\n"
+        "set PlayerData.PlayerName \"Ayşe Yılmaz\"\n"
+        "set PlayerData.Gold 1e300\n");
+    ASSERT_TRUE(s.Ok()) << s.ErrorLine << ": " << s.Error;
+    EXPECT_FLOAT_EQ(s.Steps[0].Seconds, kMaxStepSeconds);
+    EXPECT_EQ(s.Steps[3].Text, "Ayşe Yılmaz");
+}
+
 TEST(SdlScript, RefusesMalformedLinesWithTheirNumber) {
     struct Case {
         const char* text;
@@ -78,6 +90,21 @@ TEST(SdlScript, RefusesMalformedLinesWithTheirNumber) {
         {"now -5", "SECONDS must not be negative"},
         {"now", "expected: now SECONDS_SINCE_1970"},
         {"advance-now soon", "SECONDS must be a number"},
+        // A step longer than a day holds the run for hours of drawn frames.
+        {"wait 86401", "SECONDS must be at most 86400 (a day)"},
+        {"drag Canvas/S 10 0 1e6", "SECONDS must be at most 86400"},
+        {"wait-until-visible Canvas/S 90000", "TIMEOUT must be at most 86400"},
+        // A record edit the game could not load back is refused before anything runs.
+        {"set PlayerData.Level 0", "'0' cannot be kept in PlayerData.Level"},
+        {"set GameData.PlayModeType 3", "PlayModeType holds 3, which is out of range"},
+        {"set GameData.Diff -1", "Diff holds -1, which is out of range"},
+        {"set PlayerData.Gold -5", "'-5' is not a non-negative number for Gold"},
+        {"set PlayerData.Level 3000000000", "'3000000000' is not in range for Level"},
+        {"set GameData.Reward inf", "'inf' is not a number for Reward"},
+        {"set PlayerData.TutorialCompleted yes", "'yes' is not true or false"},
+        {"set PlayerData.Nope 1", "PlayerData has no member Nope"},
+        {"set Player.Gold 1", "no record named Player"},
+        {"set StatsData.SoloGameStats 1", "SoloGameStats is not a plain value"},
     };
     for (const Case& c : cases) {
         const ParsedScript s = ParseScript(std::string("wait 1\n# fine\n") + c.text + "\nquit\n");

@@ -26,6 +26,18 @@ launch("unknown renderer" 2 "^yatzy: --renderer takes one of .*software.*, not '
 launch("empty data folder" 2 "^yatzy: --data-dir needs a folder"
     sh -c "\"$0\" --data-dir ''" ${YATZY})
 
+# A script or command line that cannot be used is refused before the game touches anything.
+launch("script is a folder" 2 "^yatzy: the script .* is a folder, not a file"
+    ${YATZY} --headless --script ${WORK} --data-dir ${WORK}/untouched)
+launch("option given twice" 2 "^yatzy: option --seed is given twice"
+    ${YATZY} --headless --script ${WORK} --seed 1 --seed 2 --data-dir ${WORK}/untouched)
+file(WRITE ${WORK}/long.txt "# a typo for 864 s\nwait 864000\n")
+launch("step longer than a day" 2 "^long.txt:2: SECONDS must be at most 86400 \\(a day\\)"
+    ${YATZY} --headless --script ${WORK}/long.txt --data-dir ${WORK}/untouched)
+if(EXISTS ${WORK}/untouched)
+    message(FATAL_ERROR "a refused start made its data folder")
+endif()
+
 # The figures run in a folder of their own, never in the player's.
 launch("bench keeps out of the player's folder" 0 ""
     ${CMAKE_COMMAND} -E env HOME=${WORK}/home XDG_DATA_HOME=${WORK}/home/share

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "app/shell/StorageNotice.h"
 #include "core/config/Configs.h"
 #include "core/log/Log.h"
 #include "core/save/FileManager.h"
@@ -46,8 +47,23 @@ void SaveGameHolder::OnDestroy() {
 }
 
 void SaveGameHolder::Update() {
-    if (_store != nullptr) {
-        _store->PollWrites();
+    if (_store == nullptr) {
+        return;
+    }
+    _store->PollWrites();
+    // Told once when saving starts failing (the gold earned since would be gone at the next
+    // start without a word), and taken back once a save gets through again.
+    const bool failing = _store->SavesFailing();
+    if (failing == _toldFailing) {
+        return;
+    }
+    _toldFailing = failing;
+    if (failing) {
+        Log::Error("Saving failed: progress will not be kept until a save gets through");
+        ShowStorageNotice(GetWorld());
+    } else {
+        Log::Info("Saving works again");
+        HideStorageNotice(GetWorld());
     }
 }
 

@@ -18,6 +18,8 @@ namespace Tesk::App {
 /// repairs) the six records and makes the store `Save::SaveGame::Instance()`; it writes the
 /// changed records whenever the app goes to the background, through the store's writer thread
 /// (so the frame pays only the serialising), and takes in the writer's outcomes each frame.
+/// While saves fail it shows the storage notice (once per run of failures) and takes it
+/// away when one succeeds again.
 /// A later copy destroys itself.
 class SaveGameHolder : public SceneSingleton<SaveGameHolder> {
 public:
@@ -46,6 +48,8 @@ private:
     // Stands in for the catalogue when no tables are registered, so the store still repairs.
     Configuration::DiceConfig _noDice;
     std::unique_ptr<Save::CatalogueOfConfig> _catalogue;
+    // Whether the player has been shown that saves are failing.
+    bool _toldFailing = false;
     // Declared last: it borrows the preferences and the catalogue.
     std::unique_ptr<Save::SaveGame> _store;
 };

@@ -6,6 +6,7 @@
 #include "app/scenes/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/ui/RectTransform.h"
 
@@ -37,6 +38,10 @@ std::string DataFolderProblem(const std::filesystem::path& dataDir) {
 
 void ShowStorageNotice(Engine::World& world) {
     using namespace SceneKit;
+    if (Engine::GameObject* shown = world.KeptScene().FindRoot("StorageNotice")) {
+        shown->SetActive(true);
+        return;
+    }
     Engine::GameObject& root = MakeCanvas(world);
     root.SetName("StorageNotice");
     // Above every scene, which draws at order 0.
@@ -54,6 +59,12 @@ void ShowStorageNotice(Engine::World& world) {
     UI::Button& ok = MakeButton(world, banner, "OkButton", "OK", {0, -110}, {300, 130},
                                 SceneKit::ButtonRole::Plain);
     ok.OnClick.AddListener([&root] { root.SetActive(false); });
+}
+
+void HideStorageNotice(Engine::World& world) {
+    if (Engine::GameObject* shown = world.KeptScene().FindRoot("StorageNotice")) {
+        shown->SetActive(false);
+    }
 }
 
 }  // namespace Tesk::App

@@ -5,6 +5,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "core/save/RecordCodec.h"
 #include "core/save/RecordFields.h"
 #include "core/save/RecordJson.h"
 #include "core/save/SaveGame.h"
@@ -12,12 +13,16 @@
 namespace Tesk::Save {
 namespace {
 
+// A number of the member's type; `outOfRange` tells one too large for it from no number.
 template <typename T>
-std::optional<T> ParseNumber(std::string_view text) {
+std::optional<T> ParseNumber(std::string_view text, bool* outOfRange = nullptr) {
     T value{};
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || ptr != end) {
+        if (outOfRange != nullptr) {
+            *outOfRange = ec == std::errc::result_out_of_range && ptr == end;
+        }
         return std::nullopt;
     }
     if constexpr (std::is_floating_point_v<T>) {
@@ -63,15 +68,17 @@ private:
             }
             member = _value == "true";
         } else if constexpr (std::is_enum_v<T>) {
-            const auto n = ParseNumber<std::underlying_type_t<T>>(_value);
+            bool outOfRange = false;
+            const auto n = ParseNumber<std::underlying_type_t<T>>(_value, &outOfRange);
             if (!n) {
-                return Invalid("an integer");
+                return Invalid(outOfRange ? "in range" : "an integer");
             }
             member = static_cast<T>(*n);
         } else if constexpr (std::is_arithmetic_v<T>) {
-            const auto n = ParseNumber<T>(_value);
+            bool outOfRange = false;
+            const auto n = ParseNumber<T>(_value, &outOfRange);
             if (!n) {
-                return Invalid("a number");
+                return Invalid(outOfRange ? "in range" : "a number");
             }
             member = *n;
         } else if constexpr (std::is_same_v<T, std::string>) {
@@ -96,54 +103,106 @@ private:
     std::string _error;
 };
 
+// What the save reader makes of the record: the one judge of an edited value, so an edit is
+// refused exactly when the next start would refuse the file (types, ranges, enumerations,
+// text, and the records' own rules on their values, wherever the reader keeps them).
+template <typename Record>
+std::string ReaderProblem(const Record& record) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    Record back;
+    if (!RecordCodec::Encode(record, bytes, error) || !RecordCodec::Decode(bytes, back, error)) {
+        return error.empty() ? std::string("the record cannot be written") : error;
+    }
+    return {};
+}
+
+// Sets the member on a copy and takes the copy only when the reader would load it.
 template <typename Record>
 std::string Set(Record& record, std::string_view recordName, std::string_view field,
                 std::string_view value) {
+    Record edited = record;
     FieldSetter setter(field, value);
-    RecordFields<Record>::Visit(setter, record);
+    RecordFields<Record>::Visit(setter, edited);
     if (!setter.Found()) {
         return std::string(recordName) + " has no member " + std::string(field);
     }
-    if (setter.Error().empty()) {
-        record.Dirty = true;
+    if (!setter.Error().empty()) {
+        return setter.Error();
     }
-    return setter.Error();
+    if (const std::string problem = ReaderProblem(edited); !problem.empty()) {
+        std::string message(1, '\'');
+        message.append(value).append("' cannot be kept in ").append(recordName).append(".");
+        return message.append(field).append(": ").append(problem);
+    }
+    edited.Dirty = true;
+    record = std::move(edited);
+    return {};
 }
+
+// Calls `f(record)` with the record named `name` of `store`.
+template <typename Store, typename F>
+std::string WithRecord(Store& store, std::string_view name, F&& f) {
+    if (name == "PlayerData") {
+        return f(store.PlayerData());
+    }
+    if (name == "SettingsData") {
+        return f(store.SettingsData());
+    }
+    if (name == "GameData") {
+        return f(store.GameData());
+    }
+    if (name == "MinigameData") {
+        return f(store.MiniGameData());
+    }
+    if (name == "DiceData") {
+        return f(store.DiceData());
+    }
+    if (name == "StatsData") {
+        return f(store.StatsData());
+    }
+    return "no record named " + std::string(name) +
+           " (PlayerData, SettingsData, GameData, MinigameData, DiceData, StatsData)";
+}
+
+// A new player's six records, shaped like the store for `WithRecord`.
+struct NewRecords {
+    Save::PlayerData Player;
+    Save::SettingsData Settings;
+    Save::GameData Game;
+    Save::MinigameData Minigame;
+    Save::DiceData Dice;
+    Save::StatsData Stats;
+    Save::PlayerData& PlayerData() { return Player; }
+    Save::SettingsData& SettingsData() { return Settings; }
+    Save::GameData& GameData() { return Game; }
+    Save::MinigameData& MiniGameData() { return Minigame; }
+    Save::DiceData& DiceData() { return Dice; }
+    Save::StatsData& StatsData() { return Stats; }
+};
 
 }  // namespace
 
 std::string SetRecordField(SaveGame& store, std::string_view record, std::string_view field,
                            std::string_view value) {
-    if (record == "PlayerData") {
-        std::string error = Set(store.PlayerData(), record, field, value);
-        if (error.empty()) {
-            if (field == "Gold") {
-                PlayerData::GoldChanged().Emit();
-            } else if (field == "Experience" || field == "Level" || field == "MaxExperience") {
-                PlayerData::ExpChanged().Emit();
-            } else if (field == "AvatarIndex") {
-                PlayerData::AvatarChanged().Emit();
-            }
+    const std::string error =
+        WithRecord(store, record, [&](auto& r) { return Set(r, record, field, value); });
+    if (error.empty() && record == "PlayerData") {
+        if (field == "Gold") {
+            PlayerData::GoldChanged().Emit();
+        } else if (field == "Experience" || field == "Level" || field == "MaxExperience") {
+            PlayerData::ExpChanged().Emit();
+        } else if (field == "AvatarIndex") {
+            PlayerData::AvatarChanged().Emit();
         }
-        return error;
     }
-    if (record == "SettingsData") {
-        return Set(store.SettingsData(), record, field, value);
-    }
-    if (record == "GameData") {
-        return Set(store.GameData(), record, field, value);
-    }
-    if (record == "MinigameData") {
-        return Set(store.MiniGameData(), record, field, value);
-    }
-    if (record == "DiceData") {
-        return Set(store.DiceData(), record, field, value);
-    }
-    if (record == "StatsData") {
-        return Set(store.StatsData(), record, field, value);
-    }
-    return "no record named " + std::string(record) +
-           " (PlayerData, SettingsData, GameData, MinigameData, DiceData, StatsData)";
+    return error;
+}
+
+std::string CheckRecordField(std::string_view record, std::string_view field,
+                             std::string_view value) {
+    NewRecords records;
+    return WithRecord(records, record, [&](auto& r) { return Set(r, record, field, value); });
 }
 
 Expected<std::string> RecordFieldText(SaveGame& store, std::string_view record,

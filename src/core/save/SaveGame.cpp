@@ -234,11 +234,15 @@ Expected<void> SaveGame::WriteNow(const std::vector<PendingWrite>& writes) {
         for (const PendingWrite& write : writes) {
             _damaged.erase(write.Key);
         }
+        if (!writes.empty()) {
+            _savesFailing = false;
+        }
     }
     return written;
 }
 
 void SaveGame::SaveFailed(const std::string& error, bool fullSave) {
+    _savesFailing = true;
     if (fullSave) {
         Log::Error("Save\n" + PresenceLines(true, true, true, true, true, true) + "ex: " + error +
                    "\n\n" + error);
@@ -299,6 +303,7 @@ void SaveGame::SavePlayer() {
     } else {
         error = bytes.Error();
     }
+    _playerData.Dirty = true;  // the next save tries again
     SaveFailed(error, false);
 }
 
@@ -333,6 +338,7 @@ void SaveGame::PollWrites() {
             Log::Warning(note);
         }
         if (outcome.Result) {
+            _savesFailing = false;
             continue;
         }
         // As a failed save on this thread: the records stay dirty for the next save to retry,
@@ -340,10 +346,8 @@ void SaveGame::PollWrites() {
         for (const std::string& key : outcome.SetAsideKeys) {
             _damaged.insert(key);
         }
-        if (outcome.FullSave) {
-            for (const std::string& key : outcome.Keys) {
-                MarkDirty(key);
-            }
+        for (const std::string& key : outcome.Keys) {
+            MarkDirty(key);
         }
         SaveFailed(outcome.Result.Error(), outcome.FullSave);
     }

@@ -86,6 +86,10 @@ public:
     void PollWrites();
     /// Waits until every save handed over is on disk, then acts on the outcome (at quit).
     void FinishWrites();
+    /// Whether the last save that finished failed (its records wait, dirty, for the next
+    /// one): what is not on disk yet will be lost if the game ends now. A write that
+    /// succeeds clears it.
+    bool SavesFailing() const { return _savesFailing; }
     /// An inspecting tool's store: it never touches the disk (no leftover temporary files are
     /// removed, no damaged file is set aside).
     void SetReadOnly(bool readOnly) { _readOnly = readOnly; }
@@ -137,6 +141,7 @@ private:
     // Records whose file was there but could not be read: set aside before it is replaced.
     std::set<std::string, std::less<>> _damaged;
     bool _readOnly = false;
+    bool _savesFailing = false;
     std::unique_ptr<SaveWriter> _writer;
 };
 

@@ -15,9 +15,11 @@
 #include "app/shell/SceneInfo.h"
 #include "app/shell/SceneLoader.h"
 #include "app/shell/SoundManager.h"
+#include "app/shell/StorageNotice.h"
 #include "app/support/AppTesting.h"
 #include "app/teach/TutorialController.h"
 #include "core/save/FileManager.h"
+#include "core/util/AtomicFile.h"
 #include "services/localization/LocalizationHolder.h"
 #include "support/TempDir.h"
 
@@ -304,6 +306,60 @@ TEST_F(AppBoot, ADataFolderThatCannotKeepProgressIsToldToThePlayer) {
     EXPECT_TRUE(harness->IsVisible("StorageNotice/Banner"));
     ASSERT_TRUE(harness->Tap("StorageNotice/Banner/OkButton"));
     EXPECT_FALSE(harness->IsVisible("StorageNotice/Banner"));
+}
+
+TEST_F(AppBoot, ASaveThatFailsDuringPlayIsToldAtOnceAndTriedAgain) {
+    struct FullDisk {
+        FullDisk() { AtomicFile::FailWritesAfterForTesting(0); }
+        ~FullDisk() { AtomicFile::FailWritesAfterForTesting(std::nullopt); }
+    };
+    Start();
+    harness->Step();
+    UntilSceneChanges();     // into the match, where taps are taken
+    Store().FinishWrites();  // the first start's files are on disk
+    auto saveNow = [&] {
+        // The pause hands the files to the writer thread; its outcome is taken in by a frame.
+        harness->GetEngine().SetApplicationPaused(true);
+        Store().FinishWrites();
+        harness->GetEngine().SetApplicationPaused(false);
+        harness->Step();
+    };
+    const InfNumber goldBefore = Store().PlayerData().Gold;
+    {
+        const FullDisk full;
+        Store().PlayerData().ChangeGold(InfNumber(4321.0), Analytics::ItemTypes::HourlyGift);
+        saveNow();
+        EXPECT_TRUE(harness->IsVisible("StorageNotice/Banner/Text"));
+        EXPECT_TRUE(Store().PlayerData().Dirty);  // the gold waits for the next save
+        for (int i = 0; i < 10; ++i) {
+            harness->Step();
+        }
+        ASSERT_TRUE(harness->Tap("StorageNotice/Banner/OkButton"));
+        EXPECT_FALSE(harness->IsVisible("StorageNotice/Banner"));
+        // Once per run of failures: the player's OK holds while saves go on failing.
+        saveNow();
+        EXPECT_FALSE(harness->IsVisible("StorageNotice/Banner"));
+        EXPECT_TRUE(Store().PlayerData().Dirty);
+    }
+    auto saved = Save::FileManager::Load<Save::PlayerData>(Save::SaveGame::PlayerDataKey);
+    ASSERT_TRUE(saved && saved.Value().has_value()) << saved.Error();
+    EXPECT_EQ(saved.Value()->Gold, goldBefore);
+
+    // Room again: the next save writes the gold earned meanwhile, and the notice goes.
+    ShowStorageNotice(World());
+    saveNow();
+    EXPECT_FALSE(harness->IsVisible("StorageNotice/Banner"));
+    saved = Save::FileManager::Load<Save::PlayerData>(Save::SaveGame::PlayerDataKey);
+    ASSERT_TRUE(saved && saved.Value().has_value()) << saved.Error();
+    EXPECT_EQ(saved.Value()->Gold, Store().PlayerData().Gold);
+    EXPECT_NE(saved.Value()->Gold, goldBefore);
+
+    // A new failure is a new run of them: told again.
+    const FullDisk full;
+    Store().PlayerData().ChangeGold(InfNumber(1.0), Analytics::ItemTypes::HourlyGift);
+    saveNow();
+    EXPECT_TRUE(harness->IsVisible("StorageNotice/Banner"));
+    EXPECT_EQ(World().KeptScene().RootCount(), 8u);  // one notice, shown again
 }
 
 TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {

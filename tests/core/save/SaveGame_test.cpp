@@ -476,6 +476,19 @@ TEST_F(SaveGameTest, TheWriterThreadSavesInTheBackgroundAndReportsFailuresBack) 
     EXPECT_EQ(log.Errors[1], "FixSaveGame");
     EXPECT_TRUE(store->StatsData().Dirty);  // the next save tries again
     EXPECT_FALSE(store->PlayerData().Dirty);
+    EXPECT_TRUE(store->SavesFailing());  // for the app to tell the player
+    // A player record written alone waits for the next save the same way.
+    AtomicFile::FailWritesAfterForTesting(5);
+    store->SavePlayer();
+    store->FinishWrites();
+    AtomicFile::FailWritesAfterForTesting(std::nullopt);
+    EXPECT_TRUE(store->PlayerData().Dirty);
+    EXPECT_TRUE(store->SavesFailing());
+
+    store->Save();  // room again: what waited is written
+    store->FinishWrites();
+    EXPECT_FALSE(store->SavesFailing());
+    EXPECT_FALSE(AnyDirty(*store));
 
     // Saves handed over just before the end reach the disk: the store waits for them.
     store->PlayerData().ChangeExp(4);
@@ -532,6 +545,32 @@ TEST_F(SaveGameTest, ARecordMemberIsSetAndReadAsText) {
               "SoloGameStats is not a plain value and cannot be set");
     EXPECT_FALSE(RecordFieldText(*store, "Player", "Gold"));
     EXPECT_EQ(store->PlayerData().Level, 7);
+
+    // What the next start would refuse to load is refused now, and changes nothing.
+    store->PlayerData().Dirty = store->GameData().Dirty = false;
+    const struct {
+        const char* Record;
+        const char* Member;
+        const char* Value;
+        const char* Error;
+    } refused[] = {
+        {"PlayerData", "Level", "0", "'0' cannot be kept in PlayerData.Level: "},
+        {"PlayerData", "Level", "3000000000", "'3000000000' is not in range for Level"},
+        {"PlayerData", "PlayerName", "\xC3(", "PlayerData.PlayerName: string is not valid UTF-8"},
+        {"GameData", "PlayModeType", "3", "PlayModeType holds 3, which is out of range"},
+        {"GameData", "Reward", "inf", "'inf' is not a number for Reward"},
+        {"GameData", "Reward", "1e39", "'1e39' is not in range for Reward"},
+        {"MinigameData", "LastSpinTime", "nan", "'nan' is not a number for LastSpinTime"},
+    };
+    for (const auto& c : refused) {
+        const std::string error = SetRecordField(*store, c.Record, c.Member, c.Value);
+        EXPECT_NE(error.find(c.Error), std::string::npos) << c.Member << ": " << error;
+        EXPECT_EQ(CheckRecordField(c.Record, c.Member, c.Value), error);
+    }
+    EXPECT_EQ(store->PlayerData().Level, 7);
+    EXPECT_EQ(store->PlayerData().PlayerName, "Ayşe ı");
+    EXPECT_EQ(store->GameData().PlayModeType, PlayMode::Multi);
+    EXPECT_FALSE(store->PlayerData().Dirty || store->GameData().Dirty);
 }
 
 }  // namespace
