@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "core/save/RecordCodec.h"
+#include "core/save/RecordRules.h"
 #include "core/save/RecordFields.h"
 #include "core/save/RecordJson.h"
 #include "core/save/SaveGame.h"
@@ -113,6 +114,12 @@ std::string ReaderProblem(const Record& record) {
     Record back;
     if (!RecordCodec::Encode(record, bytes, error) || !RecordCodec::Decode(bytes, back, error)) {
         return error.empty() ? std::string("the record cannot be written") : error;
+    }
+    // The rules that fail a loaded record refuse the edit; those that only correct a value
+    // (a count below zero, a member that follows from another) leave it to the next load.
+    std::vector<std::string> notes;
+    if (!RecordRules::Apply(back, notes, error)) {
+        return error;
     }
     return {};
 }
