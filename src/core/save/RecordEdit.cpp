@@ -6,9 +6,9 @@
 #include <type_traits>
 
 #include "core/save/RecordCodec.h"
-#include "core/save/RecordRules.h"
 #include "core/save/RecordFields.h"
 #include "core/save/RecordJson.h"
+#include "core/save/RecordRules.h"
 #include "core/save/SaveGame.h"
 
 namespace Tesk::Save {
