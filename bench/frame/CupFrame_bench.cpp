@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/match/CupView.h"
-#include "app/match/DiceTextureController.h"
-#include "app/scenes/SceneKit.h"
+#include "app/shell/DiceTextureController.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "backend-sdl/SdlRenderer.h"
 #include "core/config/ConfigLoader.h"

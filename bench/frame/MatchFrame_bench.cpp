@@ -10,7 +10,7 @@
 #include <numeric>
 #include <vector>
 
-#include "app/match/DiceTextureController.h"
+#include "app/shell/DiceTextureController.h"
 #include "app/match/GameController.h"
 #include "app/scenes/Scenes.h"
 #include "app/ui/Theme.h"

@@ -14,7 +14,7 @@
 #include <numeric>
 #include <vector>
 
-#include "app/match/DiceTextureController.h"
+#include "app/shell/DiceTextureController.h"
 #include "app/menu/DiceStore.h"
 #include "app/menu/References.h"
 #include "app/scenes/Scenes.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/match/DiceTextureController.h"
+#include "app/shell/DiceTextureController.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
 #include "app/ui/Theme.h"

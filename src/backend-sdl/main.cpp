@@ -10,7 +10,7 @@
 #include "backend-sdl/Platform.h"
 
 #ifdef YATZY_HAVE_APP
-#include "app/shell/App.h"
+#include "app/App.h"
 #endif
 
 int main(int argc, char** argv) {

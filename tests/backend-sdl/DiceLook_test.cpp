@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/match/Dice3d.h"
-#include "app/match/DiceTextureController.h"
+#include "app/shell/DiceTextureController.h"
 #include "backend-sdl/SdlRenderer.h"
 #include "core/config/ConfigLoader.h"
 #include "core/config/Configs.h"

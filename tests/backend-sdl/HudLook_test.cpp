@@ -13,7 +13,7 @@
 #include "app/match/MatchHud.h"
 #include "app/match/WinLosePanel.h"
 #include "app/match/YatzyCelebration.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "backend-sdl/SdlRenderer.h"
 #include "core/config/ConfigLoader.h"
 #include "core/config/Configs.h"

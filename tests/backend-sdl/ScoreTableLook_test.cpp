@@ -10,7 +10,7 @@
 
 #include "../core/support/DiceHelpers.h"
 #include "app/match/ScoreTable.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "backend-sdl/SdlRenderer.h"
 #include "core/score/ScoreSheet.h"

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/match/Dice3d.h"
-#include "app/match/DiceTextureController.h"
-#include "app/scenes/SceneKit.h"
+#include "app/shell/DiceTextureController.h"
+#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/Theme.h"
 #include "core/dice/DiceCup.h"

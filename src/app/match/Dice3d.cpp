@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/match/DiceTextureController.h"
+#include "app/shell/DiceTextureController.h"
 #include "core/log/Log.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/MeshRenderer.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/shell/SceneLoader.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/ShownName.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/match/MatchViews.h"
-#include "app/shell/Popup.h"
+#include "app/ui/Popup.h"
 #include "core/save/SaveEnums.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"

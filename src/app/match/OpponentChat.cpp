@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/match/MatchHud.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"

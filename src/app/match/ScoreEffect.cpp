@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/log/Log.h"
 #include "engine/animation/AnimationClip.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/match/ScoreEffect.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/teach/InfoController.h"
 #include "app/ui/Theme.h"
 #include "core/score/ScoreSheet.h"

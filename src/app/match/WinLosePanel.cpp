@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/shell/SceneLoader.h"
 #include "app/ui/ShownName.h"
 #include "app/ui/Theme.h"

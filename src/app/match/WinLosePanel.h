@@ -5,7 +5,7 @@
 
 #include "app/match/MatchHud.h"
 #include "app/match/MatchViews.h"
-#include "app/shell/Popup.h"
+#include "app/ui/Popup.h"
 #include "core/save/SaveEnums.h"
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/match/MatchHud.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/save/SaveGame.h"
 #include "engine/animation/Animator.h"

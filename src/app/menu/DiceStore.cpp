@@ -4,10 +4,10 @@
 #include <string>
 
 #include "app/match/Dice3d.h"
-#include "app/match/DiceTextureController.h"
+#include "app/shell/DiceTextureController.h"
 #include "app/menu/MenuParts.h"
 #include "app/menu/References.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/Theme.h"

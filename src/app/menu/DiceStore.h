@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/shell/Popup.h"
+#include "app/ui/Popup.h"
 #include "core/config/DiceConfig.h"
 #include "core/signal/Signal.h"
 #include "engine/math/Math.h"

@@ -7,7 +7,7 @@
 
 #include "app/menu/MenuParts.h"
 #include "app/menu/MiniGameButtons.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"

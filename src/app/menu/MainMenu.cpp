@@ -9,7 +9,7 @@
 #include "app/menu/PlaySetup.h"
 #include "app/menu/Profile.h"
 #include "app/menu/References.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/SceneLoader.h"
 #include "app/shell/SoundManager.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/shell/Popup.h"
+#include "app/ui/Popup.h"
 #include "core/signal/Signal.h"
 #include "engine/scene/Component.h"
 

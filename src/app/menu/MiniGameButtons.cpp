@@ -5,7 +5,7 @@
 
 #include "app/menu/MenuParts.h"
 #include "app/menu/References.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"

@@ -7,7 +7,7 @@
 
 #include "app/menu/MainMenu.h"
 #include "app/menu/References.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/shell/SceneLoader.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/Theme.h"

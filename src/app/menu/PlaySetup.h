@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/shell/Popup.h"
+#include "app/ui/Popup.h"
 #include "core/config/RoomConfig.h"
 #include "core/save/SaveEnums.h"
 #include "core/signal/Signal.h"

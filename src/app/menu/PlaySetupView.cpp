@@ -1,7 +1,7 @@
 #include "app/menu/MenuParts.h"
 #include "app/menu/PlaySetup.h"
 #include "app/menu/References.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/GridLayoutGroup.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/menu/References.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/ScrollSnap.h"
 #include "app/ui/ShownName.h"

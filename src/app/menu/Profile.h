@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell/Popup.h"
+#include "app/ui/Popup.h"
 #include "app/ui/ShownName.h"
 #include "core/signal/Signal.h"
 

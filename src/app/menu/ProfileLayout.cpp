@@ -4,7 +4,7 @@
 #include "app/menu/MenuParts.h"
 #include "app/menu/Profile.h"
 #include "app/menu/References.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/ScrollItem.h"
 #include "app/ui/ScrollSnap.h"
 #include "app/ui/Theme.h"

@@ -11,7 +11,7 @@
 #include "app/match/ScoreTable.h"
 #include "app/match/WinLosePanel.h"
 #include "app/match/YatzyCelebration.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/DeveloperOptions.h"

@@ -1,6 +1,6 @@
 #include "app/menu/MenuParts.h"
 #include "app/menu/References.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/scenes/Scenes.h"
 #include "app/teach/RulesScreen.h"
 #include "app/ui/Theme.h"

@@ -1,4 +1,4 @@
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/SceneLoader.h"
 #include "app/ui/Theme.h"

@@ -1,6 +1,6 @@
 #include "app/shell/AdsController.h"
 
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Tesk {

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"

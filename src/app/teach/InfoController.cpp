@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/match/ScoreCard.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/teach/CategoryTexts.h"
 #include "app/ui/Theme.h"

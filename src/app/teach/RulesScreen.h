@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/shell/Popup.h"
+#include "app/ui/Popup.h"
 #include "core/score/ScoreCategory.h"
 #include "engine/math/Math.h"
 

@@ -1,6 +1,6 @@
 #include "app/teach/TutorialArrow.h"
 
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "engine/Engine.h"
 
 namespace Tesk {

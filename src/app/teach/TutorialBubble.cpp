@@ -1,6 +1,6 @@
 #include "app/teach/TutorialBubble.h"
 
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "engine/ui/RectTransform.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/shell/Popup.h"
+#include "app/ui/Popup.h"
 #include "engine/math/Math.h"
 #include "engine/scene/World.h"
 

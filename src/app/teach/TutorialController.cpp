@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/scenes/SceneKit.h"
-#include "app/shell/Popup.h"
+#include "app/ui/SceneKit.h"
+#include "app/ui/Popup.h"
 #include "app/shell/SceneLoader.h"
 #include "app/teach/TutorialArrow.h"
 #include "app/teach/TutorialBubble.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "app/match/Dice3d.h"
-#include "app/match/DiceTextureController.h"
+#include "app/shell/DiceTextureController.h"
 #include "app/match/GameController.h"
 #include "app/match/MatchStubs.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 #include "core/config/Configs.h"

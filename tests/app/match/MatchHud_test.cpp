@@ -9,7 +9,7 @@
 #include "app/match/MatchHud.h"
 #include "app/match/WinLosePanel.h"
 #include "app/match/YatzyCelebration.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/support/AppTesting.h"
 #include "app/ui/Theme.h"
 #include "core/bot/BotConfig.h"

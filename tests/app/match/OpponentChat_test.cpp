@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 #include "core/math/Random.h"

@@ -8,7 +8,7 @@
 
 #include "../../core/support/DiceHelpers.h"
 #include "app/match/ScoreEffect.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "core/score/ScoreSheet.h"
 #include "core/score/ScoreValidator.h"
 #include "engine/animation/Animator.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "app/match/DiceTextureController.h"
+#include "app/shell/DiceTextureController.h"
 #include "app/menu/References.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"

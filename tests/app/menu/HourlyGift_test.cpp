@@ -9,7 +9,7 @@
 #include "app/menu/MenuParts.h"
 #include "app/menu/MiniGameButtons.h"
 #include "app/menu/References.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 #include "core/save/SaveGame.h"

@@ -10,7 +10,7 @@
 #include "app/menu/MainMenu.h"
 #include "app/menu/MenuParts.h"
 #include "app/menu/References.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/shell/SceneInfo.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/App.h"
+#include "app/App.h"
 #include "app/shell/SaveGameHolder.h"
 #include "app/support/AppTesting.h"
 #include "core/save/FileManager.h"

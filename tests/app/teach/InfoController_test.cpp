@@ -7,7 +7,7 @@
 
 #include "app/match/ScoreCard.h"
 #include "app/match/ScoreTable.h"
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 #include "app/support/AppTesting.h"
 #include "app/teach/CategoryTexts.h"
 #include "engine/scene/GameObject.h"

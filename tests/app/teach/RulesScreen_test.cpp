@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/shell/App.h"
+#include "app/App.h"
 #include "app/shell/SaveGameHolder.h"
 #include "app/support/AppTesting.h"
 #include "core/support/TempDir.h"

@@ -11,7 +11,7 @@
 
 #include "app/match/GameController.h"
 #include "app/scenes/Scenes.h"
-#include "app/shell/App.h"
+#include "app/App.h"
 #include "app/shell/SaveGameHolder.h"
 #include "app/shell/SceneInfo.h"
 #include "app/support/AppTesting.h"

@@ -1,4 +1,4 @@
-#include "app/shell/Popup.h"
+#include "app/ui/Popup.h"
 
 #include "app/shell/SoundManager.h"
 #include "engine/scene/GameObject.h"

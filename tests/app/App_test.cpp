@@ -1,4 +1,4 @@
-#include "app/shell/App.h"
+#include "app/App.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <iterator>
 #include <optional>
 
-#include "app/match/DiceTextureController.h"
+#include "app/shell/DiceTextureController.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/AssetLoader.h"

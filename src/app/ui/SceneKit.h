@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/shell/Popup.h"
+#include "app/ui/Popup.h"
 #include "engine/math/Math.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "app/scenes/SceneKit.h"
+#include "app/ui/SceneKit.h"
 
 #include "app/ui/Theme.h"
 #include "engine/scene/GameObject.h"

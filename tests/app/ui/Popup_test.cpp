@@ -1,4 +1,4 @@
-#include "app/shell/Popup.h"
+#include "app/ui/Popup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/shell/App.h"
+#include "app/App.h"
 
 #include <string>
 
-#include "app/match/DiceTextureController.h"
+#include "app/shell/DiceTextureController.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/AssetLoader.h"

@@ -1,4 +1,4 @@
-#include "app/match/DiceTextureController.h"
+#include "app/shell/DiceTextureController.h"
 
 #include <algorithm>
 #include <cmath>
