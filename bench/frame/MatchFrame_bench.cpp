@@ -8,11 +8,14 @@
 #include <chrono>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <vector>
 
-#include "app/shell/DiceTextureController.h"
+#include "app/AppContext.h"
 #include "app/match/GameController.h"
 #include "app/scenes/Scenes.h"
+#include "app/shell/DiceTextureController.h"
+#include "app/shell/SceneRouter.h"
 #include "app/ui/Theme.h"
 #include "backend-sdl/SdlRenderer.h"
 #include "core/config/ConfigLoader.h"
@@ -47,9 +50,12 @@ struct MatchScene {
             std::make_unique<Engine::FolderTextResources>(YATZY_SOURCE_ASSETS_DIR);
         harness = std::make_unique<Engine::Harness>(std::move(options));
         Engine::World& world = harness->GetWorld();
+        router.emplace(world);
+        context.Router = &*router;
         world.CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
-        world.RegisterScene("2_Game", [](Engine::World& w) { App::BuildGameScene(w); });
+        world.RegisterScene("2_Game",
+                            [this](Engine::World& w) { App::BuildGameScene(w, context); });
         harness->LoadScene("2_Game");
         for (int i = 0; i < 5; ++i) {
             Frame();
@@ -98,6 +104,8 @@ struct MatchScene {
     OneSkin catalogue;
     Save::SaveGame store{prefs, catalogue};
     std::unique_ptr<Engine::Harness> harness;
+    std::optional<App::SceneRouter> router;
+    App::AppContext context;
     GameController* controller = nullptr;
     int32_t next = 0;
 };

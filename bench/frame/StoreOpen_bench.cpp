@@ -12,13 +12,16 @@
 #include <chrono>
 #include <memory>
 #include <numeric>
+#include <optional>
 #include <vector>
 
-#include "app/shell/DiceTextureController.h"
+#include "app/AppContext.h"
 #include "app/menu/DiceStore.h"
 #include "app/menu/References.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
+#include "app/shell/DiceTextureController.h"
+#include "app/shell/SceneRouter.h"
 #include "app/ui/Theme.h"
 #include "backend-sdl/SdlRenderer.h"
 #include "core/config/ConfigLoader.h"
@@ -71,10 +74,13 @@ struct Menu {
             std::make_unique<Engine::FolderTextResources>(YATZY_SOURCE_ASSETS_DIR);
         harness = std::make_unique<Engine::Harness>(std::move(options));
         Engine::World& world = harness->GetWorld();
+        router.emplace(world);
+        context.Router = &*router;
         world.CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         world.CreateObject("AdsController").AddComponent<AdsController>(true);
         world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
-        world.RegisterScene("1_Menu", App::BuildMenuScene);
+        world.RegisterScene("1_Menu",
+                            [this](Engine::World& w) { App::BuildMenuScene(w, context); });
         harness->LoadScene("1_Menu");
         for (int i = 0; i < 60; ++i) {
             Frame();
@@ -85,6 +91,8 @@ struct Menu {
         Engine::DrawCanvas(harness->GetWorld(), harness->GetEngine().GetRenderer());
     }
     std::unique_ptr<Engine::Harness> harness;
+    std::optional<App::SceneRouter> router;
+    App::AppContext context;
 };
 
 void Report(benchmark::State& state, std::vector<double> samples, double opening) {

@@ -8,12 +8,15 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/shell/DiceTextureController.h"
+#include "app/AppContext.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
+#include "app/shell/DiceTextureController.h"
+#include "app/shell/SceneRouter.h"
 #include "app/ui/Theme.h"
 #include "backend-sdl/SdlRenderer.h"
 #include "backend-sdl/SpriteCache.h"
@@ -123,10 +126,13 @@ struct Start {
             std::make_unique<Engine::FolderTextResources>(YATZY_SOURCE_ASSETS_DIR);
         harness = std::make_unique<Engine::Harness>(std::move(options));
         Engine::World& world = harness->GetWorld();
+        router.emplace(world);
+        context.Router = &*router;
         world.CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         world.CreateObject("AdsController").AddComponent<AdsController>(true);
         world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
-        world.RegisterScene("1_Menu", App::BuildMenuScene);
+        world.RegisterScene("1_Menu",
+                            [this](Engine::World& w) { App::BuildMenuScene(w, context); });
     }
     ~Start() {
         harness.reset();
@@ -141,6 +147,8 @@ struct Start {
     OneSkin catalogue;
     Save::SaveGame store{prefs, catalogue};
     std::unique_ptr<Engine::Harness> harness;
+    std::optional<App::SceneRouter> router;
+    App::AppContext context;
 };
 
 void BM_MenuWithALongName(benchmark::State& state) {

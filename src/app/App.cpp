@@ -2,15 +2,16 @@
 
 #include <string>
 
-#include "app/shell/DiceTextureController.h"
+#include "app/AppContext.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/AssetLoader.h"
 #include "app/shell/ConfigHolder.h"
 #include "app/shell/DeveloperOptions.h"
+#include "app/shell/DiceTextureController.h"
 #include "app/shell/SaveGameHolder.h"
-#include "app/shell/SceneInfo.h"
 #include "app/shell/SceneNames.h"
+#include "app/shell/SceneRouter.h"
 #include "app/shell/SoundManager.h"
 #include "app/shell/SoundManifest.h"
 #include "app/shell/StorageNotice.h"
@@ -21,6 +22,28 @@
 
 namespace Tesk::App {
 namespace {
+
+/// Owns the run's context and its router on the first run-long object, so both outlive every
+/// component that borrows them (a scene's objects go before the kept ones, and every kept
+/// component's teardown runs before any is freed).
+class AppHost : public Engine::Component {
+public:
+    explicit AppHost(Engine::World& world) : _router(world) {
+        Context.Router = &_router;
+        Context.Clock = &world.GetEngine().GetWallClock();
+        Context.MainThread = world.GetEngine().GetMainThreadQueue().get();
+    }
+
+    AppContext Context;
+
+protected:
+    // The kept objects go in the order they were made, this one first: the rest find the
+    // parts gone, as they would find no store, rather than parts being torn down.
+    void OnDestroy() override { Context = AppContext{.Router = &_router}; }
+
+private:
+    SceneRouter _router;
+};
 
 /// Creates one run-long object; its component keeps it across scene changes.
 template <typename T, typename... Args>
@@ -66,13 +89,18 @@ AssetLoader::Setup LoaderSetup() {
 
 }  // namespace
 
-void Boot(Engine::Engine& engine, const AppOptions& options) {
-    SceneInfo::Reset();
+AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     DeveloperOptions::Keys = options.DeveloperKeys;
     Engine::World& world = engine.GetWorld();
-    world.RegisterScene(std::string(kSplashSceneName), BuildSplashScene);
-    world.RegisterScene(std::string(kMenuSceneName), BuildMenuScene);
-    world.RegisterScene(std::string(kGameSceneName), BuildGameScene);
+    AppHost& host = CreateRunLong<AppHost>(world, "App", world);
+    host.GetGameObject().DontDestroyOnLoad();
+    AppContext& context = host.Context;
+    world.RegisterScene(std::string(kSplashSceneName),
+                        [&context](Engine::World& w) { BuildSplashScene(w, context); });
+    world.RegisterScene(std::string(kMenuSceneName),
+                        [&context](Engine::World& w) { BuildMenuScene(w, context); });
+    world.RegisterScene(std::string(kGameSceneName),
+                        [&context](Engine::World& w) { BuildGameScene(w, context); });
 
     const std::filesystem::path dataDir =
         options.DataDir.empty() ? std::filesystem::path(engine.GetSystem().PersistentDataPath)
@@ -80,9 +108,11 @@ void Boot(Engine::Engine& engine, const AppOptions& options) {
 
     // The run-long objects, in start-up order. The tables come first because the store's
     // load sorts the dice catalogue, and the store has loaded before the splash scene starts.
-    CreateRunLong<ConfigHolder>(world, "Configs", options.AssetsDir / "config");
+    context.Tables =
+        CreateRunLong<ConfigHolder>(world, "Configs", options.AssetsDir / "config").Tables();
     // Every text after this point may be looked up; the tables load on the first look-up.
-    CreateRunLong<Localization::LocalizationHolder>(world, "Localization");
+    context.Texts =
+        CreateRunLong<Localization::LocalizationHolder>(world, "Localization").Manager();
     // Playing on without a word would lose the player's progress at the next start.
     const std::string storageProblem = DataFolderProblem(dataDir);
     if (!storageProblem.empty()) {
@@ -90,10 +120,11 @@ void Boot(Engine::Engine& engine, const AppOptions& options) {
                    "): progress will not be kept");
         ShowStorageNotice(world);
     }
-    CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir);
-    CreateRunLong<SoundManager>(world, "SoundManager", ClipCountsIn(options.SoundsDir));
+    context.Store = CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir).Store();
+    context.Sound =
+        &CreateRunLong<SoundManager>(world, "SoundManager", ClipCountsIn(options.SoundsDir));
     // The cloud copy and the two analytics senders take their places here, as they arrive.
-    CreateRunLong<AdsController>(world, "AdsController", options.TestAds);
+    context.Ads = &CreateRunLong<AdsController>(world, "AdsController", options.TestAds);
     // The notifications and the country check follow, in that order, as they arrive.
     // The dice textures read the catalogue the store has just sorted.
     CreateRunLong<DiceTextureController>(world, "DiceTextureController");
@@ -102,6 +133,7 @@ void Boot(Engine::Engine& engine, const AppOptions& options) {
                                LoaderSetup());
 
     world.LoadScene(kSplashSceneName);
+    return context;
 }
 
 void Shutdown(Engine::Engine& engine) {

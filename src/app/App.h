@@ -8,6 +8,8 @@ class Engine;
 
 namespace Tesk::App {
 
+struct AppContext;
+
 /// Where the app finds its content and keeps the player's data.
 struct AppOptions {
     /// The persistent data folder (save files in its "Data" folder, prefs.json beside it).
@@ -25,8 +27,9 @@ struct AppOptions {
 
 /// Starts the game on an engine: registers the three scenes, creates the run-long singletons
 /// in their order (the save store loads the records before the splash scene starts), and
-/// loads the splash scene. The platform loop then steps the engine.
-void Boot(Engine::Engine& engine, const AppOptions& options);
+/// loads the splash scene. The platform loop then steps the engine. Returns the run's context,
+/// which lives as long as the engine's world.
+AppContext& Boot(Engine::Engine& engine, const AppOptions& options);
 
 /// The app is closing: saves what changed, as going to the background does.
 void Shutdown(Engine::Engine& engine);

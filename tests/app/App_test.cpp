@@ -6,14 +6,15 @@
 #include <iterator>
 #include <optional>
 
-#include "app/shell/DiceTextureController.h"
+#include "app/AppContext.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/AssetLoader.h"
 #include "app/shell/ConfigHolder.h"
+#include "app/shell/DiceTextureController.h"
 #include "app/shell/SaveGameHolder.h"
-#include "app/shell/SceneInfo.h"
 #include "app/shell/SceneLoader.h"
+#include "app/shell/SceneRouter.h"
 #include "app/shell/SoundManager.h"
 #include "app/shell/StorageNotice.h"
 #include "app/support/AppTesting.h"
@@ -34,12 +35,13 @@ class AppBoot : public ::testing::Test {
 protected:
     TempDir dir;
     std::optional<Harness> harness;
+    AppContext* context = nullptr;
 
     void Start(int32_t memoryMb = 4096) {
         Testing::WriteManifest(dir.Path / "sounds", 3, 4, 4, 3);
         harness.emplace(Testing::PhoneWith(memoryMb));
-        Boot(harness->GetEngine(),
-             {dir.Path / "data", YATZY_SOURCE_ASSETS_DIR, dir.Path / "sounds"});
+        context = &Boot(harness->GetEngine(),
+                        {dir.Path / "data", YATZY_SOURCE_ASSETS_DIR, dir.Path / "sounds"});
     }
     Engine::World& World() { return harness->GetWorld(); }
     std::string Scene() { return World().ActiveScene().Name(); }
@@ -73,8 +75,8 @@ protected:
 TEST_F(AppBoot, CreatesTheRunLongObjectsInOrderWithTheRecordsLoaded) {
     Start();
     Engine::Scene& kept = World().KeptScene();
-    const char* order[] = {"Configs",       "Localization",          "SaveGame",   "SoundManager",
-                           "AdsController", "DiceTextureController", "AssetLoader"};
+    const char* order[] = {"App",          "Configs",       "Localization",          "SaveGame",
+                           "SoundManager", "AdsController", "DiceTextureController", "AssetLoader"};
     ASSERT_EQ(kept.RootCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i) {
         EXPECT_EQ(kept.GetRoot(i).Name(), order[i]);
@@ -112,8 +114,8 @@ TEST_F(AppBoot, FirstStartShowsTheCompanyLookAndGoesIntoTheMatch) {
 
     EXPECT_GE(UntilSceneChanges(), 2.0);
     EXPECT_EQ(Scene(), "2_Game");
-    EXPECT_EQ(SceneInfo::SceneToTransit, "2_Game");
-    EXPECT_FALSE(SceneInfo::FirstTime);
+    EXPECT_EQ(context->Router->Target(), SceneId::Game);
+    EXPECT_FALSE(context->Router->FirstPass());
 }
 
 TEST_F(AppBoot, TheBarNeverMovesFasterThanHalfALengthPerSecond) {
@@ -121,7 +123,9 @@ TEST_F(AppBoot, TheBarNeverMovesFasterThanHalfALengthPerSecond) {
     for (int32_t loadFrames : {0, 3, 240}) {
         SCOPED_TRACE(loadFrames);
         Start();
-        World().RegisterScene("2_Game", BuildGameScene, loadFrames);
+        AppContext& run = *context;
+        World().RegisterScene(
+            "2_Game", [&run](Engine::World& w) { BuildGameScene(w, run); }, loadFrames);
         harness->Step();
         float last = Fill();
         float most = 0.0f;
@@ -188,12 +192,12 @@ TEST_F(AppBoot, APlayerWithoutTheTutorialIsSentToTheMatchWhateverWasAsked) {
     UntilSceneChanges();
     ASSERT_EQ(Scene(), "2_Game");
 
-    SceneLoader::LoadMenu(World());
+    context->Router->Load(SceneId::Menu);
     harness->Step();
     ASSERT_EQ(Scene(), "0_SplashScreen");
     UntilSceneChanges();
     EXPECT_EQ(Scene(), "2_Game");
-    EXPECT_EQ(SceneInfo::SceneToTransit, "2_Game");
+    EXPECT_EQ(context->Router->Target(), SceneId::Game);
 }
 
 TEST_F(AppBoot, ProgressSurvivesThePauseAndTheClosingOfTheApp) {
@@ -359,7 +363,7 @@ TEST_F(AppBoot, ASaveThatFailsDuringPlayIsToldAtOnceAndTriedAgain) {
     Store().PlayerData().ChangeGold(InfNumber(1.0), Analytics::ItemTypes::HourlyGift);
     saveNow();
     EXPECT_TRUE(harness->IsVisible("StorageNotice/Banner"));
-    EXPECT_EQ(World().KeptScene().RootCount(), 8u);  // one notice, shown again
+    EXPECT_EQ(World().KeptScene().RootCount(), 9u);  // one notice, shown again
 }
 
 TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
@@ -382,7 +386,7 @@ TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
     harness->LoadScene("Copies");
 
     EXPECT_EQ(World().ActiveScene().RootCount(), 0u);
-    EXPECT_EQ(World().KeptScene().RootCount(), 7u);
+    EXPECT_EQ(World().KeptScene().RootCount(), 8u);
     EXPECT_EQ(AdsController::Instance(), ads);
     EXPECT_FALSE(ads->IsRewardedLoaded()) << "the copy's test ads are not the run's";
     EXPECT_EQ(SaveGameHolder::Instance(), store);

@@ -7,12 +7,15 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/AppContext.h"
 #include "app/match/MatchHud.h"
 #include "app/match/WinLosePanel.h"
 #include "app/match/YatzyCelebration.h"
+#include "app/shell/SceneRouter.h"
 #include "app/ui/SceneKit.h"
 #include "backend-sdl/SdlRenderer.h"
 #include "core/config/ConfigLoader.h"
@@ -53,6 +56,8 @@ protected:
         options.Renderer = &Canvas;
         options.TextResources = std::make_unique<Engine::FolderTextResources>(Assets());
         Harness = std::make_unique<Engine::Harness>(std::move(options));
+        Router.emplace(Harness->GetWorld());
+        Context.Router = &*Router;
         Harness->GetWorld()
             .CreateObject("Localization")
             .AddComponent<Localization::LocalizationHolder>();
@@ -76,9 +81,11 @@ protected:
             App::SceneKit::AddImage(App::SceneKit::MakeStretched(world, canvas, "Background"),
                                     "ui/felt")
                 .RaycastTarget = false;
-            WinLosePanel& solo = BuildWinLosePanel(world, canvas, Save::PlayMode::Solo, Tutorial);
-            WinLosePanel& multi = BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, Tutorial);
-            Hud = &BuildMatchHud(world, canvas, Tutorial, solo, multi);
+            WinLosePanel& solo =
+                BuildWinLosePanel(world, canvas, Save::PlayMode::Solo, Tutorial, Context);
+            WinLosePanel& multi =
+                BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, Tutorial, Context);
+            Hud = &BuildMatchHud(world, canvas, Tutorial, solo, multi, Context);
             Celebration = &BuildYatzyCelebration(world, canvas);
         });
         Harness->LoadScene("2_Game");
@@ -124,6 +131,8 @@ protected:
     MatchHud* Hud = nullptr;
     YatzyCelebration* Celebration = nullptr;
     std::unique_ptr<Engine::Harness> Harness;
+    std::optional<App::SceneRouter> Router;
+    App::AppContext Context;
 };
 
 MatchResult Result(int32_t winner, int32_t player, int32_t opponent, int32_t target, int64_t gold,

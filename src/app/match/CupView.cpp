@@ -4,8 +4,8 @@
 
 #include "app/match/Dice3d.h"
 #include "app/shell/DiceTextureController.h"
-#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/dice/DiceCup.h"
 #include "engine/render/MeshRenderer.h"

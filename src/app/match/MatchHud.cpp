@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/ui/SceneKit.h"
-#include "app/shell/SceneLoader.h"
+#include "app/shell/SceneRouter.h"
 #include "app/shell/SoundManager.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/ShownName.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
@@ -463,7 +463,7 @@ void MatchHud::Leave() {
         store->PlayerData().TutorialCompleted = true;
         store->PlayerData().Dirty = true;
     }
-    SceneLoader::LoadMenu(GetWorld());
+    _context.Router->Load(App::SceneId::Menu);
 }
 
 namespace {
@@ -525,7 +525,7 @@ ScoreUI& MakeScorePanel(Engine::World& world, Engine::GameObject& hud, const std
 }  // namespace
 
 MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const ITutorial& tutorial,
-                        IEndPanel& soloPanel, IEndPanel& multiPanel) {
+                        IEndPanel& soloPanel, IEndPanel& multiPanel, App::AppContext& context) {
     Engine::GameObject& hud = MakeStretched(world, canvas, "Hud");
     MatchHud::Parts parts;
     parts.SoloScoreUI = &MakeScorePanel(world, hud, "SoloScore", false);
@@ -608,7 +608,7 @@ MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const 
     }
     parts.LeavePopup = &leave;
 
-    return hud.AddComponent<MatchHud>(std::move(parts), tutorial);
+    return hud.AddComponent<MatchHud>(std::move(parts), tutorial, context);
 }
 
 }  // namespace Tesk

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppContext.h"
 #include "app/match/MatchViews.h"
 #include "app/ui/Popup.h"
 #include "core/save/SaveEnums.h"
@@ -129,8 +130,8 @@ public:
         UI::Button* ChatButton = nullptr;
     };
 
-    MatchHud(Parts parts, const ITutorial& tutorial)
-        : _parts(std::move(parts)), _tutorial(tutorial) {}
+    MatchHud(Parts parts, const ITutorial& tutorial, App::AppContext& context)
+        : _parts(std::move(parts)), _tutorial(tutorial), _context(context) {}
 
     /// Lays a solo match's table out: wired by the scene to `GameController::SetTableSolo`.
     std::function<void(float)> SetTableSolo;
@@ -173,6 +174,7 @@ private:
 
     Parts _parts;
     const ITutorial& _tutorial;
+    App::AppContext& _context;
     ScoreUI* _scoreUI = nullptr;
     IEndPanel* _winLosePanel = nullptr;
     Engine::CoroutineHandle _attention{};
@@ -183,6 +185,6 @@ private:
 /// Builds the head-up display under `canvas` (stretched over it) and returns its component.
 /// The end panels are built apart and handed in; `tutorial` must outlive the display.
 MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const ITutorial& tutorial,
-                        IEndPanel& soloPanel, IEndPanel& multiPanel);
+                        IEndPanel& soloPanel, IEndPanel& multiPanel, App::AppContext& context);
 
 }  // namespace Tesk

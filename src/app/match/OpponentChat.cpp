@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/match/MatchHud.h"
-#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
 #include "core/math/Random.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/match/ScoreEffect.h"
-#include "app/ui/SceneKit.h"
 #include "app/teach/InfoController.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/score/ScoreSheet.h"
 #include "engine/Engine.h"

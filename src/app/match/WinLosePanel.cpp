@@ -3,8 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "app/shell/SceneRouter.h"
 #include "app/ui/SceneKit.h"
-#include "app/shell/SceneLoader.h"
 #include "app/ui/ShownName.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
@@ -190,7 +190,7 @@ void WinLosePanel::StopAnimations() {
 
 void WinLosePanel::LoadMenu() {
     StopAnimations();
-    SceneLoader::LoadMenu(GetWorld());
+    _context.Router->Load(App::SceneId::Menu);
     auto& analytics = Analytics::AnalyticsSink::Current();
     analytics.SendCustomEvent("menu_clicked", "", "", Analytics::kNoDouble, Analytics::kNoInt);
     analytics.SendDesignEvent("Menu_Clicked", -1.0f);
@@ -198,7 +198,7 @@ void WinLosePanel::LoadMenu() {
 
 void WinLosePanel::NewGame() {
     StopAnimations();
-    SceneLoader::LoadGame(GetWorld());
+    _context.Router->Load(App::SceneId::Game);
     auto& analytics = Analytics::AnalyticsSink::Current();
     analytics.SendCustomEvent("new_game_clicked", "", "", Analytics::kNoDouble, Analytics::kNoInt);
     analytics.SendDesignEvent("NewGame_Clicked", -1.0f);
@@ -237,7 +237,8 @@ void MakeColumn(Engine::World& world, Engine::GameObject& panel, const std::stri
 }  // namespace
 
 WinLosePanel& BuildWinLosePanel(Engine::World& world, Engine::GameObject& canvas,
-                                Save::PlayMode mode, const ITutorial& tutorial) {
+                                Save::PlayMode mode, const ITutorial& tutorial,
+                                App::AppContext& context) {
     const bool versus = mode == Save::PlayMode::Multi;
     Engine::GameObject& root =
         MakeStretched(world, canvas, versus ? "WinLoseMulti" : "WinLoseSolo");
@@ -300,7 +301,7 @@ WinLosePanel& BuildWinLosePanel(Engine::World& world, Engine::GameObject& canvas
 
     UI::Popup::Parts parts;
     parts.Group = &group;
-    auto& component = root.AddComponent<WinLosePanel>(parts, std::move(f), mode, tutorial);
+    auto& component = root.AddComponent<WinLosePanel>(parts, std::move(f), mode, tutorial, context);
     root.SetActive(false);
     return component;
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/AppContext.h"
 #include "app/match/MatchHud.h"
 #include "app/match/MatchViews.h"
 #include "app/ui/Popup.h"
@@ -48,8 +49,12 @@ public:
     };
 
     WinLosePanel(UI::Popup::Parts parts, Fields fields, Save::PlayMode mode,
-                 const ITutorial& tutorial)
-        : UI::Popup(parts), _f(std::move(fields)), _mode(mode), _tutorial(tutorial) {}
+                 const ITutorial& tutorial, App::AppContext& context)
+        : UI::Popup(parts),
+          _f(std::move(fields)),
+          _mode(mode),
+          _tutorial(tutorial),
+          _context(context) {}
 
     void ShowWinLose(const MatchResult& result) override { Show(result); }
     /// Fills and opens the panel.
@@ -70,6 +75,7 @@ private:
     Fields _f;
     Save::PlayMode _mode;
     const ITutorial& _tutorial;
+    App::AppContext& _context;
     Engine::TweenHandle _winTween;
     Engine::SequenceHandle _lightTween;
     Engine::TweenHandle _rotateTween;
@@ -78,6 +84,7 @@ private:
 
 /// Builds the end panel of `mode` under `canvas`, hidden until shown.
 WinLosePanel& BuildWinLosePanel(Engine::World& world, Engine::GameObject& canvas,
-                                Save::PlayMode mode, const ITutorial& tutorial);
+                                Save::PlayMode mode, const ITutorial& tutorial,
+                                App::AppContext& context);
 
 }  // namespace Tesk

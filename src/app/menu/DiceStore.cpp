@@ -4,12 +4,12 @@
 #include <string>
 
 #include "app/match/Dice3d.h"
-#include "app/shell/DiceTextureController.h"
 #include "app/menu/MenuParts.h"
 #include "app/menu/References.h"
-#include "app/ui/SceneKit.h"
 #include "app/shell/AdsController.h"
+#include "app/shell/DiceTextureController.h"
 #include "app/shell/SoundManager.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
 #include "core/config/Configs.h"

@@ -7,8 +7,8 @@
 
 #include "app/menu/MenuParts.h"
 #include "app/menu/MiniGameButtons.h"
-#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
 #include "core/cooldown/ElapsedTrack.h"

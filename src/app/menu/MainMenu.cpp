@@ -9,12 +9,12 @@
 #include "app/menu/PlaySetup.h"
 #include "app/menu/Profile.h"
 #include "app/menu/References.h"
-#include "app/ui/SceneKit.h"
 #include "app/shell/AdsController.h"
-#include "app/shell/SceneLoader.h"
+#include "app/shell/SceneRouter.h"
 #include "app/shell/SoundManager.h"
 #include "app/teach/RulesScreen.h"
 #include "app/ui/RotationEffect.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
 #include "core/config/Configs.h"
@@ -235,7 +235,7 @@ void MainMenuController::PlayButtonPressed(int32_t buttonType) {
     }
     if (startAtOnce) {
         SoundManager::PlayAudio(SoundManager::Audio::PlayButton);
-        SceneLoader::LoadGame(GetWorld());
+        _f.Context->Router->Load(SceneId::Game);
     }
 }
 
@@ -464,6 +464,7 @@ void BuildMainMenu(Engine::World& world, MenuLayout& layout) {
     UI::Button& watchEarn = BuildWatchEarnButton(world, *layout.WatchEarnSlot, &menuReward);
 
     MainMenuController::Fields fields;
+    fields.Context = layout.Context;
     fields.WatchEarnPanel = watch.Panel;
     fields.WatchEarnButtonText = watch.ButtonText;
     fields.WatchEarnIcon = watch.WatchIcon;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/AppContext.h"
 #include "app/ui/Popup.h"
 #include "core/signal/Signal.h"
 #include "engine/scene/Component.h"
@@ -82,6 +83,8 @@ public:
         /// The reward shown on the menu's own watch-and-earn button.
         UI::Text* MenuGoldText = nullptr;
         NoGoldPopup* NoGold = nullptr;
+        /// The run's context.
+        AppContext* Context = nullptr;
     };
 
     explicit MainMenuController(Fields fields) : _f(fields) {}

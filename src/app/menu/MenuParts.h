@@ -7,6 +7,8 @@ class World;
 
 namespace Tesk::App {
 
+struct AppContext;
+
 /// Where each part of the menu lives. The canvas is 1080 wide and 1920 to 2520 high: the top
 /// slots hang from the top edge, the play slots stand on the bottom edge (the thumb's third),
 /// and a taller phone gives the space between them. Every slot is an empty element of the size
@@ -14,6 +16,8 @@ namespace Tesk::App {
 /// Popups go under `Popups`, which draws over the whole screen; parts build in the order of
 /// the functions below, so a later part's popup draws over an earlier one's.
 struct MenuLayout {
+    /// The run's context, which every part of the menu is built with.
+    AppContext* Context = nullptr;
     Engine::GameObject* Canvas = nullptr;
     /// The main screen (hidden while a mini-game covers the menu).
     Engine::GameObject* Screen = nullptr;
@@ -39,7 +43,7 @@ struct MenuLayout {
 
 /// The menu's event system, canvas, `References` and empty slots, as the menu scene lays them
 /// out; a test builds one part into them on its own.
-MenuLayout LayOutMenu(Engine::World& world);
+MenuLayout LayOutMenu(Engine::World& world, AppContext& context);
 
 /// The profile panel, the profile popup with the statistics, the settings popup.
 void BuildProfile(Engine::World& world, MenuLayout& layout);

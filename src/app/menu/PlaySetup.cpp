@@ -7,9 +7,9 @@
 
 #include "app/menu/MainMenu.h"
 #include "app/menu/References.h"
-#include "app/ui/SceneKit.h"
-#include "app/shell/SceneLoader.h"
+#include "app/shell/SceneRouter.h"
 #include "app/shell/SoundManager.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
 #include "core/config/Configs.h"
@@ -389,7 +389,7 @@ void PlayPopup::PlayButtonClicked() {
     analytics.SendCustomEventParam("game_start", params);
     analytics.SendDesignEvent("GameStart", params.EventParams, params.ParamValueStrings);
     SoundManager::PlayAudio(Audio::PlayButton);
-    SceneLoader::LoadGame(GetWorld());
+    _context->Router->Load(SceneId::Game);
 }
 
 // --- Room list ----------------------------------------------------------------------------

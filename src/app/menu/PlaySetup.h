@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "app/AppContext.h"
 #include "app/ui/Popup.h"
 #include "core/config/RoomConfig.h"
 #include "core/save/SaveEnums.h"
@@ -156,6 +157,8 @@ public:
     /// Shown instead of starting when the gold cannot pay the bet; the menu's no-gold popup
     /// when unset.
     UI::Popup* _adPopup = nullptr;
+    /// The run's context, set by the builder.
+    AppContext* _context = nullptr;
     /// The popup's sliders, set up again when the popup is reopened before it has hidden.
     BetSlider* _betSlider = nullptr;
     ScoreSlider* _scoreSlider = nullptr;

@@ -245,6 +245,7 @@ void BuildPlaySetup(World& world, MenuLayout& layout) {
     RoomsController& rooms = BuildRooms(world, *layout.Popups);
     PlayPopup& solo = BuildPlayPopup(world, *layout.Popups, true);
     PlayPopup& multi = BuildPlayPopup(world, *layout.Popups, false);
+    solo._context = multi._context = layout.Context;
     if (references == nullptr) {
         return;
     }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/menu/References.h"
-#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/ScrollSnap.h"
 #include "app/ui/ShownName.h"
 #include "app/ui/Theme.h"

@@ -11,13 +11,13 @@
 #include "app/match/ScoreTable.h"
 #include "app/match/WinLosePanel.h"
 #include "app/match/YatzyCelebration.h"
-#include "app/ui/SceneKit.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/DeveloperOptions.h"
 #include "app/teach/InfoController.h"
 #include "app/teach/RulesScreen.h"
 #include "app/teach/TutorialController.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/dice/DiceRoller.h"
 #include "core/save/SaveGame.h"
@@ -235,7 +235,7 @@ GameObject& Area(Engine::World& world, GameObject& canvas, const char* name, flo
 
 }  // namespace
 
-void BuildGameScene(Engine::World& world) {
+void BuildGameScene(Engine::World& world, AppContext& context) {
     using namespace SceneKit;
     MakeEventSystem(world);
     GameObject& canvas = MakeCanvas(world);
@@ -244,7 +244,7 @@ void BuildGameScene(Engine::World& world) {
     auto& rig =
         world.CreateObject("MatchRig").AddComponent<MatchRig>(world.GetEngine().GetRandom());
     // The lesson comes first: the match's views ask it whether this is the tutorial's match.
-    rig.Tutorial = &BuildTutorial(world, canvas, rig.Roller);
+    rig.Tutorial = &BuildTutorial(world, canvas, rig.Roller, context);
     rig.Rolls = std::make_unique<SteeredRolls>(rig.Roller, *rig.Tutorial);
     // Back to front: the table, the player's dice, the opponent's dice in their place in its
     // turn, then the HUD, whose panels and questions draw on layers of their own.
@@ -264,9 +264,11 @@ void BuildGameScene(Engine::World& world) {
         .RaycastTarget = false;
     backing.SetAsFirstSibling();
 
-    WinLosePanel& solo = BuildWinLosePanel(world, canvas, Save::PlayMode::Solo, *rig.Tutorial);
-    WinLosePanel& multi = BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, *rig.Tutorial);
-    MatchHud& hud = BuildMatchHud(world, canvas, *rig.Tutorial, solo, multi);
+    WinLosePanel& solo =
+        BuildWinLosePanel(world, canvas, Save::PlayMode::Solo, *rig.Tutorial, context);
+    WinLosePanel& multi =
+        BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, *rig.Tutorial, context);
+    MatchHud& hud = BuildMatchHud(world, canvas, *rig.Tutorial, solo, multi, context);
     YatzyCelebration& celebration = BuildYatzyCelebration(world, canvas);
     ChatPanel& chat = BuildChatPanel(world, canvas);
     App::InfoController& info = App::BuildCategoryInfo(world, canvas);

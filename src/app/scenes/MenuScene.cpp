@@ -1,8 +1,8 @@
 #include "app/menu/MenuParts.h"
 #include "app/menu/References.h"
-#include "app/ui/SceneKit.h"
 #include "app/scenes/Scenes.h"
 #include "app/teach/RulesScreen.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "engine/Engine.h"
 
@@ -56,7 +56,7 @@ GameObject& Slot(Engine::World& world, GameObject& screen, const char* name, Vec
 
 }  // namespace
 
-MenuLayout LayOutMenu(Engine::World& world) {
+MenuLayout LayOutMenu(Engine::World& world, AppContext& context) {
     using namespace SceneKit;
     MakeEventSystem(world);
     GameObject& canvas = MakeCanvas(world);
@@ -65,6 +65,7 @@ MenuLayout LayOutMenu(Engine::World& world) {
     AddImage(MakeStretched(world, canvas, "Background"), Theme::Art::Felt).RaycastTarget = false;
 
     MenuLayout layout;
+    layout.Context = &context;
     layout.Canvas = &canvas;
     GameObject& screen = MakeStretched(world, canvas, "Screen");
     layout.Screen = &screen;
@@ -81,8 +82,8 @@ MenuLayout LayOutMenu(Engine::World& world) {
     return layout;
 }
 
-void BuildMenuScene(Engine::World& world) {
-    MenuLayout layout = LayOutMenu(world);
+void BuildMenuScene(Engine::World& world, AppContext& context) {
+    MenuLayout layout = LayOutMenu(world, context);
     References& references = *References::Instance();
     BuildProfile(world, layout);
     BuildDiceStore(world, layout);

@@ -1,11 +1,11 @@
-#include "app/ui/SceneKit.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/SceneLoader.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 
 namespace Tesk::App {
 
-void BuildSplashScene(Engine::World& world) {
+void BuildSplashScene(Engine::World& world, AppContext& context) {
     using namespace SceneKit;
     Engine::GameObject& canvas = MakeCanvas(world);
 
@@ -33,7 +33,8 @@ void BuildSplashScene(Engine::World& world) {
     }
     world.CreateObject("SceneLoader")
         .AddComponent<SceneLoader>(SceneLoader::View{&fillImage, &bg, "shell/loading_bg", &gameLogo,
-                                                     &teskLogo, &loadingText});
+                                                     &teskLogo, &loadingText},
+                                   context);
 }
 
 }  // namespace Tesk::App

@@ -18,6 +18,8 @@ public:
 
     /// The run's holder, or none.
     static ConfigHolder* Instance() { return Registered(); }
+    /// The loaded tables; present once the object has been created.
+    Configuration::Configs* Tables() const { return _configs.get(); }
 
 protected:
     void Init() override;

@@ -3,31 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/shell/SceneInfo.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
 
 namespace Tesk {
 
-void SceneLoader::LoadMenu(Engine::World& world) {
-    SceneInfo::SceneToTransit = std::string(kMenuSceneName);
-    world.LoadScene(kSplashSceneName);
-}
-
-void SceneLoader::LoadGame(Engine::World& world) {
-    SceneInfo::SceneToTransit = std::string(kGameSceneName);
-    world.LoadScene(kSplashSceneName);
-}
-
 void SceneLoader::Start() {
     Engine::Engine& engine = GetEngine();
     engine.GetTime().TargetFrameRate = FrameRateFor(engine.GetSystem().SystemMemorySize);
 
-    if (!SceneInfo::FirstTime) {
+    App::SceneRouter& router = *_context.Router;
+    if (!router.FirstPass()) {
         ShowLoadingLook();
     }
     // The store has loaded the records before this scene started: it is created at boot.
-    Save::SaveGame* store = Save::SaveGame::Instance();
+    Save::SaveGame* store = _context.Store;
     // Every scene change passes through here, behind the loading screen: what the last scene
     // completed (a tutorial, a settled match) is on disk before a crash or a kill can lose it.
     if (store != nullptr) {
@@ -37,11 +27,11 @@ void SceneLoader::Start() {
     // Later passes of a player past the tutorial are where the cloud copy is requested, once
     // the cloud controller joins the run-long objects; the start-up pass never requests one.
 
-    _target = ChooseTarget(tutorialCompleted);
+    _target = router.Resolve(tutorialCompleted);
     if (_view.FilledBar != nullptr) {
         _view.FilledBar->FillAmount = _fill;
     }
-    StartCoroutine(LoadSceneAsync(_target));
+    StartCoroutine(LoadSceneAsync(App::SceneName(_target)));
 }
 
 void SceneLoader::ShowLoadingLook() {
@@ -60,16 +50,7 @@ void SceneLoader::ShowLoadingLook() {
     }
 }
 
-std::string SceneLoader::ChooseTarget(bool tutorialCompleted) const {
-    if (tutorialCompleted) {
-        return SceneInfo::SceneToTransit == _gameSceneName ? _gameSceneName : _menuSceneName;
-    }
-    // The tutorial runs inside the first match, so a new player goes there whatever was asked.
-    SceneInfo::SceneToTransit = _gameSceneName;
-    return _gameSceneName;
-}
-
-Engine::Task SceneLoader::LoadSceneAsync(std::string sceneName) {
+Engine::Task SceneLoader::LoadSceneAsync(std::string_view sceneName) {
     std::shared_ptr<Engine::AsyncOperation> load = GetWorld().LoadSceneAsync(sceneName);
     if (load == nullptr) {
         co_return;  // the world has logged the unknown scene
@@ -79,7 +60,7 @@ Engine::Task SceneLoader::LoadSceneAsync(std::string sceneName) {
     while (!load->IsDone()) {
         if (load->Progress() >= kLoadedProgress && _fill >= 1.0f) {
             // The start-up pass ends here; every later pass shows the loading look.
-            SceneInfo::FirstTime = false;
+            _context.Router->EndFirstPass();
             load->AllowSceneActivation = true;
         }
         co_await Engine::NextFrame{};

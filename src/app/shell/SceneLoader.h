@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "app/shell/SceneNames.h"
+#include "app/AppContext.h"
+#include "app/shell/SceneRouter.h"
 #include "engine/scene/AsyncOperation.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Graphic.h"
@@ -16,7 +18,8 @@ class World;
 
 namespace Tesk {
 
-/// The splash scene's loader. Every scene change passes through the splash scene: the
+/// The splash scene's loader. Every scene change passes through the splash scene (the
+/// context's `SceneRouter` records where to): the
 /// loader sets the frame rate, sends a player who has not finished the tutorial into the
 /// match, and loads the target in the background behind a progress bar that never moves
 /// faster than half its length per second, so the loading screen shows for at least two
@@ -39,18 +42,13 @@ public:
     /// Background loads report this progress while their activation is held.
     static constexpr float kLoadedProgress = 0.9f;
 
-    explicit SceneLoader(View view) : _view(std::move(view)) {}
-
-    /// Goes to the menu through the splash scene, which replaces the current scene at once.
-    static void LoadMenu(Engine::World& world);
-    /// Goes to a match through the splash scene.
-    static void LoadGame(Engine::World& world);
+    SceneLoader(View view, App::AppContext& context) : _view(std::move(view)), _context(context) {}
 
     /// The frame rate to ask for on a phone with `systemMemoryMb` megabytes of memory.
     static int32_t FrameRateFor(int32_t systemMemoryMb) { return systemMemoryMb <= 2000 ? 30 : 60; }
 
     /// The scene this pass leads to, once the loader has started.
-    const std::string& Target() const { return _target; }
+    std::string_view Target() const { return App::SceneName(_target); }
     /// How full the progress bar is, 0 to 1.
     float FillAmount() const { return _fill; }
 
@@ -59,16 +57,14 @@ protected:
 
 private:
     void ShowLoadingLook();
-    std::string ChooseTarget(bool tutorialCompleted) const;
-    Engine::Task LoadSceneAsync(std::string sceneName);
+    Engine::Task LoadSceneAsync(std::string_view sceneName);
     Engine::Task AnimateLoadingBarAsync(std::shared_ptr<Engine::AsyncOperation> load);
     void StepFillTowards(float target);
 
     View _view;
-    std::string _target;
+    App::AppContext& _context;
+    App::SceneId _target = App::SceneId::Menu;
     float _fill = 0.0f;
-    const std::string _gameSceneName{kGameSceneName};
-    const std::string _menuSceneName{kMenuSceneName};
 };
 
 }  // namespace Tesk

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/teach/CategoryTexts.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/save/SaveGame.h"
 #include "engine/scene/GameObject.h"

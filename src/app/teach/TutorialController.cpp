@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/ui/SceneKit.h"
-#include "app/ui/Popup.h"
-#include "app/shell/SceneLoader.h"
+#include "app/shell/SceneRouter.h"
 #include "app/teach/TutorialArrow.h"
 #include "app/teach/TutorialBubble.h"
 #include "app/teach/TutorialShade.h"
+#include "app/ui/Popup.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
 #include "core/dice/DiceRoller.h"
@@ -463,7 +463,7 @@ void TutorialController::ExitTutorial() {
     auto& analytics = Analytics::AnalyticsSink::Current();
     analytics.SendCustomEvent("exit_tutorial", "", "", Analytics::kNoDouble, Analytics::kNoInt);
     analytics.SendDesignEvent("exit_Tutorial", -1.0f);
-    SceneLoader::LoadMenu(GetWorld());
+    _context.Router->Load(App::SceneId::Menu);
 }
 
 void TutorialController::OnDestroy() {
@@ -474,7 +474,7 @@ void TutorialController::OnDestroy() {
 }
 
 TutorialController& BuildTutorial(Engine::World& world, Engine::GameObject& canvas,
-                                  DiceRoller& roller) {
+                                  DiceRoller& roller, App::AppContext& context) {
     using namespace App::SceneKit;
     namespace Theme = App::Theme;
     Engine::GameObject& root = MakeStretched(world, canvas, "Tutorial");
@@ -515,7 +515,7 @@ TutorialController& BuildTutorial(Engine::World& world, Engine::GameObject& canv
     }
     parts.WannaPlayPopUp = &prompt;
 
-    auto& controller = root.AddComponent<TutorialController>(roller);
+    auto& controller = root.AddComponent<TutorialController>(roller, context);
     controller.EditParts() = parts;
     skip.OnClick.AddListener(controller, [&controller] { controller.ExitTutorial(); });
     prompt.SetPositiveButtonListener([&controller] { controller.CloseWannaPlay(); });

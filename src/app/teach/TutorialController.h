@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AppContext.h"
 #include "app/match/MatchViews.h"
 #include "app/teach/TutorialConfig.h"
 #include "engine/scene/Component.h"
@@ -55,8 +56,8 @@ public:
     };
 
     /// `roller` must outlive the controller. `tutorialEnabled` false makes every match ordinary.
-    TutorialController(DiceRoller& roller, bool tutorialEnabled = true)
-        : _roller(roller), _tutorialEnabled(tutorialEnabled) {}
+    TutorialController(DiceRoller& roller, App::AppContext& context, bool tutorialEnabled = true)
+        : _roller(roller), _context(context), _tutorialEnabled(tutorialEnabled) {}
 
     /// The controller of the current game scene, if any.
     static TutorialController* Instance();
@@ -120,6 +121,7 @@ private:
     const TutorialAction* Running() const;
 
     DiceRoller& _roller;
+    App::AppContext& _context;
     bool _tutorialEnabled;
     bool _isTutorial = false;
     bool _running = false;
@@ -145,7 +147,7 @@ private:
 /// the player's dice are the match's. The controller is made before the match's views, which
 /// ask it whether the match is the tutorial's.
 TutorialController& BuildTutorial(Engine::World& world, Engine::GameObject& canvas,
-                                  DiceRoller& roller);
+                                  DiceRoller& roller, App::AppContext& context);
 /// Hands the controller the match's objects it lights and shows again; before the scene wakes.
 void WireTutorial(TutorialController& tutorial, Engine::GameObject* leaveButton,
                   Engine::GameObject& playerCup);

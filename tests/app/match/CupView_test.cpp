@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/match/Dice3d.h"
-#include "app/shell/DiceTextureController.h"
 #include "app/match/GameController.h"
 #include "app/match/MatchStubs.h"
-#include "app/ui/SceneKit.h"
+#include "app/shell/DiceTextureController.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
+#include "app/ui/SceneKit.h"
 #include "core/config/Configs.h"
 #include "core/dice/DiceCup.h"
 #include "core/save/SaveGame.h"

@@ -9,8 +9,9 @@
 #include "app/match/MatchHud.h"
 #include "app/match/WinLosePanel.h"
 #include "app/match/YatzyCelebration.h"
-#include "app/ui/SceneKit.h"
 #include "app/support/AppTesting.h"
+#include "app/support/TestContext.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/bot/BotConfig.h"
 #include "core/config/ConfigLoader.h"
@@ -70,9 +71,9 @@ protected:
         H.GetWorld().RegisterScene("2_Game", [this](Engine::World& world) {
             App::SceneKit::MakeEventSystem(world);
             Engine::GameObject& canvas = App::SceneKit::MakeCanvas(world);
-            Solo = &BuildWinLosePanel(world, canvas, PlayMode::Solo, Tutorial);
-            Multi = &BuildWinLosePanel(world, canvas, PlayMode::Multi, Tutorial);
-            Hud = &BuildMatchHud(world, canvas, Tutorial, *Solo, *Multi);
+            Solo = &BuildWinLosePanel(world, canvas, PlayMode::Solo, Tutorial, Ctx);
+            Multi = &BuildWinLosePanel(world, canvas, PlayMode::Multi, Tutorial, Ctx);
+            Hud = &BuildMatchHud(world, canvas, Tutorial, *Solo, *Multi, Ctx);
             Hud->SetTableSolo = [this](float scale) { SoloScale = scale; };
             Hud->GetParts().RollButton->OnClick.AddListener([this] { ++Rolls; });
             Celebration = &BuildYatzyCelebration(world, canvas);
@@ -99,6 +100,7 @@ protected:
     WinLosePanel* Multi = nullptr;
     YatzyCelebration* Celebration = nullptr;
     Engine::Harness H{Testing::PhoneWith(4096)};
+    Testing::TestContext Ctx{H.GetWorld()};
 };
 
 TEST_F(MatchHudTest, RollButtonComesBackWithItsCountOnlyWhileRollsRemain) {

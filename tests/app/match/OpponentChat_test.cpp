@@ -6,9 +6,9 @@
 #include <set>
 #include <string>
 
-#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
+#include "app/ui/SceneKit.h"
 #include "core/math/Random.h"
 #include "engine/harness/Harness.h"
 #include "engine/scene/GameObject.h"

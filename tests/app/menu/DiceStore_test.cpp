@@ -6,12 +6,13 @@
 #include <memory>
 #include <string>
 
-#include "app/shell/DiceTextureController.h"
 #include "app/menu/References.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
+#include "app/shell/DiceTextureController.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
+#include "app/support/TestContext.h"
 #include "core/config/Configs.h"
 #include "core/save/CatalogueOfConfig.h"
 #include "engine/scene/GameObject.h"
@@ -74,7 +75,7 @@ protected:
         world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
         world.CreateObject("SoundManager")
             .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3});
-        world.RegisterScene("1_Menu", App::BuildMenuScene);
+        world.RegisterScene("1_Menu", [this](Engine::World& w) { App::BuildMenuScene(w, Ctx); });
         H.LoadScene("1_Menu");
         H.Step();
     }
@@ -122,6 +123,7 @@ protected:
     std::unique_ptr<Save::CatalogueOfConfig> catalogue;
     std::unique_ptr<Save::SaveGame> store;
     Engine::Harness H{Testing::PhoneWith(4096)};
+    Testing::TestContext Ctx{H.GetWorld()};
 };
 
 TEST_F(DiceStoreTest, BuildsOnceInCatalogueOrderAndOpensAtTheTop) {

@@ -9,9 +9,10 @@
 #include "app/menu/MenuParts.h"
 #include "app/menu/MiniGameButtons.h"
 #include "app/menu/References.h"
-#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
+#include "app/support/TestContext.h"
+#include "app/ui/SceneKit.h"
 #include "core/save/SaveGame.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
@@ -37,8 +38,8 @@ protected:
         H.GetWorld()
             .CreateObject("SoundManager")
             .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3});
-        H.GetWorld().RegisterScene("1_Menu", [](Engine::World& world) {
-            App::MenuLayout layout = App::LayOutMenu(world);
+        H.GetWorld().RegisterScene("1_Menu", [this](Engine::World& world) {
+            App::MenuLayout layout = App::LayOutMenu(world, Ctx);
             BuildHourlyGift(world, layout);
         });
         H.SetNow(kNewYear);
@@ -65,6 +66,7 @@ protected:
     Testing::RecordingAnalytics Analytics;
     Testing::LiveStore Store;
     Engine::Harness H{Testing::PhoneWith(4096)};
+    Testing::TestContext Ctx{H.GetWorld()};
 };
 
 TEST_F(HourlyGiftTest, NewPlayerFindsTheGiftReadyAndBreathing) {

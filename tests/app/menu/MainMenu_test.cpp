@@ -12,8 +12,8 @@
 #include "app/menu/References.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
-#include "app/shell/SceneInfo.h"
 #include "app/support/AppTesting.h"
+#include "app/support/TestContext.h"
 #include "app/ui/RotationEffect.h"
 #include "core/config/ConfigLoader.h"
 #include "core/config/Configs.h"
@@ -50,15 +50,16 @@ protected:
             Tables = std::make_unique<Configuration::Configs>(std::move(t));
             Configuration::Configs::Register(*Tables);
         }
-        SceneInfo::Reset();
+        Ctx.NewRun();
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
-        H.GetWorld().RegisterScene("1_Menu", App::BuildMenuScene);
+        H.GetWorld().RegisterScene("1_Menu",
+                                   [this](Engine::World& w) { App::BuildMenuScene(w, Ctx); });
         H.Step(kStep);
         Game().RoomId = kRoom100;
     }
     ~MainMenuTest() override {
         Configuration::Configs::Clear();
-        SceneInfo::Reset();
+        Ctx.NewRun();
     }
 
     void WithAds() {
@@ -89,6 +90,7 @@ protected:
     Testing::LiveStore Store;
     std::unique_ptr<Configuration::Configs> Tables;
     Engine::Harness H{Testing::PhoneWith(4096)};
+    Testing::TestContext Ctx{H.GetWorld()};
 };
 
 TEST_F(MainMenuTest, PlayButtonsWriteTheirModeAndReportThePress) {
@@ -112,7 +114,7 @@ TEST_F(MainMenuTest, PlayButtonsWriteTheirModeAndReportThePress) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Button);
         Open(1e6);
-        SceneInfo::Reset();
+        Ctx.NewRun();
         Analytics.Lines.clear();
         Game().PlayModeType = c.Before;
         Game().Dirty = false;
@@ -123,7 +125,7 @@ TEST_F(MainMenuTest, PlayButtonsWriteTheirModeAndReportThePress) {
                   (std::vector<std::string>{std::string("custom ") + c.Custom,
                                             std::string("design ") + c.Design + " -1"}));
         if (!c.Popup) {
-            EXPECT_EQ(SceneInfo::SceneToTransit, "1_Menu");
+            EXPECT_EQ(Ctx.Router().Target(), App::SceneId::Menu);
             continue;
         }
         // The play popup opens for the room it chooses; a menu without one starts the match.
@@ -132,7 +134,7 @@ TEST_F(MainMenuTest, PlayButtonsWriteTheirModeAndReportThePress) {
         if (popup != nullptr) {
             EXPECT_TRUE(popup->GetGameObject().ActiveSelf());
         } else {
-            EXPECT_EQ(SceneInfo::SceneToTransit, "2_Game");
+            EXPECT_EQ(Ctx.Router().Target(), App::SceneId::Game);
         }
     }
 

@@ -10,10 +10,10 @@
 #include "app/menu/MainMenu.h"
 #include "app/menu/MenuParts.h"
 #include "app/menu/References.h"
-#include "app/ui/SceneKit.h"
-#include "app/shell/SceneInfo.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
+#include "app/support/TestContext.h"
+#include "app/ui/SceneKit.h"
 #include "core/config/Configs.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -64,14 +64,14 @@ Configuration::ConfigTables Tables() {
 class PlaySetupTest : public ::testing::Test {
 protected:
     PlaySetupTest() {
-        SceneInfo::Reset();
+        Ctx.NewRun();
         Configuration::Configs::Register(Configs);
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H.GetWorld().RegisterScene("0_SplashScreen", [](Engine::World&) {});
         H.GetWorld().RegisterScene("1_Menu", [this](Engine::World& world) {
             world.CreateObject("Sound").AddComponent<SoundManager>(
                 SoundManager::ClipCounts{3, 3, 3, 3});
-            App::MenuLayout layout = App::LayOutMenu(world);
+            App::MenuLayout layout = App::LayOutMenu(world, Ctx);
             Refs = References::Instance();
             App::BuildPlaySetup(world, layout);
             Engine::GameObject& noGold =
@@ -108,13 +108,14 @@ protected:
         H.Advance(0.5f);
         return *popup;
     }
-    bool SceneChangeAsked() const { return SceneInfo::SceneToTransit == "2_Game"; }
+    bool SceneChangeAsked() { return Ctx.Router().Target() == App::SceneId::Game; }
 
     Testing::RecordingAnalytics Analytics;
     Testing::LiveStore Store;
     Configuration::Configs Configs{Tables()};
     References* Refs = nullptr;
     Engine::Harness H{Testing::PhoneWith(4096)};
+    Testing::TestContext Ctx{H.GetWorld()};
 };
 
 TEST_F(PlaySetupTest, RoomChoiceIsTheHighestReachedAndAffordable) {
@@ -258,7 +259,7 @@ TEST_F(PlaySetupTest, StakeIsTakenAndAnnouncedOnceBeforeTheMatchLoads) {
     EXPECT_EQ(std::count(Effects().begin(), Effects().end(), "_playButton"), 1);
     H.Step();
     EXPECT_EQ(H.GetWorld().ActiveScene().Name(), "0_SplashScreen");
-    EXPECT_EQ(SceneInfo::SceneToTransit, "2_Game");
+    EXPECT_EQ(Ctx.Router().Target(), App::SceneId::Game);
 }
 
 TEST_F(PlaySetupTest, RoomIndexOutsideTheTableIsCorrectedToTheFirstRoom) {

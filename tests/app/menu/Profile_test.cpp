@@ -10,9 +10,10 @@
 
 #include "app/menu/MenuParts.h"
 #include "app/menu/References.h"
-#include "app/ui/SceneKit.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
+#include "app/support/TestContext.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/ScrollSnap.h"
 #include "app/ui/Theme.h"
 #include "core/config/ConfigLoader.h"
@@ -67,8 +68,8 @@ protected:
         H.GetWorld()
             .CreateObject("SoundManager")
             .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3});
-        H.GetWorld().RegisterScene("1_Menu", [](Engine::World& world) {
-            App::MenuLayout layout = App::LayOutMenu(world);
+        H.GetWorld().RegisterScene("1_Menu", [this](Engine::World& world) {
+            App::MenuLayout layout = App::LayOutMenu(world, Ctx);
             App::BuildProfile(world, layout);
         });
     }
@@ -132,6 +133,7 @@ protected:
     Testing::RecordingAnalytics Analytics;
     std::unique_ptr<Configuration::Configs> Tables;
     Engine::Harness H{Testing::PhoneWith(4096)};
+    Testing::TestContext Ctx{H.GetWorld()};
 };
 
 TEST_F(ProfileTest, PanelDrawsTheRecordsWithTheLevelBarHalfFullAt18Of36) {

@@ -7,9 +7,9 @@
 
 #include "app/match/ScoreCard.h"
 #include "app/match/ScoreTable.h"
-#include "app/ui/SceneKit.h"
 #include "app/support/AppTesting.h"
 #include "app/teach/CategoryTexts.h"
+#include "app/ui/SceneKit.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "services/localization/LocalizationManager.h"

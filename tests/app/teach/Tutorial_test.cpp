@@ -9,12 +9,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/App.h"
 #include "app/match/GameController.h"
 #include "app/scenes/Scenes.h"
-#include "app/App.h"
 #include "app/shell/SaveGameHolder.h"
-#include "app/shell/SceneInfo.h"
 #include "app/support/AppTesting.h"
+#include "app/support/TestContext.h"
 #include "app/teach/TutorialArrow.h"
 #include "app/teach/TutorialConfig.h"
 #include "app/teach/TutorialController.h"
@@ -87,9 +87,11 @@ protected:
         Engine::EngineOptions options = Testing::PhoneWith(4096);
         options.TextResources = std::make_unique<ScriptResources>(std::move(script));
         H.emplace(std::move(options));
+        Ctx.emplace(H->GetWorld());
         H->GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H->GetWorld().RegisterScene("0_SplashScreen", [](Engine::World&) {});
-        H->GetWorld().RegisterScene("2_Game", App::BuildGameScene);
+        H->GetWorld().RegisterScene("2_Game",
+                                    [this](Engine::World& w) { App::BuildGameScene(w, *Ctx); });
         H->LoadScene("2_Game");
     }
     TutorialController& Tutorial() { return *TutorialController::Instance(); }
@@ -146,6 +148,7 @@ protected:
     Testing::RecordingAnalytics Analytics;
     Testing::LiveStore Store;
     std::optional<Engine::Harness> H;
+    std::optional<Testing::TestContext> Ctx;
 };
 
 TEST(TutorialConfig, TheShippedScriptLoadsAndSpeaksOnlyThroughTheTextTables) {
@@ -378,7 +381,7 @@ TEST_F(TutorialTest, AnsweringThePromptCompletesTheTutorialAndTheSkipButtonLeave
     Wait(0.5f);  // the prompt's shade leaves with it
     Analytics.Lines.clear();
     ASSERT_TRUE(H->Tap(kSkip));
-    EXPECT_EQ(SceneInfo::SceneToTransit, "1_Menu");
+    EXPECT_EQ(Ctx->Router().Target(), App::SceneId::Menu);
     EXPECT_EQ(Analytics.Lines,
               (std::vector<std::string>{"custom exit_tutorial", "design exit_Tutorial -1"}));
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+namespace Configuration {
+class Configs;
+}
+
+namespace Tesk {
+class AdsController;
+class SoundManager;
+}  // namespace Tesk
+
+namespace Tesk::Analytics {
+class IAnalyticsSink;
+}
+
+namespace Tesk::Engine {
+class MainThreadQueue;
+class WallClock;
+}  // namespace Tesk::Engine
+
+namespace Tesk::Localization {
+class LocalizationManager;
+}
+
+namespace Tesk::Save {
+class SaveGame;
+}
+
+namespace Tesk::App {
+
+class SceneRouter;
+
+/// The run's shared parts, made once by start-up and handed to every scene builder and
+/// run-long component instead of being looked up in registries. Start-up fills it in its
+/// order (tables, texts, the store, sound, ads), so a part is set before anything made after
+/// it reads it; scenes are built only once all are set. Tests make their own
+/// (`Testing::TestContext`). Every part is borrowed: its owner outlives the context's users.
+struct AppContext {
+    /// The six records and the preferences beside them.
+    Save::SaveGame* Store = nullptr;
+    /// The content tables, read-only but for the store's sort of the dice catalogue at load.
+    Configuration::Configs* Tables = nullptr;
+    /// The calendar clock and the boot clock that cooldowns are measured on.
+    Engine::WallClock* Clock = nullptr;
+    /// The text tables.
+    Localization::LocalizationManager* Texts = nullptr;
+    SoundManager* Sound = nullptr;
+    /// Rewarded advertisements.
+    AdsController* Ads = nullptr;
+    /// Where analytics events go.
+    Analytics::IAnalyticsSink* Analytics = nullptr;
+    /// The one way between scenes.
+    SceneRouter* Router = nullptr;
+    /// The one hand-over from other threads to the frame.
+    Engine::MainThreadQueue* MainThread = nullptr;
+};
+
+}  // namespace Tesk::App
