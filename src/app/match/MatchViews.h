@@ -10,6 +10,10 @@
 #include "core/score/ScoreCategory.h"
 #include "engine/math/Math.h"
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk {
 
 class DiceCup;
@@ -131,8 +135,9 @@ private:
 /// from the records at each roll), never in the tutorial, else the roller's fair roll.
 class SteeredRolls final : public IRollSource {
 public:
-    SteeredRolls(DiceRoller& roller, const ITutorial& tutorial)
-        : _roller(roller), _tutorial(tutorial) {}
+    /// Steers by the records of `store` (the defaults without one).
+    SteeredRolls(DiceRoller& roller, const ITutorial& tutorial, const Save::SaveGame* store)
+        : _roller(roller), _tutorial(tutorial), _store(store) {}
     std::optional<std::array<int32_t, 5>> HocusPocus(const DiceCup& cup, int32_t type,
                                                      const ScoreSheet& sheet, int32_t userLevel,
                                                      bool isBot) override;
@@ -141,6 +146,7 @@ public:
 private:
     DiceRoller& _roller;
     const ITutorial& _tutorial;
+    const Save::SaveGame* _store;
 };
 
 /// A tutorial that is never running.

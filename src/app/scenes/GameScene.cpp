@@ -245,7 +245,7 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
         world.CreateObject("MatchRig").AddComponent<MatchRig>(world.GetEngine().GetRandom());
     // The lesson comes first: the match's views ask it whether this is the tutorial's match.
     rig.Tutorial = &BuildTutorial(world, canvas, rig.Roller, context);
-    rig.Rolls = std::make_unique<SteeredRolls>(rig.Roller, *rig.Tutorial);
+    rig.Rolls = std::make_unique<SteeredRolls>(rig.Roller, *rig.Tutorial, context.Store);
     // Back to front: the table, the player's dice, the opponent's dice in their place in its
     // turn, then the HUD, whose panels and questions draw on layers of their own.
     rig.Areas.TableArea = &Area(world, canvas, "TableArea", 1200.0f);

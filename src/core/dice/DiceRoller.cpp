@@ -56,9 +56,9 @@ DiceRoller::Values DiceRoller::RegularRoll() {
     return values;
 }
 
-SteerSettings DiceRoller::SettingsFromSaveGame() {
+SteerSettings DiceRoller::SettingsOf(const Save::SaveGame* store) {
     SteerSettings settings;
-    if (Save::SaveGame* store = Save::SaveGame::Instance()) {
+    if (store != nullptr) {
         settings.Mode = store->GameData().PlayModeType;
         settings.Diff = store->GameData().Diff;
         settings.Lucky = store->PlayerData().Lucky;
@@ -69,7 +69,7 @@ SteerSettings DiceRoller::SettingsFromSaveGame() {
 std::optional<DiceRoller::Values> DiceRoller::HocusPocus(const DiceCup& diceCup, int32_t type,
                                                          const ScoreSheet& scoreSheet,
                                                          int32_t userLevel, bool isBot) {
-    const SteerSettings settings = Settings ? Settings() : SettingsFromSaveGame();
+    const SteerSettings settings = Settings ? Settings() : SettingsOf(nullptr);
     return HocusPocus(diceCup, type, scoreSheet, userLevel, isBot, settings);
 }
 

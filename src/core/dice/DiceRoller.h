@@ -12,6 +12,10 @@
 #include "core/dice/SteerTargets.h"
 #include "core/math/Random.h"
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk {
 
 class DiceCup;
@@ -32,7 +36,7 @@ public:
     bool RandomRoll = true;
 
     /// Where `HocusPocus` reads the match's mode and difficulty, the player's luck and the
-    /// tutorial flag, at each call. Unset: `SettingsFromSaveGame()`, and no tutorial.
+    /// tutorial flag, at each call. Unset: the records' defaults, and no tutorial.
     std::function<SteerSettings()> Settings;
 
     /// Five values: fair faces 1..6, or `Rolls` when rolls are preset.
@@ -72,9 +76,9 @@ public:
     const CandidateTable& BestScoreListValues(const DiceCup& diceCup, int32_t type,
                                               const ScoreSheet& scoreSheet);
 
-    /// The game record's mode and difficulty and the player record's luck from the live save
-    /// store (the defaults without one); the tutorial flag is left false.
-    static SteerSettings SettingsFromSaveGame();
+    /// The game record's mode and difficulty and the player record's luck from `store` (the
+    /// defaults without one); the tutorial flag is left false.
+    static SteerSettings SettingsOf(const Save::SaveGame* store);
 
     /// Hand generators: five values, each face drawn uniformly from the faces named.
     Values RollsForYatzy();

@@ -100,6 +100,9 @@ public:
     Save::MinigameData& MiniGameData() { return _minigameData; }
     Save::DiceData& DiceData() { return _diceData; }
     Save::StatsData& StatsData() { return _statsData; }
+    const Save::SettingsData& SettingsData() const { return _settingsData; }
+    const Save::PlayerData& PlayerData() const { return _playerData; }
+    const Save::GameData& GameData() const { return _gameData; }
     void SetSettingsData(Save::SettingsData record) { _settingsData = std::move(record); }
     void SetPlayerData(Save::PlayerData record) { _playerData = std::move(record); }
     void SetGameData(Save::GameData record) { _gameData = std::move(record); }

@@ -25,7 +25,7 @@ TEST(AppSteeredRolls, SteerAsTheRollerDoesExceptInTheTutorial) {
     Random random(21), twin(21);
     DiceRoller roller(random), reference(twin);
     Tutorial tutorial;
-    SteeredRolls rolls(roller, tutorial);
+    SteeredRolls rolls(roller, tutorial, nullptr);
     for (int i = 0; i < 200; ++i) {
         EXPECT_FALSE(rolls.HocusPocus(cup, 1, sheet, 1, false)) << "in the tutorial";
     }
@@ -35,8 +35,8 @@ TEST(AppSteeredRolls, SteerAsTheRollerDoesExceptInTheTutorial) {
     int steered = 0;
     for (int i = 0; i < 500; ++i) {
         const auto ours = rolls.HocusPocus(cup, 1, sheet, 1, false);
-        EXPECT_EQ(ours, reference.HocusPocus(cup, 1, sheet, 1, false,
-                                             DiceRoller::SettingsFromSaveGame()));
+        EXPECT_EQ(ours,
+                  reference.HocusPocus(cup, 1, sheet, 1, false, DiceRoller::SettingsOf(nullptr)));
         steered += ours ? 1 : 0;
     }
     EXPECT_GT(steered, 0);

@@ -174,25 +174,21 @@ TEST(HocusPocusTest, NoneWithoutADrawInTheTutorialOrWithEveryDieLocked) {
     EXPECT_GT(steered, 0);
 }
 
-TEST(HocusPocusTest, ReadsTheMatchFromTheLiveSaveStoreByDefault) {
+TEST(HocusPocusTest, ReadsTheMatchFromTheStoresRecords) {
     struct NoDice : Save::IDiceCatalogue {
         std::vector<Save::DiceCatalogueEntry> SortById() override { return {}; }
     };
-    Testing::LogCapture log;
-    const SteerSettings none = DiceRoller::SettingsFromSaveGame();
+    const SteerSettings none = DiceRoller::SettingsOf(nullptr);
     EXPECT_EQ(none.Mode, PlayMode::Solo);
     EXPECT_FALSE(none.Lucky);
-    EXPECT_EQ(log.Errors.size(), 1u);  // a match without a store is a fault worth seeing
 
     MemoryPreferences prefs;
     NoDice dice;
     Save::SaveGame store(prefs, dice);
-    Save::SaveGame::SetInstance(&store);
     store.GameData().PlayModeType = PlayMode::Multi;
     store.GameData().Diff = Difficulty::Hard;
     store.PlayerData().Lucky = true;
-    const SteerSettings read = DiceRoller::SettingsFromSaveGame();
-    Save::SaveGame::SetInstance(nullptr);
+    const SteerSettings read = DiceRoller::SettingsOf(&store);
     EXPECT_EQ(read.Mode, PlayMode::Multi);
     EXPECT_EQ(read.Diff, Difficulty::Hard);
     EXPECT_TRUE(read.Lucky);
