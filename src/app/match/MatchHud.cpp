@@ -234,7 +234,8 @@ void MatchHud::Awake() {
         _parts.LeavePopup->SetPositiveButtonTexts(Localized("leave"))
             .SetNegativeButtonTexts(Localized("stay"))
             .SetPositiveButtonListener([this] { Leave(); })
-            .SetNegaiveButtonListener([this] { CloseLeavePopUp(); });
+            .SetNegaiveButtonListener([this] { CloseLeavePopUp(); })
+            .CloseOnBack();
     }
     if (_parts.LeaveButton != nullptr) {
         _parts.LeaveButton->OnClick.AddListener(*this, [this] { ShowLeavePopUp(); });
@@ -307,25 +308,14 @@ void MatchHud::DrawOpponent() {
     game.Dirty = true;
 }
 
-void MatchHud::Update() {
-    // The back button asks the leave question, and closing it answers "stay". Nothing in
-    // the match answers it once the end panel is up, nor while the tutorial's lesson runs,
-    // which has no way out until it gives the leave button back.
-    if (!GetEngine().GetInput().GetKeyDown(Engine::KeyCode::Escape) ||
-        (CloseOverlay && CloseOverlay())) {
-        return;
-    }
+void MatchHud::BackWithNothingOpen() {
     const bool noWayOut =
         _tutorial.IsTutorial() &&
         (_parts.LeaveButton == nullptr || !_parts.LeaveButton->GetGameObject().ActiveSelf());
-    if (_ended || noWayOut || _parts.LeavePopup == nullptr) {
+    if (_ended || noWayOut) {
         return;
     }
-    if (_parts.LeavePopup->GetGameObject().ActiveSelf()) {
-        CloseLeavePopUp();
-    } else {
-        ShowLeavePopUp();
-    }
+    ShowLeavePopUp();
 }
 
 void MatchHud::OnDisable() {

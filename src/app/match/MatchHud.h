@@ -135,10 +135,6 @@ public:
 
     /// Lays a solo match's table out: wired by the scene to `GameController::SetTableSolo`.
     std::function<void(float)> SetTableSolo;
-    /// The back button first closes what the scene shows over the match (the rules, the
-    /// category info, the chat): true when it closed something, and the leave question stays
-    /// shut.
-    std::function<bool()> CloseOverlay;
 
     void SetPlayerTurn(int side) override;
     void SetRollButton(int32_t roll, float time) override;
@@ -154,6 +150,10 @@ public:
     void ShowWinLose(const MatchResult& result) override;
 
     void ShowLeavePopUp();
+    /// The back key with nothing open over the match: asks the leave question, except once
+    /// the end panel is up and while the tutorial's lesson runs, which has no way out until it
+    /// gives the leave button back.
+    void BackWithNothingOpen();
     void CloseLeavePopUp();
     /// Leaves the match unsettled for the menu: the stake stays lost.
     void Leave();
@@ -164,7 +164,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDisable() override;
 
 private:

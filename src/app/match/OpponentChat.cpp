@@ -4,6 +4,7 @@
 
 #include "app/match/MatchHud.h"
 #include "app/shell/SoundManager.h"
+#include "app/ui/OverlayStack.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
@@ -77,6 +78,10 @@ void ChatPanel::Show() {
     }
     _opened = true;
     _parts.Rect->SetActive(true);
+    if (auto* overlays = GetGameObject().GetComponentInParent<App::OverlayStack>()) {
+        overlays->Push(
+            GetGameObject(), [this] { Close(); }, [this] { return _opened; });
+    }
     _parts.Rect->GetComponent<UI::RectTransform>()->AnchoredPosition = _initialPos;
     SlideTo(_initialPos + Engine::Vec2(0.0f, _parts.SlideDistance));
 }

@@ -545,10 +545,10 @@ void BuildDiceStore(Engine::World& world, MenuLayout& layout) {
 
     world.CreateObject("DiceStoreWarmup").AddComponent<DiceSkinWarmup>();
 
+    store.CloseOnBack();
+    confirm.CloseOnBack();
     if (References* references = References::Instance()) {
         references->_diceStore = &store;
-        references->RegisterBack(root, [&store] { store.Exit(); });
-        references->RegisterBack(confirm.GetGameObject(), [&confirm] { confirm.Exit(); });
     }
 }
 

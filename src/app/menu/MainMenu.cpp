@@ -473,11 +473,10 @@ void BuildMainMenu(Engine::World& world, MenuLayout& layout) {
     fields.NoGold = &noGold;
     auto& menu = world.CreateObject("MainMenu").AddComponent<MainMenuController>(fields);
 
+    watch.Panel->CloseOnBack();
+    noGold.CloseOnBack();
     if (references != nullptr) {
         references->_noGold = &noGold;
-        references->RegisterBack(watch.Panel->GetGameObject(),
-                                 [panel = watch.Panel] { panel->Exit(); });
-        references->RegisterBack(noGold.GetGameObject(), [&noGold] { noGold.Exit(); });
     }
 
     watchEarn.OnClick.AddListener(*watch.Panel, [panel = watch.Panel] { panel->Enter(); });

@@ -8,6 +8,7 @@ class World;
 namespace Tesk::App {
 
 struct AppContext;
+class OverlayStack;
 
 /// Where each part of the menu lives. The canvas is 1080 wide and 1920 to 2520 high: the top
 /// slots hang from the top edge, the play slots stand on the bottom edge (the thumb's third),
@@ -39,6 +40,8 @@ struct MenuLayout {
     Engine::GameObject* BottomSlot = nullptr;
     /// Stretched over the canvas, above `Screen`: every popup of the menu.
     Engine::GameObject* Popups = nullptr;
+    /// The menu's overlay stack, on `Popups`: what is open over the menu, and the back key.
+    OverlayStack* Overlays = nullptr;
 };
 
 /// The menu's event system, canvas, `References` and empty slots, as the menu scene lays them

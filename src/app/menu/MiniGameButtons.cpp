@@ -287,9 +287,7 @@ UI::Popup& MakeComingSoonCard(Engine::World& world, MenuLayout& layout) {
             .GetComponent<UI::RectTransform>()
             ->AnchoredPosition.x = 0.0f;
     }
-    if (References* references = References::Instance()) {
-        references->RegisterBack(card.GetGameObject(), [&card] { card.Exit(); });
-    }
+    card.CloseOnBack();
     return card;
 }
 

@@ -207,6 +207,9 @@ public:
     RoomsController(UI::Popup& popup, Engine::GameObject& container, RoomTemplate roomItem)
         : _popup(&popup), _roomItemParent(&container), _roomItem(std::move(roomItem)) {}
 
+    /// The list's panel.
+    UI::Popup& GetPopup() { return *_popup; }
+
     void OpenRooms();
     void BackClicked();
     const std::vector<Room*>& Entries() const { return _entries; }

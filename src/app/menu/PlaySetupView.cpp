@@ -252,10 +252,9 @@ void BuildPlaySetup(World& world, MenuLayout& layout) {
     references->_rooms = &rooms;
     references->_soloPlayPopup = &solo;
     references->_multiPlayPopup = &multi;
-    // Stacked as built: a versus popup opened from the list closes before the list.
-    references->RegisterBack(rooms.GetGameObject(), [&rooms] { rooms.BackClicked(); });
-    references->RegisterBack(solo.GetGameObject(), [&solo] { solo.Exit(); });
-    references->RegisterBack(multi.GetGameObject(), [&multi] { multi.Exit(); });
+    rooms.GetPopup().CloseOnBack([&rooms] { rooms.BackClicked(); });
+    solo.CloseOnBack();
+    multi.CloseOnBack();
 }
 
 }  // namespace Tesk::App

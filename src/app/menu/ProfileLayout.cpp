@@ -347,16 +347,15 @@ void BuildProfile(Engine::World& world, MenuLayout& layout) {
         button->GetComponent<UI::Button>()->OnClick.AddListener(about, [&about] { about.Enter(); });
     }
 
+    profile.CloseOnBack();
+    about.CloseOnBack();
+    settings.CloseOnBack();
     References* references = References::Instance();
     if (references == nullptr) {
         return;
     }
     references->_stats = profile.GetGameObject().GetComponentInChildren<StatsController>(true);
     references->_settings = &settings;
-    // The about box stands over the profile, so it closes first.
-    references->RegisterBack(profile.GetGameObject(), [&profile] { profile.Exit(); });
-    references->RegisterBack(about.GetGameObject(), [&about] { about.Exit(); });
-    references->RegisterBack(settings.GetGameObject(), [&settings] { settings.Exit(); });
 }
 
 }  // namespace Tesk::App

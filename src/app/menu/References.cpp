@@ -21,18 +21,4 @@ References* References::Instance() {
     return gInstance;
 }
 
-void References::RegisterBack(Engine::GameObject& shown, std::function<void()> close) {
-    _back.push_back({&shown, std::move(close)});
-}
-
-bool References::CloseTopmost() {
-    for (auto it = _back.rbegin(); it != _back.rend(); ++it) {
-        if (it->Shown->ActiveInHierarchy()) {
-            it->Close();
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace Tesk::App

@@ -69,25 +69,12 @@ public:
     SettingsPopup* _settings = nullptr;
     NoGoldPopup* _noGold = nullptr;
 
-    /// Makes the back button close `shown` with `close` while `shown` is active. Screens
-    /// register in the order they are stacked: the last registered that is shown is closed
-    /// first, so a confirmation over the store closes before the store.
-    void RegisterBack(Engine::GameObject& shown, std::function<void()> close);
-    /// Closes the topmost shown screen; false when none is shown.
-    bool CloseTopmost();
-
 private:
     template <typename T>
     static T* Get(T* References::*field) {
         References* instance = Instance();
         return instance != nullptr ? instance->*field : nullptr;
     }
-
-    struct BackEntry {
-        Engine::GameObject* Shown = nullptr;
-        std::function<void()> Close;
-    };
-    std::vector<BackEntry> _back;
 };
 
 }  // namespace Tesk::App

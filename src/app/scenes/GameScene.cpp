@@ -17,6 +17,7 @@
 #include "app/teach/InfoController.h"
 #include "app/teach/RulesScreen.h"
 #include "app/teach/TutorialController.h"
+#include "app/ui/OverlayStack.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/dice/DiceRoller.h"
@@ -240,6 +241,9 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
     MakeEventSystem(world);
     GameObject& canvas = MakeCanvas(world);
     AddImage(MakeStretched(world, canvas, "Background"), Theme::Art::Felt).RaycastTarget = false;
+    // The match's panels draw on layers of their own, which keep their order.
+    auto& overlays = canvas.AddComponent<OverlayStack>();
+    overlays.Reorders = false;
 
     auto& rig =
         world.CreateObject("MatchRig").AddComponent<MatchRig>(world.GetEngine().GetRandom());
@@ -271,7 +275,7 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
     MatchHud& hud = BuildMatchHud(world, canvas, *rig.Tutorial, solo, multi, context);
     YatzyCelebration& celebration = BuildYatzyCelebration(world, canvas);
     ChatPanel& chat = BuildChatPanel(world, canvas);
-    App::InfoController& info = App::BuildCategoryInfo(world, canvas);
+    App::BuildCategoryInfo(world, canvas);
     App::RulesScreen& rules = App::BuildRulesScreen(world, canvas);
     auto& rulesLayer = rules.GetGameObject().AddComponent<UI::Canvas>();
     rulesLayer.OverrideSorting = true;
@@ -279,21 +283,7 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
     if (UI::Button* help = hud.GetParts().HelpButton) {
         help->OnClick.AddListener(rules, [&rules] { rules.OpenRulesScreen(); });
     }
-    hud.CloseOverlay = [&rules, &info, &chat] {
-        if (rules.GetGameObject().ActiveSelf()) {
-            rules.CloseRulesScreen();
-            return true;
-        }
-        if (info.IsOpen()) {
-            info.CloseInfo();
-            return true;
-        }
-        if (chat.IsOpened()) {
-            chat.Close();
-            return true;
-        }
-        return false;
-    };
+    overlays.Fallback = [&hud] { hud.BackWithNothingOpen(); };
 
     rig.Bodies = std::make_unique<MatchDiceViews>(playerCup, opponentCup);
     rig.Hud = std::make_unique<TurnAwareHud>(hud, opponentCup);

@@ -2,6 +2,7 @@
 #include "app/menu/References.h"
 #include "app/scenes/Scenes.h"
 #include "app/teach/RulesScreen.h"
+#include "app/ui/OverlayStack.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "engine/Engine.h"
@@ -11,36 +12,6 @@ namespace {
 
 using Engine::GameObject;
 using Engine::Vec2;
-
-/// The back button (Escape) closes the topmost open screen of the menu; with none open it
-/// asks whether to quit, and answers the question with "Stay" when it is open.
-class MenuBack : public Engine::Component {
-public:
-    MenuBack(References& references, UI::Popup& quit) : _references(references), _quit(quit) {}
-
-protected:
-    void Awake() override {
-        _quit.SetTexts(SceneKit::Localized("quitTitle"), SceneKit::Localized("quitMessage"))
-            .SetPositiveButtonTexts(SceneKit::Localized("quit"))
-            .SetNegativeButtonTexts(SceneKit::Localized("stay"))
-            .SetPositiveButtonListener([this] { GetEngine().Quit(); })
-            .SetNegaiveButtonListener([this] { _quit.Exit(); });
-    }
-    void Update() override {
-        if (!GetEngine().GetInput().GetKeyDown(Engine::KeyCode::Escape)) {
-            return;
-        }
-        if (_quit.GetGameObject().ActiveSelf()) {
-            _quit.Exit();
-        } else if (!_references.CloseTopmost()) {
-            _quit.Enter();
-        }
-    }
-
-private:
-    References& _references;
-    UI::Popup& _quit;
-};
 
 /// An empty slot of `size` hanging `fromTop` below the top edge (its centre), or standing
 /// `fromBottom` above the bottom edge when `fromTop` is negative.
@@ -79,6 +50,7 @@ MenuLayout LayOutMenu(Engine::World& world, AppContext& context) {
     layout.PlaySlot = &Slot(world, screen, "PlaySlot", {1040, 480}, 0, -1, 500);
     layout.BottomSlot = &Slot(world, screen, "BottomSlot", {1040, 200}, 0, -1, 160);
     layout.Popups = &MakeStretched(world, canvas, "Popups");
+    layout.Overlays = &layout.Popups->AddComponent<OverlayStack>();
     return layout;
 }
 
@@ -91,11 +63,17 @@ void BuildMenuScene(Engine::World& world, AppContext& context) {
     BuildPlaySetup(world, layout);
     BuildMainMenu(world, layout);
     references._rules = &BuildRulesScreen(world, *layout.Popups);
-    references.RegisterBack(references._rules->GetGameObject(),
-                            [&references] { references._rules->Exit(); });
 
+    // With nothing open, the back key asks whether to quit; closing the question is "Stay".
     UI::Popup& quit = SceneKit::MakeQuestionPopup(world, *layout.Popups, "QuitPopup");
-    world.CreateObject("MenuBack").AddComponent<MenuBack>(references, quit);
+    Engine::Engine& engine = world.GetEngine();
+    quit.SetTexts(SceneKit::Localized("quitTitle"), SceneKit::Localized("quitMessage"))
+        .SetPositiveButtonTexts(SceneKit::Localized("quit"))
+        .SetNegativeButtonTexts(SceneKit::Localized("stay"))
+        .SetPositiveButtonListener([&engine] { engine.Quit(); })
+        .SetNegaiveButtonListener([&quit] { quit.Exit(); })
+        .CloseOnBack();
+    layout.Overlays->Fallback = [&quit] { quit.Enter(); };
 }
 
 }  // namespace Tesk::App

@@ -6,6 +6,7 @@
 #include "app/match/ScoreCard.h"
 #include "app/shell/SoundManager.h"
 #include "app/teach/CategoryTexts.h"
+#include "app/ui/OverlayStack.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/save/SaveGame.h"
@@ -201,6 +202,7 @@ void InfoController::OnButtonClicked(ScoreCategory category) {
     if (_parts.CloseInfoButton != nullptr) {
         _parts.CloseInfoButton->GetGameObject().SetActive(true);
     }
+    Opened();
 }
 
 void InfoController::ShowPopupAt(UI::RectTransform* popup, const GameObject* pressed) {
@@ -216,6 +218,7 @@ void InfoController::ShowPopupAt(UI::RectTransform* popup, const GameObject* pre
     if (_parts.CloseInfoButton != nullptr) {
         _parts.CloseInfoButton->GetGameObject().SetActive(true);
     }
+    Opened();
 }
 
 void InfoController::ShowUpperTotalInfo(const GameObject* pressed) {
@@ -224,6 +227,13 @@ void InfoController::ShowUpperTotalInfo(const GameObject* pressed) {
 
 void InfoController::ShowBonusInfo(const GameObject* pressed) {
     ShowPopupAt(_parts.BonusPopUp, pressed);
+}
+
+void InfoController::Opened() {
+    if (auto* overlays = GetGameObject().GetComponentInParent<App::OverlayStack>()) {
+        overlays->Push(
+            GetGameObject(), [this] { CloseInfo(); }, [this] { return IsOpen(); });
+    }
 }
 
 void InfoController::CloseInfo() {

@@ -70,6 +70,8 @@ public:
     void CloseInfo();
     /// Whether the bubble or a popup shows.
     bool IsOpen() const;
+    /// Puts the open bubble on the scene's overlay stack, for the back key to close.
+    void Opened();
 
     /// Whether the bubble of `category` hangs below its row (the first two rows of each
     /// section) rather than standing above it.

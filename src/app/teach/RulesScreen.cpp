@@ -309,6 +309,7 @@ RulesScreen& BuildRulesScreen(Engine::World& world, Engine::GameObject& parent) 
     parts.CloseButton = &close;
 
     auto& screen = root.AddComponent<RulesScreen>(std::move(parts));
+    screen.CloseOnBack([&screen] { screen.CloseRulesScreen(); });
     root.SetActive(false);
     return screen;
 }

@@ -232,13 +232,6 @@ void TutorialController::Update() {
         return;
     }
     const Engine::Input& input = GetEngine().GetInput();
-    // The back button closes the prompt as every popup: closing it is its one answer, since
-    // the lesson cannot go on without one.
-    if (input.GetKeyDown(Engine::KeyCode::Escape) && _parts.WannaPlayPopUp != nullptr &&
-        _parts.WannaPlayPopUp->GetGameObject().ActiveSelf()) {
-        CloseWannaPlay();
-        return;
-    }
     if (!_canNavigate) {
         return;
     }
@@ -517,6 +510,9 @@ TutorialController& BuildTutorial(Engine::World& world, Engine::GameObject& canv
 
     auto& controller = root.AddComponent<TutorialController>(roller, context);
     controller.EditParts() = parts;
+    // The back key closes the prompt as every popup: closing it is its one answer, since the
+    // lesson cannot go on without one.
+    prompt.CloseOnBack([&controller] { controller.CloseWannaPlay(); });
     skip.OnClick.AddListener(controller, [&controller] { controller.ExitTutorial(); });
     prompt.SetPositiveButtonListener([&controller] { controller.CloseWannaPlay(); });
     return controller;

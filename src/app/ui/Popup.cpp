@@ -1,6 +1,7 @@
 #include "app/ui/Popup.h"
 
 #include "app/shell/SoundManager.h"
+#include "app/ui/OverlayStack.h"
 #include "engine/scene/GameObject.h"
 
 namespace Tesk::UI {
@@ -63,11 +64,23 @@ Popup& Popup::SetNegativeButtonInteractable(bool interactable) {
     return *this;
 }
 
+Popup& Popup::CloseOnBack(std::function<void()> close) {
+    _closeOnBack = true;
+    _onBack = std::move(close);
+    return *this;
+}
+
 void Popup::Enter() {
     if (_hasSound) {
         SoundManager::PlayAudio(SoundManager::Audio::PopUp);
     }
     GetGameObject().SetActive(true);
+    if (_closeOnBack) {
+        if (auto* overlays = GetGameObject().GetComponentInParent<App::OverlayStack>()) {
+            overlays->Push(
+                GetGameObject(), _onBack ? _onBack : [this] { Exit(); });
+        }
+    }
     PlayState(State::Enter);
 }
 

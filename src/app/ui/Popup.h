@@ -56,6 +56,10 @@ public:
     /// Lets the negative button take presses, or not.
     Popup& SetNegativeButtonInteractable(bool interactable);
 
+    /// Makes the back key close the popup while it is shown, with `close` (its `Exit` when
+    /// empty): from then on `Enter` pushes it on its scene's overlay stack.
+    Popup& CloseOnBack(std::function<void()> close = {});
+
     /// Shows the popup with its sound and enter animation.
     virtual void Enter();
     /// Starts the exit animation with its sound; the popup hides when it ends.
@@ -78,6 +82,8 @@ private:
 
     Parts _parts{};
     bool _hasSound = true;
+    bool _closeOnBack = false;
+    std::function<void()> _onBack;
     Engine::SequenceHandle _animation;
 };
 

@@ -11,6 +11,7 @@
 #include "app/match/YatzyCelebration.h"
 #include "app/support/AppTesting.h"
 #include "app/support/TestContext.h"
+#include "app/ui/OverlayStack.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/bot/BotConfig.h"
@@ -74,6 +75,10 @@ protected:
             Solo = &BuildWinLosePanel(world, canvas, PlayMode::Solo, Tutorial, Ctx);
             Multi = &BuildWinLosePanel(world, canvas, PlayMode::Multi, Tutorial, Ctx);
             Hud = &BuildMatchHud(world, canvas, Tutorial, *Solo, *Multi, Ctx);
+            // The match's own overlay stack, as the game scene sets it up.
+            auto& overlays = canvas.AddComponent<App::OverlayStack>();
+            overlays.Reorders = false;
+            overlays.Fallback = [this] { Hud->BackWithNothingOpen(); };
             Hud->SetTableSolo = [this](float scale) { SoloScale = scale; };
             Hud->GetParts().RollButton->OnClick.AddListener([this] { ++Rolls; });
             Celebration = &BuildYatzyCelebration(world, canvas);

@@ -12,6 +12,7 @@
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 #include "app/support/TestContext.h"
+#include "app/ui/OverlayStack.h"
 #include "app/ui/SceneKit.h"
 #include "core/save/SaveGame.h"
 #include "engine/scene/GameObject.h"
@@ -278,7 +279,8 @@ TEST_F(HourlyGiftTest, MiniGameButtonsShowTicketsAndOpenTheComingSoonCard) {
     EXPECT_TRUE(H.IsVisible(card));
     EXPECT_EQ(H.TextOf(card + "/Panel/Title"), "Coming soon");
     EXPECT_FALSE(H.IsVisible(card + "/Panel/NegativeButton"));
-    EXPECT_TRUE(App::References::Instance()->CloseTopmost()) << "the back button closes it";
+    EXPECT_TRUE(H.Find("Canvas/Popups")->GetComponent<App::OverlayStack>()->Back())
+        << "the back button closes it";
     H.Advance(0.5f, kStep);
     EXPECT_FALSE(H.IsVisible(card));
     EXPECT_TRUE(H.Tap(slot + "SpinButton"));

@@ -13,6 +13,7 @@
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 #include "app/support/TestContext.h"
+#include "app/ui/OverlayStack.h"
 #include "app/ui/SceneKit.h"
 #include "core/config/Configs.h"
 #include "engine/scene/GameObject.h"
@@ -397,12 +398,12 @@ TEST_F(PlaySetupTest, RoomListShowsLocksByLevelAndOpensTheVersusPopup) {
     EXPECT_EQ(BetText(kMulti).Plain(), " 1K");
 
     // The back button closes the popup over the list first, then the list.
-    EXPECT_TRUE(Refs->CloseTopmost());
+    EXPECT_TRUE(H.Find("Canvas/Popups")->GetComponent<App::OverlayStack>()->Back());
     H.Advance(0.5f);
     EXPECT_FALSE(H.IsVisible(kMulti));
     EXPECT_TRUE(H.IsVisible(kRooms));
     Effects().clear();
-    EXPECT_TRUE(Refs->CloseTopmost());
+    EXPECT_TRUE(H.Find("Canvas/Popups")->GetComponent<App::OverlayStack>()->Back());
     H.Advance(0.5f);
     EXPECT_FALSE(H.IsVisible(kRooms));
     EXPECT_EQ(Effects(), std::vector<std::string>{"_exitButton"});

@@ -13,6 +13,7 @@
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 #include "app/support/TestContext.h"
+#include "app/ui/OverlayStack.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/ScrollSnap.h"
 #include "app/ui/Theme.h"
@@ -426,19 +427,18 @@ TEST_F(ProfileTest, TheBackButtonClosesTheTopmostPopupFirst) {
     ASSERT_TRUE(H.Press(std::string(kProfile) + "/Panel/AboutButton"));
     H.Advance(0.5f);
     ASSERT_TRUE(H.IsVisible("Canvas/Popups/AboutPopup"));
-    App::References* references = App::References::Instance();
-    ASSERT_TRUE(references->CloseTopmost());
+    ASSERT_TRUE(H.Find("Canvas/Popups")->GetComponent<App::OverlayStack>()->Back());
     H.Advance(0.5f);
     EXPECT_FALSE(H.IsVisible("Canvas/Popups/AboutPopup"));
     EXPECT_TRUE(H.IsVisible(kProfile));
-    ASSERT_TRUE(references->CloseTopmost());
+    ASSERT_TRUE(H.Find("Canvas/Popups")->GetComponent<App::OverlayStack>()->Back());
     H.Advance(0.5f);
     EXPECT_FALSE(H.IsVisible(kProfile));
     OpenSettings();
-    ASSERT_TRUE(references->CloseTopmost());
+    ASSERT_TRUE(H.Find("Canvas/Popups")->GetComponent<App::OverlayStack>()->Back());
     H.Advance(0.5f);
     EXPECT_FALSE(H.IsVisible(kSettings));
-    EXPECT_FALSE(references->CloseTopmost());
+    EXPECT_FALSE(H.Find("Canvas/Popups")->GetComponent<App::OverlayStack>()->Back());
 }
 
 }  // namespace
