@@ -14,6 +14,7 @@
 #include "core/prefs/Preferences.h"
 #include "core/save/FileManager.h"
 #include "core/save/RecordEdit.h"
+#include "core/save/RecordFields.h"
 #include "core/util/AtomicFile.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -505,6 +506,25 @@ TEST_F(SaveGameTest, NoInstanceIsReported) {
     ASSERT_EQ(log.Errors.size(), 1u);
     EXPECT_TRUE(
         log.Errors[0].starts_with("SaveGame instance is null with initialization status: "));
+}
+
+// Loading, saving, the repair, the scripts and the tool all go over the one record list: its
+// order is the files' load order, its keys name the players' files, and its names are the
+// classes' own.
+TEST_F(SaveGameTest, TheRecordListVisitsEachRecordOfTheStoreInLoadOrder) {
+    auto store = Start();
+    std::vector<std::string_view> keys;
+    ForEachRecord(*store, [&](const auto& entry, auto& record) {
+        using T = std::remove_cvref_t<decltype(record)>;
+        keys.push_back(entry.Key);
+        EXPECT_EQ(&record, &store->Get<T>()) << entry.Name;
+        EXPECT_EQ("Tesk.Save." + std::string(entry.Name), RecordFields<T>::ClassName);
+    });
+    EXPECT_EQ(keys, (std::vector<std::string_view>{"hudo9y6", "jkdyrCs", "as324ok", "ktroTR5",
+                                                   "yf45VGl", "srved45"}));
+    EXPECT_TRUE(std::ranges::equal(keys, SaveGame::Keys));
+    EXPECT_EQ(&store->DiceData(), &store->Get<DiceData>());
+    EXPECT_EQ(IndexOf<DiceData>(), 4u);
 }
 
 // Scripts set a player up through these: every plain member type, the events a screen
