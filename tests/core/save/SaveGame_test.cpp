@@ -73,18 +73,18 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
     }
-    static bool AnyDirty(SaveGame& s) {
-        return s.SettingsData().Dirty || s.PlayerData().Dirty || s.GameData().Dirty ||
-               s.MiniGameData().Dirty || s.DiceData().Dirty || s.StatsData().Dirty;
+    static size_t DirtyCount(SaveGame& s) {
+        size_t dirty = 0;
+        ForEachRecord(s, [&](const auto&, const auto& record) { dirty += record.Dirty ? 1 : 0; });
+        return dirty;
     }
+    static bool AnyDirty(SaveGame& s) { return DirtyCount(s) > 0; }
 };
 
 TEST_F(SaveGameTest, FirstStartCreatesDirtyDefaultsAndTheFirstPauseWritesAll) {
     auto store = Start();
     EXPECT_EQ(prefs.GetInt("FirstTime"), 1);
-    EXPECT_TRUE(store->SettingsData().Dirty && store->PlayerData().Dirty &&
-                store->GameData().Dirty && store->MiniGameData().Dirty && store->DiceData().Dirty &&
-                store->StatsData().Dirty);
+    EXPECT_EQ(DirtyCount(*store), kRecordCount);
     EXPECT_FALSE(std::filesystem::exists(FileManager::DataPath()));
     const auto& dice = store->DiceData();
     ASSERT_EQ(dice.DiceSaveData.size(), 3u);
