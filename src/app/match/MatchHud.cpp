@@ -214,14 +214,7 @@ void SoundButton::ToggleSound() {
     if (store == nullptr) {
         return;
     }
-    Save::SettingsData& settings = store->SettingsData();
-    if (settings.IsIngameSoundOn()) {
-        settings.IsMusicOn = false;
-        settings.IsSoundsOn = false;
-    } else {
-        settings.IsSoundsOn = true;
-    }
-    settings.Dirty = true;
+    store->SettingsData().ToggleIngameSound();
     SetButton();
 }
 
@@ -300,12 +293,10 @@ void MatchHud::DrawOpponent() {
     }
     Random& random = GetEngine().GetRandom();
     const bool male = random.Range(0, 2) == 0;
-    Save::GameData& game = store->GameData();
-    game.OpponentName = std::string(BotConfig::GetNameByGender(male, random));
-    game.OpponentAvatarIndex =
+    std::string name(BotConfig::GetNameByGender(male, random));
+    const int32_t avatar =
         Configuration::Configs::ProfileConfig().RandomIndexForGender(male, random);
-    game.OpponentMale = male;
-    game.Dirty = true;
+    store->GameData().SetOpponent(std::move(name), avatar, male);
 }
 
 void MatchHud::BackWithNothingOpen() {
@@ -450,8 +441,7 @@ void MatchHud::Leave() {
     analytics.SendCustomEvent("game_leave", "", "", Analytics::kNoDouble, Analytics::kNoInt);
     analytics.SendDesignEvent("GameLeave", -1.0f);
     if (Save::SaveGame* store = Store()) {
-        store->PlayerData().TutorialCompleted = true;
-        store->PlayerData().Dirty = true;
+        store->PlayerData().CompleteTutorial();
     }
     _context.Router->Load(App::SceneId::Menu);
 }

@@ -252,8 +252,7 @@ void DiceStoreItem::WatchAd() {
         if (store == nullptr) {
             return;
         }
-        store->PlayerData().DiceAdsWatched += 1;
-        store->PlayerData().Dirty = true;
+        store->PlayerData().CountDiceAdWatched();
         auto& analytics = Analytics::AnalyticsSink::Current();
         analytics.SendCustomEvent("dice_ad_watched", "", "", Analytics::kNoDouble,
                                   Analytics::kNoInt);
@@ -272,14 +271,9 @@ void DiceStoreItem::OnDicePurchased() {
     }
     Save::DiceData& record = store->DiceData();
     const int32_t id = _diceInfo->DiceId;
-    if (record.GetDice(id) == nullptr) {
-        // Bought before the record knew the skin: it joins the record in id order, or the
-        // purchase and the selection would both miss it while the gold was still expected.
-        auto at = std::find_if(record.DiceSaveData.begin(), record.DiceSaveData.end(),
-                               [id](const Save::DiceData::DiceSave& d) { return d.DiceId > id; });
-        record.DiceSaveData.insert(at, {id, false, false, _diceInfo->IsUnlockableAds});
-        record.Dirty = true;
-    }
+    // Bought before the record knew the skin: it joins the record, or the purchase and the
+    // selection would both miss it while the gold was still expected.
+    record.AddDice(id, _diceInfo->IsUnlockableAds);
     const int32_t previous = record.DiceInUse;
     record.PurchaseDice(id, _diceInfo->UnlockPrice);
     record.SelectDice(id);

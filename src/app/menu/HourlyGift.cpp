@@ -125,8 +125,7 @@ Engine::Task HourlyGiftButton::StartCD() {
     }
     if (std::isnan(player->LastHourlyTime)) {
         Log::Warning("HourlyGiftButton: the last claim time is not a number; the gift is ready");
-        player->LastHourlyTime = 0.0;
-        player->Dirty = true;
+        player->SetLastHourlyTime(0.0);
     }
     // Counted on real time, not on the clock the player sets: a clock moved either way
     // neither pays the gift twice within an hour nor locks it for more than one.
@@ -201,8 +200,7 @@ void HourlyGiftButton::Claim() {
         return;
     }
     const Cooldown::Reading now = GetEngine().GetWallClock().Read();
-    player->LastHourlyTime = now.Wall;
-    player->Dirty = true;
+    player->SetLastHourlyTime(now.Wall);
     KeepTrack(Cooldown::Begin(now.Wall, now), true);
     _unpaid = true;
     RestartCountdown();

@@ -207,7 +207,7 @@ void MainMenuController::SetWatchEarnTexts() {
 void MainMenuController::PlayButtonPressed(int32_t buttonType) {
     Save::SaveGame* store = Save::SaveGame::Instance();
     if (store != nullptr) {
-        store->GameData().Dirty = true;
+        store->GameData().BeginSetUp();
     }
     const auto row = std::find_if(std::begin(kPlayRows), std::end(kPlayRows),
                                   [buttonType](const PlayRow& r) { return r.Type == buttonType; });
@@ -231,7 +231,7 @@ void MainMenuController::PlayButtonPressed(int32_t buttonType) {
     }
     SendPair(row->Custom, row->Design);
     if (store != nullptr) {
-        store->GameData().PlayModeType = row->Mode;
+        store->GameData().SetPlayMode(row->Mode);
     }
     if (startAtOnce) {
         SoundManager::PlayAudio(SoundManager::Audio::PlayButton);

@@ -150,8 +150,7 @@ void BetSlider::OnBetValueChanged() {
     _oldBet = bet;
     _betText->String = FormatText("<sprite=0> {0}", {GoldText(bet)});
     if (Save::SaveGame* store = Store()) {
-        store->GameData().Dirty = true;
-        store->GameData().Bet = InfNumber(static_cast<double>(bet));
+        store->GameData().SetBet(InfNumber(static_cast<double>(bet)));
     }
     ColourBet();
 }

@@ -348,8 +348,7 @@ void ProfilePopup::OnNameEditEnd() {
     _edited = false;
     const std::string text = _inputField->GetText();
     if (Save::SaveGame* store = Store()) {
-        store->PlayerData().PlayerName = text;
-        store->PlayerData().Dirty = true;
+        store->PlayerData().SetName(text);
     }
     NameChanged().Emit(text);
 }
@@ -398,13 +397,12 @@ void SettingsItem::ButtonClick() {
         return;
     }
     Save::SettingsData& settings = store->SettingsData();
-    settings.Dirty = true;
     switch (_type) {
         case SettingsType::Sound:
-            settings.IsSoundsOn = !settings.IsSoundsOn;
+            settings.ToggleSounds();
             break;
         case SettingsType::Music: {
-            settings.IsMusicOn = !settings.IsMusicOn;
+            settings.ToggleMusic();
             const std::string& scene = GetEngine().GetWorld().ActiveScene().Name();
             if (settings.IsMusicOn) {
                 SoundManager::PlayMusic(scene);
@@ -415,11 +413,10 @@ void SettingsItem::ButtonClick() {
         }
         case SettingsType::Notification:
             // The notification scheduler reads the switch when it next plans.
-            settings.IsNotificationsOn = !settings.IsNotificationsOn;
+            settings.ToggleNotifications();
             break;
         case SettingsType::Hints:
-            store->PlayerData().HintsEnabled = !store->PlayerData().HintsEnabled;
-            store->PlayerData().Dirty = true;
+            store->PlayerData().SetHintsEnabled(!store->PlayerData().HintsEnabled);
             break;
         case SettingsType::None:
             break;

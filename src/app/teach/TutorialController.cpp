@@ -61,13 +61,7 @@ void TutorialController::Awake() {
     if (_isTutorial && store != nullptr) {
         // The lesson is a solo Yahtzee match for nothing; the record says so before any of the
         // match's views reads it at its own wake-up.
-        Save::GameData& game = store->GameData();
-        game.PlayModeType = Save::PlayMode::Solo;
-        game.GameYatzyType = YatzyType::Yahtzee;
-        game.Bet = InfNumber(0.0);
-        game.Score = 0;
-        game.Reward = 0.0f;
-        game.Dirty = true;
+        store->GameData().SetUpTutorial();
     }
 }
 
@@ -126,9 +120,8 @@ void TutorialController::SetTutorial() {
     }
     Save::SaveGame* store = Save::SaveGame::Instance();
     if (store != nullptr && !store->PlayerData().TutorialCompleted) {
-        store->PlayerData().PlayerName =
-            "Player" + std::to_string(GetEngine().GetRandom().Range(1, 1000));
-        store->PlayerData().Dirty = true;
+        store->PlayerData().SetName("Player" +
+                                    std::to_string(GetEngine().GetRandom().Range(1, 1000)));
     }
     _running = true;
     if (_parts.Shade != nullptr) {
@@ -405,8 +398,7 @@ void TutorialController::OpenWannaPlay() {
 
 void TutorialController::CompleteTutorial() {
     if (Save::SaveGame* store = Save::SaveGame::Instance()) {
-        store->PlayerData().Dirty = true;
-        store->PlayerData().TutorialCompleted = true;
+        store->PlayerData().CompleteTutorial();
     }
 }
 

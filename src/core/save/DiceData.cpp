@@ -1,5 +1,6 @@
 #include "core/save/DiceData.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/analytics/Analytics.h"
@@ -14,6 +15,16 @@ DiceData::DiceSave* DiceData::GetDice(int32_t id) {
         }
     }
     return nullptr;
+}
+
+void DiceData::AddDice(int32_t id, bool adDice) {
+    if (GetDice(id) != nullptr) {
+        return;
+    }
+    const auto at =
+        std::ranges::find_if(DiceSaveData, [id](const DiceSave& d) { return d.DiceId > id; });
+    DiceSaveData.insert(at, {id, false, false, adDice});
+    Dirty = true;
 }
 
 void DiceData::PurchaseDice(int32_t id, const InfNumber& cost) {

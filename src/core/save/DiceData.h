@@ -33,6 +33,9 @@ public:
     void SelectDice(int32_t id);
     /// The entry of `id`, or nullptr.
     DiceSave* GetDice(int32_t id);
+    /// Adds a skin the record lacks, neither owned nor in use, in id order; one it holds
+    /// already is left as it is.
+    void AddDice(int32_t id, bool adDice);
 };
 
 }  // namespace Tesk::Save

@@ -1,5 +1,7 @@
 #include "core/save/GameData.h"
 
+#include <utility>
+
 #include "core/config/Configs.h"
 
 namespace Tesk::Save {
@@ -18,6 +20,32 @@ int32_t GameData::GetRoomID() const {
         return -1;  // beyond every room's range
     }
     return Configuration::Configs::RoomConfig().GetRoomIDByBet(bet);
+}
+
+void GameData::SetBet(const InfNumber& bet) {
+    Bet = bet;
+    Dirty = true;
+}
+
+void GameData::SetPlayMode(PlayMode mode) {
+    PlayModeType = mode;
+    Dirty = true;
+}
+
+void GameData::SetOpponent(std::string name, int32_t avatarIndex, bool male) {
+    OpponentName = std::move(name);
+    OpponentAvatarIndex = avatarIndex;
+    OpponentMale = male;
+    Dirty = true;
+}
+
+void GameData::SetUpTutorial() {
+    PlayModeType = PlayMode::Solo;
+    GameYatzyType = YatzyType::Yahtzee;
+    Bet = InfNumber(0.0);
+    Score = 0;
+    Reward = 0.0f;
+    Dirty = true;
 }
 
 }  // namespace Tesk::Save

@@ -10,7 +10,8 @@
 
 namespace Tesk::Save {
 
-/// The set-up of the next match, written by the play set-up and read by the match.
+/// The set-up of the next match, written by the play set-up and read by the match. Its
+/// operations set `Dirty`.
 class GameData {
 public:
     InfNumber Bet{10.0};
@@ -31,6 +32,15 @@ public:
 
     /// The room of the match: the chosen one in `Rooms` mode, else the room of the bet.
     int32_t GetRoomID() const;
+
+    /// A play button starts a new set-up: the record is saved with whatever the set-up screens
+    /// then choose (difficulty, variant, room, target), which they write as plain members.
+    void BeginSetUp() { Dirty = true; }
+    void SetBet(const InfNumber& bet);
+    void SetPlayMode(PlayMode mode);
+    void SetOpponent(std::string name, int32_t avatarIndex, bool male);
+    /// The lesson's match: solo Yahtzee for nothing, with no target score.
+    void SetUpTutorial();
 };
 
 }  // namespace Tesk::Save

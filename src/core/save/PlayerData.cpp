@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace Tesk::Save {
 namespace {
@@ -42,6 +43,31 @@ Signal<>& PlayerData::AvatarChanged() {
 int64_t PlayerData::MaxExperienceFor(int32_t level) {
     const double m = level <= 1 ? 20.0 : level <= 4 ? 25.0 : 30.0;
     return static_cast<int64_t>(std::ceil(std::sqrt(static_cast<double>(level)) * m));
+}
+
+void PlayerData::SetName(std::string name) {
+    PlayerName = std::move(name);
+    Dirty = true;
+}
+
+void PlayerData::SetHintsEnabled(bool enabled) {
+    HintsEnabled = enabled;
+    Dirty = true;
+}
+
+void PlayerData::SetLastHourlyTime(double seconds) {
+    LastHourlyTime = seconds;
+    Dirty = true;
+}
+
+void PlayerData::CountDiceAdWatched() {
+    DiceAdsWatched += 1;
+    Dirty = true;
+}
+
+void PlayerData::CompleteTutorial() {
+    TutorialCompleted = true;
+    Dirty = true;
 }
 
 void PlayerData::SetMaxExp() {

@@ -46,6 +46,13 @@ public:
     void ChangeExp(int64_t amount);
     void ChangeExp(int32_t amount) { ChangeExp(static_cast<int64_t>(amount)); }
     void ChangeAvatar(int32_t avatarIndex);
+    void SetName(std::string name);
+    void SetHintsEnabled(bool enabled);
+    /// Records an hourly-gift claim (or clears an unreadable one) at `seconds` since 1970 UTC.
+    void SetLastHourlyTime(double seconds);
+    /// Counts one rewarded ad watched towards the ad skins.
+    void CountDiceAdWatched();
+    void CompleteTutorial();
     /// Raises `ExpChanged`, then `GoldChanged`, for screens to refresh after a replacement.
     void InvokeAll();
 

@@ -392,43 +392,42 @@ bool DecodeRecord(std::span<const uint8_t> bytes, T& out, std::string& error) {
 
 }  // namespace
 
-#define YATZY_RECORD_CODEC(Type)                                                            \
-    Nrbf::ObjectPtr RecordCodec::ToGraph(const Type& record) {                              \
-        return WriteGraph(record);                                                          \
-    }                                                                                       \
-    bool RecordCodec::FromGraph(const Nrbf::Object& graph, Type& out, std::string& error) { \
-        return ReadGraph(graph, out, error);                                                \
-    }                                                                                       \
-    bool RecordCodec::Encode(const Type& record, std::vector<uint8_t>& bytes,               \
-                             std::string& error) {                                          \
-        return EncodeRecord(record, bytes, error);                                          \
-    }
+Nrbf::ObjectPtr RecordCodec::ToGraphAny(AnyConstRecord record) {
+    return std::visit([](const auto* r) { return WriteGraph(*r); }, record);
+}
 
-YATZY_RECORD_CODEC(SettingsData)
-YATZY_RECORD_CODEC(PlayerData)
-YATZY_RECORD_CODEC(GameData)
-YATZY_RECORD_CODEC(MinigameData)
-YATZY_RECORD_CODEC(DiceData)
-YATZY_RECORD_CODEC(StatsData)
-YATZY_RECORD_CODEC(CloudData)
-#undef YATZY_RECORD_CODEC
+bool RecordCodec::FromGraphAny(const Nrbf::Object& graph, AnyRecord out, std::string& error) {
+    return std::visit([&](auto* r) { return ReadGraph(graph, *r, error); }, out);
+}
 
-#define YATZY_RECORD_DECODE(Type)                                                             \
-    bool RecordCodec::Decode(std::span<const uint8_t> bytes, Type& out, std::string& error) { \
-        if (!DecodeRecord(bytes, out, error)) {                                               \
-            return false;                                                                     \
-        }                                                                                     \
-        out.Dirty = false; /* a stored flag means nothing */                                  \
-        return true;                                                                          \
-    }
+bool RecordCodec::EncodeAny(AnyConstRecord record, std::vector<uint8_t>& bytes,
+                            std::string& error) {
+    return std::visit([&](const auto* r) { return EncodeRecord(*r, bytes, error); }, record);
+}
 
-YATZY_RECORD_DECODE(SettingsData)
-YATZY_RECORD_DECODE(PlayerData)
-YATZY_RECORD_DECODE(GameData)
-YATZY_RECORD_DECODE(MinigameData)
-YATZY_RECORD_DECODE(DiceData)
-YATZY_RECORD_DECODE(StatsData)
-#undef YATZY_RECORD_DECODE
+bool RecordCodec::DecodeAny(std::span<const uint8_t> bytes, AnyRecord out, std::string& error) {
+    return std::visit(
+        [&](auto* r) {
+            if (!DecodeRecord(bytes, *r, error)) {
+                return false;
+            }
+            r->Dirty = false;  // a stored flag means nothing
+            return true;
+        },
+        out);
+}
+
+Nrbf::ObjectPtr RecordCodec::ToGraph(const CloudData& record) {
+    return WriteGraph(record);
+}
+
+bool RecordCodec::FromGraph(const Nrbf::Object& graph, CloudData& out, std::string& error) {
+    return ReadGraph(graph, out, error);
+}
+
+bool RecordCodec::Encode(const CloudData& record, std::vector<uint8_t>& bytes, std::string& error) {
+    return EncodeRecord(record, bytes, error);
+}
 
 bool RecordCodec::Decode(std::span<const uint8_t> bytes, CloudData& out, std::string& error) {
     return DecodeRecord(bytes, out, error);

@@ -8,6 +8,7 @@
 #include "core/save/RecordCodec.h"
 #include "core/save/RecordFields.h"
 #include "core/save/RecordJson.h"
+#include "core/save/RecordList.h"
 #include "core/save/RecordRules.h"
 #include "core/save/SaveGame.h"
 
@@ -147,46 +148,22 @@ std::string Set(Record& record, std::string_view recordName, std::string_view fi
     return {};
 }
 
-// Calls `f(record)` with the record named `name` of `store`.
-template <typename Store, typename F>
-std::string WithRecord(Store& store, std::string_view name, F&& f) {
-    if (name == "PlayerData") {
-        return f(store.PlayerData());
+// Calls `f(record)` with the record named `name` of `records` (the store or a `RecordSet`).
+template <typename Records, typename F>
+std::string WithRecord(Records& records, std::string_view name, F&& f) {
+    std::optional<std::string> result;
+    std::string names;
+    ForEachRecord(records, [&](const auto& entry, auto& record) {
+        names.append(names.empty() ? "" : ", ").append(entry.Name);
+        if (!result && entry.Name == name) {
+            result = f(record);
+        }
+    });
+    if (result) {
+        return *result;
     }
-    if (name == "SettingsData") {
-        return f(store.SettingsData());
-    }
-    if (name == "GameData") {
-        return f(store.GameData());
-    }
-    if (name == "MinigameData") {
-        return f(store.MiniGameData());
-    }
-    if (name == "DiceData") {
-        return f(store.DiceData());
-    }
-    if (name == "StatsData") {
-        return f(store.StatsData());
-    }
-    return "no record named " + std::string(name) +
-           " (PlayerData, SettingsData, GameData, MinigameData, DiceData, StatsData)";
+    return "no record named " + std::string(name) + " (" + names + ")";
 }
-
-// A new player's six records, shaped like the store for `WithRecord`.
-struct NewRecords {
-    Save::PlayerData Player;
-    Save::SettingsData Settings;
-    Save::GameData Game;
-    Save::MinigameData Minigame;
-    Save::DiceData Dice;
-    Save::StatsData Stats;
-    Save::PlayerData& PlayerData() { return Player; }
-    Save::SettingsData& SettingsData() { return Settings; }
-    Save::GameData& GameData() { return Game; }
-    Save::MinigameData& MiniGameData() { return Minigame; }
-    Save::DiceData& DiceData() { return Dice; }
-    Save::StatsData& StatsData() { return Stats; }
-};
 
 }  // namespace
 
@@ -208,28 +185,22 @@ std::string SetRecordField(SaveGame& store, std::string_view record, std::string
 
 std::string CheckRecordField(std::string_view record, std::string_view field,
                              std::string_view value) {
-    NewRecords records;
+    RecordSet records;  // a new player's
     return WithRecord(records, record, [&](auto& r) { return Set(r, record, field, value); });
 }
 
 Expected<std::string> RecordFieldText(SaveGame& store, std::string_view record,
                                       std::string_view field) {
-    nlohmann::ordered_json json;
-    if (record == "PlayerData") {
-        json = ToJson(store.PlayerData());
-    } else if (record == "SettingsData") {
-        json = ToJson(store.SettingsData());
-    } else if (record == "GameData") {
-        json = ToJson(store.GameData());
-    } else if (record == "MinigameData") {
-        json = ToJson(store.MiniGameData());
-    } else if (record == "DiceData") {
-        json = ToJson(store.DiceData());
-    } else if (record == "StatsData") {
-        json = ToJson(store.StatsData());
-    } else {
+    std::optional<nlohmann::ordered_json> found;
+    ForEachRecord(store, [&](const auto& entry, const auto& r) {
+        if (entry.Name == record) {
+            found = ToJson(r);
+        }
+    });
+    if (!found) {
         return Expected<std::string>::Fail("no record named " + std::string(record));
     }
+    const nlohmann::ordered_json& json = *found;
     const auto member = json.find(std::string(field));
     if (member == json.end()) {
         return Expected<std::string>::Fail(std::string(record) + " has no member " +

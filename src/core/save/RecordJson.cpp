@@ -104,28 +104,8 @@ Json ToJson(const InfNumber& value) {
     return j;
 }
 
-Json ToJson(const SettingsData& record) {
-    return JsonObject(record);
-}
-
-Json ToJson(const PlayerData& record) {
-    return JsonObject(record);
-}
-
-Json ToJson(const GameData& record) {
-    return JsonObject(record);
-}
-
-Json ToJson(const MinigameData& record) {
-    return JsonObject(record);
-}
-
-Json ToJson(const DiceData& record) {
-    return JsonObject(record);
-}
-
-Json ToJson(const StatsData& record) {
-    return JsonObject(record);
+Json ToJson(AnyConstRecord record) {
+    return std::visit([](const auto* r) { return JsonObject(*r); }, record);
 }
 
 }  // namespace Tesk::Save

@@ -2,23 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/save/DiceData.h"
-#include "core/save/GameData.h"
-#include "core/save/MinigameData.h"
-#include "core/save/PlayerData.h"
-#include "core/save/SettingsData.h"
-#include "core/save/StatsData.h"
+#include "core/math/InfNumber.h"
+#include "core/save/RecordList.h"
 
 namespace Tesk::Save {
 
 /// Readable JSON forms of the records for tools: every field under its own name, enums by
 /// name, gold as {"text", "exponent", "precision"}.
 nlohmann::ordered_json ToJson(const InfNumber& value);
-nlohmann::ordered_json ToJson(const SettingsData& record);
-nlohmann::ordered_json ToJson(const PlayerData& record);
-nlohmann::ordered_json ToJson(const GameData& record);
-nlohmann::ordered_json ToJson(const MinigameData& record);
-nlohmann::ordered_json ToJson(const DiceData& record);
-nlohmann::ordered_json ToJson(const StatsData& record);
+nlohmann::ordered_json ToJson(AnyConstRecord record);
+template <ListedRecord T>
+nlohmann::ordered_json ToJson(const T& record) {
+    return ToJson(AnyConstRecord(&record));
+}
 
 }  // namespace Tesk::Save

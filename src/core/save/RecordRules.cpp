@@ -91,16 +91,14 @@ void StatsBlock(Check& check, std::string_view block, StatsData::StatsHelper& st
     check.GoldAtLeastZero(at + "MaxGold", stats.MaxGold);
 }
 
-}  // namespace
-
-bool RecordRules::Apply(SettingsData&, std::vector<std::string>&, std::string&) {
+bool Rules(SettingsData&, std::vector<std::string>&, std::string&) {
     return true;  // switches only: every value is one the game writes
 }
 
 // Gold and level are the progress itself: a made-up balance or level would hide the damage and
 // replace the player's file, so they fail the record (its file is kept aside). The rest follow
 // from the game's rules on them and are corrected.
-bool RecordRules::Apply(PlayerData& record, std::vector<std::string>& notes, std::string& error) {
+bool Rules(PlayerData& record, std::vector<std::string>& notes, std::string& error) {
     Check check = For<PlayerData>(notes, error);
     if (!IsGoldAmount(record.Gold)) {
         check.Damage("Gold", "holds " + Describe(record.Gold) + ", which is no balance");
@@ -125,7 +123,7 @@ bool RecordRules::Apply(PlayerData& record, std::vector<std::string>& notes, std
 // The bet is money at stake, only ever a room's whole bet: one beyond the 32-bit range or below
 // zero is not the game's, and no stand-in stake is honest, so the record (the next match's
 // set-up, cheap to start anew) fails. Its other numbers have plain floors.
-bool RecordRules::Apply(GameData& record, std::vector<std::string>& notes, std::string& error) {
+bool Rules(GameData& record, std::vector<std::string>& notes, std::string& error) {
     Check check = For<GameData>(notes, error);
     bool inRange = IsGoldAmount(record.Bet);
     try {
@@ -147,7 +145,7 @@ bool RecordRules::Apply(GameData& record, std::vector<std::string>& notes, std::
     return true;
 }
 
-bool RecordRules::Apply(MinigameData& record, std::vector<std::string>& notes, std::string& error) {
+bool Rules(MinigameData& record, std::vector<std::string>& notes, std::string& error) {
     Check check = For<MinigameData>(notes, error);
     check.AtLeastZero("Spin", record.Spin);
     check.AtLeastZero("Scratch", record.Scratch);
@@ -155,15 +153,21 @@ bool RecordRules::Apply(MinigameData& record, std::vector<std::string>& notes, s
     return true;
 }
 
-bool RecordRules::Apply(DiceData&, std::vector<std::string>&, std::string&) {
+bool Rules(DiceData&, std::vector<std::string>&, std::string&) {
     return true;  // ids meet the catalogue where they are used: one it lacks gets the default skin
 }
 
-bool RecordRules::Apply(StatsData& record, std::vector<std::string>& notes, std::string& error) {
+bool Rules(StatsData& record, std::vector<std::string>& notes, std::string& error) {
     Check check = For<StatsData>(notes, error);
     StatsBlock(check, "SoloGameStats", record.SoloGameStats);
     StatsBlock(check, "MultiplayerGameStats", record.MultiplayerGameStats);
     return true;
+}
+
+}  // namespace
+
+bool RecordRules::ApplyAny(AnyRecord record, std::vector<std::string>& notes, std::string& error) {
+    return std::visit([&](auto* r) { return Rules(*r, notes, error); }, record);
 }
 
 bool RecordRules::Apply(CloudData& record, std::vector<std::string>& notes, std::string& error) {

@@ -3,14 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "core/save/RecordList.h"
+
 namespace Tesk::Save {
 
-class SettingsData;
-class PlayerData;
-class GameData;
-class MinigameData;
-class DiceData;
-class StatsData;
 struct CloudData;
 
 /// The game's rules on the values of a record that comes from outside (its file, the cloud
@@ -21,14 +17,16 @@ struct CloudData;
 /// and described by one line in `notes`.
 class RecordRules {
 public:
-    static bool Apply(SettingsData& record, std::vector<std::string>& notes, std::string& error);
-    static bool Apply(PlayerData& record, std::vector<std::string>& notes, std::string& error);
-    static bool Apply(GameData& record, std::vector<std::string>& notes, std::string& error);
-    static bool Apply(MinigameData& record, std::vector<std::string>& notes, std::string& error);
-    static bool Apply(DiceData& record, std::vector<std::string>& notes, std::string& error);
-    static bool Apply(StatsData& record, std::vector<std::string>& notes, std::string& error);
+    template <ListedRecord T>
+    static bool Apply(T& record, std::vector<std::string>& notes, std::string& error) {
+        return ApplyAny(AnyRecord(&record), notes, error);
+    }
     /// The four records of the cloud copy, each by its own rules.
     static bool Apply(CloudData& record, std::vector<std::string>& notes, std::string& error);
+
+private:
+    // Each record's rules are in the source file.
+    static bool ApplyAny(AnyRecord record, std::vector<std::string>& notes, std::string& error);
 };
 
 }  // namespace Tesk::Save

@@ -1,6 +1,8 @@
 #include "core/save/SaveGame.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <type_traits>
 
 #include "core/log/Log.h"
 #include "core/save/FileManager.h"
@@ -13,12 +15,14 @@ const char* TrueFalse(bool b) {
     return b ? "True" : "False";
 }
 
-std::string PresenceLines(bool settings, bool player, bool game, bool minigame, bool dice,
-                          bool stats) {
-    return std::string("_settingsData: ") + TrueFalse(settings) +
-           "\n_playerData: " + TrueFalse(player) + "\n_gameData: " + TrueFalse(game) +
-           "\n_minigameData: " + TrueFalse(minigame) + "\n_diceData: " + TrueFalse(dice) +
-           "\n_statsData: " + TrueFalse(stats) + "\n";
+// One "<record>: True|False" line per record, in the list's order.
+std::string PresenceLines(const std::array<bool, kRecordCount>& present) {
+    std::string lines;
+    size_t i = 0;
+    ForEachRecordEntry([&](const auto& entry) {
+        lines.append(entry.ReportName).append(": ").append(TrueFalse(present[i++])).append("\n");
+    });
+    return lines;
 }
 
 // Takes a loaded record into place, remembering the first error met and the files that were
@@ -69,8 +73,7 @@ void SaveGame::SetInstance(SaveGame* store) {
 
 bool SaveGame::AnySaveFileExists() const {
     std::error_code ec;
-    for (std::string_view key : {SettingsDataKey, PlayerDataKey, GameDataKey, MiniGameDataKey,
-                                 DiceDataKey, StatsDataKey}) {
+    for (std::string_view key : Keys) {
         // A link counts as a file whether or not it leads anywhere: it is damage to keep.
         if (std::filesystem::exists(
                 std::filesystem::symlink_status(FileManager::PathFor(key), ec))) {
@@ -105,22 +108,17 @@ void SaveGame::Load() {
 
 void SaveGame::LoadFiles() {
     Presence present;
-    std::string e;  // the first error met
-    auto& d = _damaged;
-    present.settings = Take(SettingsDataKey, FileManager::Load<Save::SettingsData>(SettingsDataKey),
-                            _settingsData, e, d);
-    present.player =
-        Take(PlayerDataKey, FileManager::Load<Save::PlayerData>(PlayerDataKey), _playerData, e, d);
-    present.game =
-        Take(GameDataKey, FileManager::Load<Save::GameData>(GameDataKey), _gameData, e, d);
-    present.minigame = Take(MiniGameDataKey, FileManager::Load<Save::MinigameData>(MiniGameDataKey),
-                            _minigameData, e, d);
-    present.dice =
-        Take(DiceDataKey, FileManager::Load<Save::DiceData>(DiceDataKey), _diceData, e, d);
-    _diceCatalogue.SortById();
-    present.stats =
-        Take(StatsDataKey, FileManager::Load<Save::StatsData>(StatsDataKey), _statsData, e, d);
-    const std::string& firstError = e;
+    std::string firstError;
+    size_t i = 0;
+    ForEachRecord(*this, [&](const auto& entry, auto& record) {
+        using T = std::remove_cvref_t<decltype(record)>;
+        present.Of[i++] =
+            Take(entry.Key, FileManager::Load<T>(entry.Key), record, firstError, _damaged);
+        if constexpr (std::is_same_v<T, Save::DiceData>) {
+            // Everyone who reads the catalogue from here on sees it in id order.
+            _diceCatalogue.SortById();
+        }
+    });
 
     if (present.All()) {
         ClearDirtyFlags();
@@ -128,9 +126,7 @@ void SaveGame::LoadFiles() {
     }
     std::string report = "Load\nFirstTime: " + std::to_string(_preferences.GetInt("FirstTime")) +
                          "\nFixSaveGame: " + std::to_string(_preferences.GetInt("FixSaveGame")) +
-                         "\n" +
-                         PresenceLines(present.settings, present.player, present.game,
-                                       present.minigame, present.dice, present.stats);
+                         "\n" + PresenceLines(present.Of);
     if (!firstError.empty()) {
         report += "ex: " + firstError + "\n";
     }
@@ -155,22 +151,19 @@ Save::DiceData SaveGame::NewDiceData() {
 
 void SaveGame::FirstTime() {
     try {
-        _settingsData = {};
-        _playerData = {};
-        _gameData = {};
-        _minigameData = {};
-        _statsData = {};
-        _diceData = NewDiceData();
-        _statsData.SoloGameStats.MaxGold = _playerData.Gold;
-        _statsData.MultiplayerGameStats.MaxGold = _playerData.Gold;
-        _settingsData.Dirty = _playerData.Dirty = _gameData.Dirty = _minigameData.Dirty =
-            _diceData.Dirty = _statsData.Dirty = true;
+        ForEachRecord(*this, [](const auto&, auto& record) { record = {}; });
+        DiceData() = NewDiceData();
+        StatsData().SoloGameStats.MaxGold = PlayerData().Gold;
+        StatsData().MultiplayerGameStats.MaxGold = PlayerData().Gold;
+        ForEachRecord(*this, [](const auto&, auto& record) { record.Dirty = true; });
         _preferences.SetInt("FirstTime", 1);
         _preferences.Save();
     } catch (const std::exception& e) {
         Log::Error(std::string("FirstTime\nex: ") + e.what() + "\n");
+        // Only the dice record is left to make: the others are new already.
         Presence present;
-        present.settings = present.player = present.game = present.minigame = present.stats = true;
+        present.Of.fill(true);
+        present.Of[IndexOf<Save::DiceData>()] = false;
         FixSaveGame(present);
     }
 }
@@ -178,24 +171,16 @@ void SaveGame::FirstTime() {
 void SaveGame::FixSaveGame(Presence present) {
     Log::Error("FixSaveGame");
     try {
-        if (!present.settings) {
-            _settingsData = {};
-        }
-        if (!present.player) {
-            _playerData = {};
-        }
-        if (!present.game) {
-            _gameData = {};
-        }
-        if (!present.minigame) {
-            _minigameData = {};
-        }
-        if (!present.stats) {
-            _statsData = {};
-        }
-        if (!present.dice) {
-            _diceData = {};
-            _diceData = NewDiceData();
+        size_t i = 0;
+        ForEachRecord(*this, [&](const auto&, auto& record) {
+            if (!present.Of[i++]) {
+                record = {};
+            }
+        });
+        // A new dice record lists the catalogue, which may fail: the other records are new by
+        // then.
+        if (!present.Of[IndexOf<Save::DiceData>()]) {
+            DiceData() = NewDiceData();
         }
         _preferences.SetInt("FixSaveGame", 1);
         _preferences.Save();
@@ -204,9 +189,12 @@ void SaveGame::FixSaveGame(Presence present) {
     }
 }
 
+bool SaveGame::Presence::All() const {
+    return std::ranges::all_of(Of, [](bool present) { return present; });
+}
+
 void SaveGame::ClearDirtyFlags() {
-    _settingsData.Dirty = _playerData.Dirty = _gameData.Dirty = _minigameData.Dirty =
-        _diceData.Dirty = _statsData.Dirty = false;
+    ForEachRecord(*this, [](const auto&, auto& record) { record.Dirty = false; });
 }
 
 template <typename T>
@@ -243,14 +231,14 @@ Expected<void> SaveGame::WriteNow(const std::vector<PendingWrite>& writes) {
 
 void SaveGame::SaveFailed(const std::string& error, bool fullSave) {
     _savesFailing = true;
-    if (fullSave) {
-        Log::Error("Save\n" + PresenceLines(true, true, true, true, true, true) + "ex: " + error +
-                   "\n\n" + error);
-    } else {
-        Log::Error("Save\n_playerData: True\nex: " + error + "\n\n" + error);
-    }
     Presence all;
-    all.settings = all.player = all.game = all.minigame = all.dice = all.stats = true;
+    all.Of.fill(true);
+    if (fullSave) {
+        Log::Error("Save\n" + PresenceLines(all.Of) + "ex: " + error + "\n\n" + error);
+    } else {
+        Log::Error("Save\n" + std::string(EntryOf<Save::PlayerData>().ReportName) +
+                   ": True\nex: " + error + "\n\n" + error);
+    }
     FixSaveGame(all);
 }
 
@@ -258,12 +246,10 @@ void SaveGame::Save() {
     PollWrites();
     std::vector<PendingWrite> writes;
     std::string error;
-    bool ok = Queue(SettingsDataKey, _settingsData, writes, error) &&
-              Queue(PlayerDataKey, _playerData, writes, error) &&
-              Queue(GameDataKey, _gameData, writes, error) &&
-              Queue(MiniGameDataKey, _minigameData, writes, error) &&
-              Queue(DiceDataKey, _diceData, writes, error) &&
-              Queue(StatsDataKey, _statsData, writes, error);
+    bool ok = true;
+    ForEachRecord(*this, [&](const auto& entry, const auto& record) {
+        ok = ok && Queue(entry.Key, record, writes, error);
+    });
     if (ok && _writer == nullptr) {
         Expected<void> written = WriteNow(writes);
         ok = written.HasValue();
@@ -286,7 +272,7 @@ void SaveGame::SavePlayer() {
     PollWrites();
     std::vector<PendingWrite> writes;
     std::string error;
-    auto bytes = FileManager::Serialize(_playerData);
+    auto bytes = FileManager::Serialize(PlayerData());
     if (bytes) {
         writes.push_back({std::string(PlayerDataKey), std::move(bytes).Value(),
                           _damaged.contains(PlayerDataKey)});
@@ -303,7 +289,7 @@ void SaveGame::SavePlayer() {
     } else {
         error = bytes.Error();
     }
-    _playerData.Dirty = true;  // the next save tries again
+    PlayerData().Dirty = true;  // the next save tries again
     SaveFailed(error, false);
 }
 
@@ -314,19 +300,11 @@ void SaveGame::UseWriterThread() {
 }
 
 void SaveGame::MarkDirty(std::string_view key) {
-    if (key == SettingsDataKey) {
-        _settingsData.Dirty = true;
-    } else if (key == PlayerDataKey) {
-        _playerData.Dirty = true;
-    } else if (key == GameDataKey) {
-        _gameData.Dirty = true;
-    } else if (key == MiniGameDataKey) {
-        _minigameData.Dirty = true;
-    } else if (key == DiceDataKey) {
-        _diceData.Dirty = true;
-    } else if (key == StatsDataKey) {
-        _statsData.Dirty = true;
-    }
+    ForEachRecord(*this, [&](const auto& entry, auto& record) {
+        if (entry.Key == key) {
+            record.Dirty = true;
+        }
+    });
 }
 
 void SaveGame::PollWrites() {

@@ -9,13 +9,8 @@
 #include <vector>
 
 #include "core/prefs/Preferences.h"
-#include "core/save/DiceData.h"
 #include "core/save/FileManager.h"
-#include "core/save/GameData.h"
-#include "core/save/MinigameData.h"
-#include "core/save/PlayerData.h"
-#include "core/save/SettingsData.h"
-#include "core/save/StatsData.h"
+#include "core/save/RecordList.h"
 
 namespace Tesk::Save {
 
@@ -41,16 +36,15 @@ class SaveWriter;
 
 class SaveGame {
 public:
-    static constexpr std::string_view SettingsDataKey = "hudo9y6";
-    static constexpr std::string_view PlayerDataKey = "jkdyrCs";
-    static constexpr std::string_view GameDataKey = "as324ok";
-    static constexpr std::string_view MiniGameDataKey = "ktroTR5";
-    static constexpr std::string_view DiceDataKey = "yf45VGl";
-    static constexpr std::string_view StatsDataKey = "srved45";
+    static constexpr std::string_view SettingsDataKey = EntryOf<Save::SettingsData>().Key;
+    static constexpr std::string_view PlayerDataKey = EntryOf<Save::PlayerData>().Key;
+    static constexpr std::string_view GameDataKey = EntryOf<Save::GameData>().Key;
+    static constexpr std::string_view MiniGameDataKey = EntryOf<Save::MinigameData>().Key;
+    static constexpr std::string_view DiceDataKey = EntryOf<Save::DiceData>().Key;
+    static constexpr std::string_view StatsDataKey = EntryOf<Save::StatsData>().Key;
 
-    /// The six keys in the order records are loaded and saved.
-    static constexpr std::array<std::string_view, 6> Keys = {
-        SettingsDataKey, PlayerDataKey, GameDataKey, MiniGameDataKey, DiceDataKey, StatsDataKey};
+    /// The keys in the order records are loaded and saved (`kRecordList`'s).
+    static constexpr std::array<std::string_view, kRecordCount> Keys = RecordKeys();
 
     /// The borrowed preferences and catalogue must outlive the store. Does not load yet.
     SaveGame(IPreferences& preferences, IDiceCatalogue& diceCatalogue);
@@ -94,27 +88,32 @@ public:
     /// removed, no damaged file is set aside).
     void SetReadOnly(bool readOnly) { _readOnly = readOnly; }
 
-    Save::SettingsData& SettingsData() { return _settingsData; }
-    Save::PlayerData& PlayerData() { return _playerData; }
-    Save::GameData& GameData() { return _gameData; }
-    Save::MinigameData& MiniGameData() { return _minigameData; }
-    Save::DiceData& DiceData() { return _diceData; }
-    Save::StatsData& StatsData() { return _statsData; }
-    const Save::SettingsData& SettingsData() const { return _settingsData; }
-    const Save::PlayerData& PlayerData() const { return _playerData; }
-    const Save::GameData& GameData() const { return _gameData; }
-    void SetSettingsData(Save::SettingsData record) { _settingsData = std::move(record); }
-    void SetPlayerData(Save::PlayerData record) { _playerData = std::move(record); }
-    void SetGameData(Save::GameData record) { _gameData = std::move(record); }
-    void SetMiniGameData(Save::MinigameData record) { _minigameData = std::move(record); }
-    void SetDiceData(Save::DiceData record) { _diceData = std::move(record); }
-    void SetStatsData(Save::StatsData record) { _statsData = std::move(record); }
+    /// The record of type `T` (what `ForEachRecord` visits the store by).
+    template <ListedRecord T>
+    T& Get() {
+        return _records.Get<T>();
+    }
+    Save::SettingsData& SettingsData() { return Get<Save::SettingsData>(); }
+    Save::PlayerData& PlayerData() { return Get<Save::PlayerData>(); }
+    Save::GameData& GameData() { return Get<Save::GameData>(); }
+    Save::MinigameData& MiniGameData() { return Get<Save::MinigameData>(); }
+    Save::DiceData& DiceData() { return Get<Save::DiceData>(); }
+    Save::StatsData& StatsData() { return Get<Save::StatsData>(); }
+    const Save::SettingsData& SettingsData() const { return _records.Get<Save::SettingsData>(); }
+    const Save::PlayerData& PlayerData() const { return _records.Get<Save::PlayerData>(); }
+    const Save::GameData& GameData() const { return _records.Get<Save::GameData>(); }
+    void SetSettingsData(Save::SettingsData record) { SettingsData() = std::move(record); }
+    void SetPlayerData(Save::PlayerData record) { PlayerData() = std::move(record); }
+    void SetGameData(Save::GameData record) { GameData() = std::move(record); }
+    void SetMiniGameData(Save::MinigameData record) { MiniGameData() = std::move(record); }
+    void SetDiceData(Save::DiceData record) { DiceData() = std::move(record); }
+    void SetStatsData(Save::StatsData record) { StatsData() = std::move(record); }
 
 private:
+    // Which records were read, in the list's order.
     struct Presence {
-        bool settings = false, player = false, game = false, minigame = false, dice = false,
-             stats = false;
-        bool All() const { return settings && player && game && minigame && dice && stats; }
+        std::array<bool, kRecordCount> Of{};
+        bool All() const;
     };
 
     template <typename T>
@@ -135,12 +134,7 @@ private:
 
     IPreferences& _preferences;
     IDiceCatalogue& _diceCatalogue;
-    Save::SettingsData _settingsData;
-    Save::PlayerData _playerData;
-    Save::GameData _gameData;
-    Save::MinigameData _minigameData;
-    Save::DiceData _diceData;
-    Save::StatsData _statsData;
+    RecordSet _records;
     // Records whose file was there but could not be read: set aside before it is replaced.
     std::set<std::string, std::less<>> _damaged;
     bool _readOnly = false;

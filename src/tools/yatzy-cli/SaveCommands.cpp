@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <type_traits>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,7 @@
 #include "core/save/CatalogueOfConfig.h"
 #include "core/save/FileManager.h"
 #include "core/save/RecordJson.h"
+#include "core/save/RecordList.h"
 #include "core/save/SaveGame.h"
 #include "core/util/DataPath.h"
 
@@ -50,14 +52,14 @@ struct SaveFile {
     std::string_view Record;
 };
 
-constexpr std::array<SaveFile, 6> kFiles{{
-    {Save::SaveGame::SettingsDataKey, "SettingsData"},
-    {Save::SaveGame::PlayerDataKey, "PlayerData"},
-    {Save::SaveGame::GameDataKey, "GameData"},
-    {Save::SaveGame::MiniGameDataKey, "MinigameData"},
-    {Save::SaveGame::DiceDataKey, "DiceData"},
-    {Save::SaveGame::StatsDataKey, "StatsData"},
-}};
+constexpr std::array<SaveFile, Save::kRecordCount> SaveFiles() {
+    std::array<SaveFile, Save::kRecordCount> files{};
+    size_t i = 0;
+    Save::ForEachRecordEntry([&](const auto& entry) { files[i++] = {entry.Key, entry.Name}; });
+    return files;
+}
+
+constexpr std::array<SaveFile, Save::kRecordCount> kFiles = SaveFiles();
 
 // Why `data` has nothing to read, or empty when it holds at least one save file. A fresh
 // folder is worth saying: a designer pointing at the wrong place must not see defaults.
@@ -108,10 +110,13 @@ FileState Inspect(std::string_view key) {
     return state;
 }
 
-std::array<FileState, 6> InspectAll() {
-    return {Inspect<Save::SettingsData>(kFiles[0].Key), Inspect<Save::PlayerData>(kFiles[1].Key),
-            Inspect<Save::GameData>(kFiles[2].Key),     Inspect<Save::MinigameData>(kFiles[3].Key),
-            Inspect<Save::DiceData>(kFiles[4].Key),     Inspect<Save::StatsData>(kFiles[5].Key)};
+std::array<FileState, Save::kRecordCount> InspectAll() {
+    std::array<FileState, Save::kRecordCount> states;
+    size_t i = 0;
+    Save::ForEachRecordEntry([&](const auto& entry) {
+        states[i++] = Inspect<typename std::remove_cvref_t<decltype(entry)>::Type>(entry.Key);
+    });
+    return states;
 }
 
 constexpr std::string_view kPrefsFile = "prefs.json";
@@ -143,8 +148,8 @@ int ReportPrefsProblem(const FileState& s, std::string_view consequence, std::os
 }
 
 // One readable line per file the game would not load as it is; returns how many.
-int ReportProblems(const std::array<FileState, 6>& states, std::string_view consequence,
-                   std::ostream& err) {
+int ReportProblems(const std::array<FileState, Save::kRecordCount>& states,
+                   std::string_view consequence, std::ostream& err) {
     int problems = 0;
     for (size_t i = 0; i < kFiles.size(); ++i) {
         const FileState& s = states[i];
@@ -196,12 +201,9 @@ int Dump(const Options& options, Io io, std::ostream& err) {
     Tesk::Log::SetSink({});
 
     Json out;
-    out["SettingsData"] = Save::ToJson(store.SettingsData());
-    out["PlayerData"] = Save::ToJson(store.PlayerData());
-    out["GameData"] = Save::ToJson(store.GameData());
-    out["MinigameData"] = Save::ToJson(store.MiniGameData());
-    out["DiceData"] = Save::ToJson(store.DiceData());
-    out["StatsData"] = Save::ToJson(store.StatsData());
+    Save::ForEachRecord(store, [&](const auto& entry, const auto& record) {
+        out[std::string(entry.Name)] = Save::ToJson(record);
+    });
     io.out << out.dump() << '\n';
     return 0;
 }
@@ -213,7 +215,7 @@ int Check(const Options& options, Io io, std::ostream& err) {
         return 1;
     }
     Save::FileManager::SetPersistentDataPath(data);
-    const std::array<FileState, 6> states = InspectAll();
+    const std::array<FileState, Save::kRecordCount> states = InspectAll();
     const FileState prefs = InspectPrefs(data);
     bool damaged = false;
     Json files = Json::array();

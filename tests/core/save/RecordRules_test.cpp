@@ -56,16 +56,13 @@ std::string Outcome(std::string_view key, const std::string& member) {
 }
 
 std::string Outcome(std::string_view key, const std::string& member) {
-    if (key == SaveGame::PlayerDataKey) {
-        return Outcome<PlayerData>(key, member);
-    }
-    if (key == SaveGame::GameDataKey) {
-        return Outcome<GameData>(key, member);
-    }
-    if (key == SaveGame::MiniGameDataKey) {
-        return Outcome<MinigameData>(key, member);
-    }
-    return Outcome<StatsData>(key, member);
+    std::string outcome;
+    ForEachRecordEntry([&](const auto& entry) {
+        if (entry.Key == key) {
+            outcome = Outcome<typename std::remove_cvref_t<decltype(entry)>::Type>(key, member);
+        }
+    });
+    return outcome;
 }
 
 using TestGraphs::GameFields;

@@ -149,6 +149,46 @@ TEST(RecordsTest, DiceSelectionAndUnknownIds) {
     EXPECT_EQ(dice.GetDice(42), nullptr);
 }
 
+// A skin bought before the record knew it joins in id order, once: the store's list is read in
+// id order, and a second entry would let a purchase and a selection part ways.
+TEST(RecordsTest, ASkinTheRecordLacksJoinsInIdOrderOnce) {
+    DiceData dice;
+    dice.DiceSaveData = {{1, true, true, false}, {2, false, false, true}, {5, false, false, false}};
+    dice.AddDice(3, true);
+    dice.AddDice(9, false);
+    EXPECT_TRUE(dice.Dirty);
+    EXPECT_EQ(dice.DiceSaveData, (std::vector<DiceData::DiceSave>{{1, true, true, false},
+                                                                  {2, false, false, true},
+                                                                  {3, false, false, true},
+                                                                  {5, false, false, false},
+                                                                  {9, false, false, false}}));
+
+    dice.Dirty = false;
+    dice.AddDice(1, true);
+    EXPECT_FALSE(dice.Dirty);
+    EXPECT_EQ(dice.DiceSaveData.size(), 5u);
+    EXPECT_EQ(*dice.GetDice(1), (DiceData::DiceSave{1, true, true, false}));
+}
+
+// The match's one sound switch: off silences music and effects; on brings back the effects
+// alone, whichever of the two was on.
+TEST(RecordsTest, TheMatchSoundSwitchSilencesBothAndBringsBackTheEffects) {
+    struct Case {
+        bool Music, Sounds;
+        bool MusicAfter, SoundsAfter;
+    };
+    for (const Case& c : {Case{true, true, false, false}, Case{true, false, false, false},
+                          Case{false, true, false, false}, Case{false, false, false, true}}) {
+        SettingsData settings;
+        settings.IsMusicOn = c.Music;
+        settings.IsSoundsOn = c.Sounds;
+        settings.ToggleIngameSound();
+        EXPECT_EQ(settings.IsMusicOn, c.MusicAfter) << c.Music << c.Sounds;
+        EXPECT_EQ(settings.IsSoundsOn, c.SoundsAfter) << c.Music << c.Sounds;
+        EXPECT_TRUE(settings.Dirty);
+    }
+}
+
 TEST(RecordsTest, StatisticsByMode) {
     StatsData stats;
     stats.OnGameStarted(PlayMode::Rooms);

@@ -14,6 +14,7 @@
 #include "core/prefs/Preferences.h"
 #include "core/save/FileManager.h"
 #include "core/save/RecordEdit.h"
+#include "core/save/RecordFields.h"
 #include "core/util/AtomicFile.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -72,18 +73,18 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
     }
-    static bool AnyDirty(SaveGame& s) {
-        return s.SettingsData().Dirty || s.PlayerData().Dirty || s.GameData().Dirty ||
-               s.MiniGameData().Dirty || s.DiceData().Dirty || s.StatsData().Dirty;
+    static size_t DirtyCount(SaveGame& s) {
+        size_t dirty = 0;
+        ForEachRecord(s, [&](const auto&, const auto& record) { dirty += record.Dirty ? 1 : 0; });
+        return dirty;
     }
+    static bool AnyDirty(SaveGame& s) { return DirtyCount(s) > 0; }
 };
 
 TEST_F(SaveGameTest, FirstStartCreatesDirtyDefaultsAndTheFirstPauseWritesAll) {
     auto store = Start();
     EXPECT_EQ(prefs.GetInt("FirstTime"), 1);
-    EXPECT_TRUE(store->SettingsData().Dirty && store->PlayerData().Dirty &&
-                store->GameData().Dirty && store->MiniGameData().Dirty && store->DiceData().Dirty &&
-                store->StatsData().Dirty);
+    EXPECT_EQ(DirtyCount(*store), kRecordCount);
     EXPECT_FALSE(std::filesystem::exists(FileManager::DataPath()));
     const auto& dice = store->DiceData();
     ASSERT_EQ(dice.DiceSaveData.size(), 3u);
@@ -505,6 +506,25 @@ TEST_F(SaveGameTest, NoInstanceIsReported) {
     ASSERT_EQ(log.Errors.size(), 1u);
     EXPECT_TRUE(
         log.Errors[0].starts_with("SaveGame instance is null with initialization status: "));
+}
+
+// Loading, saving, the repair, the scripts and the tool all go over the one record list: its
+// order is the files' load order, its keys name the players' files, and its names are the
+// classes' own.
+TEST_F(SaveGameTest, TheRecordListVisitsEachRecordOfTheStoreInLoadOrder) {
+    auto store = Start();
+    std::vector<std::string_view> keys;
+    ForEachRecord(*store, [&](const auto& entry, auto& record) {
+        using T = std::remove_cvref_t<decltype(record)>;
+        keys.push_back(entry.Key);
+        EXPECT_EQ(&record, &store->Get<T>()) << entry.Name;
+        EXPECT_EQ("Tesk.Save." + std::string(entry.Name), RecordFields<T>::ClassName);
+    });
+    EXPECT_EQ(keys, (std::vector<std::string_view>{"hudo9y6", "jkdyrCs", "as324ok", "ktroTR5",
+                                                   "yf45VGl", "srved45"}));
+    EXPECT_TRUE(std::ranges::equal(keys, SaveGame::Keys));
+    EXPECT_EQ(&store->DiceData(), &store->Get<DiceData>());
+    EXPECT_EQ(IndexOf<DiceData>(), 4u);
 }
 
 // Scripts set a player up through these: every plain member type, the events a screen
