@@ -121,8 +121,8 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
         ShowStorageNotice(world);
     }
     context.Store = CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir).Store();
-    context.Sound =
-        &CreateRunLong<SoundManager>(world, "SoundManager", ClipCountsIn(options.SoundsDir));
+    context.Sound = &CreateRunLong<SoundManager>(world, "SoundManager",
+                                                 ClipCountsIn(options.SoundsDir), context.Store);
     // The cloud copy and the two analytics senders take their places here, as they arrive.
     context.Ads = &CreateRunLong<AdsController>(world, "AdsController", options.TestAds);
     // The notifications and the country check follow, in that order, as they arrive.

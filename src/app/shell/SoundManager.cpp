@@ -230,13 +230,13 @@ Engine::IAudio& SoundManager::Player() const {
 }
 
 bool SoundManager::SoundsOn() {
-    Save::SaveGame* store = Save::SaveGame::Instance();
-    return store != nullptr && store->SettingsData().IsSoundsOn;
+    const SoundManager* self = Registered();
+    return self != nullptr && self->_store != nullptr && self->_store->SettingsData().IsSoundsOn;
 }
 
 bool SoundManager::MusicOn() {
-    Save::SaveGame* store = Save::SaveGame::Instance();
-    return store != nullptr && store->SettingsData().IsMusicOn;
+    const SoundManager* self = Registered();
+    return self != nullptr && self->_store != nullptr && self->_store->SettingsData().IsMusicOn;
 }
 
 }  // namespace Tesk

@@ -13,6 +13,10 @@ class IAudio;
 class Scene;
 }  // namespace Tesk::Engine
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk {
 
 class SoundManifest;
@@ -82,7 +86,9 @@ public:
     static constexpr std::string_view kDiceClips = "_diceClips";
     static constexpr std::string_view kMenuMusic = "_musicSourceHome";
 
-    explicit SoundManager(ClipCounts counts) : _counts(counts) {}
+    /// Plays by the settings of `store` (silent without one).
+    explicit SoundManager(ClipCounts counts, const Save::SaveGame* store = nullptr)
+        : _counts(counts), _store(store) {}
 
     /// The run's sound manager, or none.
     static SoundManager* Instance() { return Registered(); }
@@ -118,6 +124,7 @@ private:
     static bool MusicOn();
 
     ClipCounts _counts;
+    const Save::SaveGame* _store;
     Connection _sceneChanged;
 };
 

@@ -65,7 +65,7 @@ protected:
     AppCupView() {
         Engine::World& w = harness.GetWorld();
         w.CreateObject("SoundManager")
-            .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3});
+            .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3}, &store.Store());
         w.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
         Engine::GameObject& canvas = App::SceneKit::MakeCanvas(w);
         App::SceneKit::MakeEventSystem(w);
@@ -325,7 +325,7 @@ protected:
         settings.Delays = &delays;
         Engine::World& w = harness.GetWorld();
         w.CreateObject("SoundManager")
-            .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3});
+            .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3}, &store.Store());
         w.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
         w.RegisterScene("2_Game", [this](Engine::World& world) {
             Engine::GameObject& canvas = App::SceneKit::MakeCanvas(world);

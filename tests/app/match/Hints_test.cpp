@@ -93,7 +93,7 @@ protected:
         if (SoundManager::Instance() == nullptr) {
             h.GetWorld()
                 .CreateObject("SoundManager")
-                .AddComponent<SoundManager>(SoundManager::ClipCounts{});
+                .AddComponent<SoundManager>(SoundManager::ClipCounts{}, &store.Store());
         }
         h.GetWorld().RegisterScene("2_Game", [this](Engine::World& world) {
             MatchSettings settings;

@@ -40,7 +40,7 @@ protected:
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H.GetWorld()
             .CreateObject("SoundManager")
-            .AddComponent<SoundManager>(SoundManager::ClipCounts{});
+            .AddComponent<SoundManager>(SoundManager::ClipCounts{}, &Store.Store());
         H.Step(kFrame);
         H.GetWorld().RegisterScene("2_Game", [this](Engine::World& world) {
             App::SceneKit::MakeEventSystem(world);

@@ -74,7 +74,7 @@ protected:
         world.CreateObject("AdsController").AddComponent<AdsController>(adsReady);
         world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
         world.CreateObject("SoundManager")
-            .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3});
+            .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3}, store.get());
         world.RegisterScene("1_Menu", [this](Engine::World& w) { App::BuildMenuScene(w, Ctx); });
         H.LoadScene("1_Menu");
         H.Step();

@@ -71,7 +71,7 @@ protected:
         H.GetWorld().RegisterScene("0_SplashScreen", [](Engine::World&) {});
         H.GetWorld().RegisterScene("1_Menu", [this](Engine::World& world) {
             world.CreateObject("Sound").AddComponent<SoundManager>(
-                SoundManager::ClipCounts{3, 3, 3, 3});
+                SoundManager::ClipCounts{3, 3, 3, 3}, &Store.Store());
             App::MenuLayout layout = App::LayOutMenu(world, Ctx);
             Refs = References::Instance();
             App::BuildPlaySetup(world, layout);

@@ -68,7 +68,7 @@ protected:
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H.GetWorld()
             .CreateObject("SoundManager")
-            .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3});
+            .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3}, &Store);
         H.GetWorld().RegisterScene("1_Menu", [this](Engine::World& world) {
             App::MenuLayout layout = App::LayOutMenu(world, Ctx);
             App::BuildProfile(world, layout);

@@ -21,7 +21,9 @@ protected:
         }
     }
     SoundManager& Create(SoundManager::ClipCounts counts = {3, 4, 4, 3}) {
-        return harness.GetWorld().CreateObject("SoundManager").AddComponent<SoundManager>(counts);
+        return harness.GetWorld()
+            .CreateObject("SoundManager")
+            .AddComponent<SoundManager>(counts, &store.Store());
     }
     std::vector<std::string>& Effects() { return audio().Effects; }
     Engine::NullAudio& audio() { return Testing::AudioOf(harness); }
@@ -89,7 +91,9 @@ TEST(AppSoundManagerLists, ListSoundsNeverDrawTheLastClipOfTheirList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list + " of " + std::to_string(c.counts.TypingClips));
         Harness local;
-        local.GetWorld().CreateObject("SoundManager").AddComponent<SoundManager>(c.counts);
+        local.GetWorld()
+            .CreateObject("SoundManager")
+            .AddComponent<SoundManager>(c.counts, &store.Store());
         for (int i = 0; i < 300; ++i) {
             SoundManager::PlayAudio(c.sound);
         }

@@ -23,6 +23,7 @@ public:
     LiveStore& operator=(const LiveStore&) = delete;
 
     Save::SettingsData& Settings() { return _store.SettingsData(); }
+    Save::SaveGame& Store() { return _store; }
 
 private:
     struct OneSkin : Save::IDiceCatalogue {

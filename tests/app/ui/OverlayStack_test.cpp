@@ -21,7 +21,8 @@ class OverlayStackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::World& w = H.GetWorld();
-        w.CreateObject("SoundManager").AddComponent<SoundManager>(SoundManager::ClipCounts{});
+        w.CreateObject("SoundManager")
+            .AddComponent<SoundManager>(SoundManager::ClipCounts{}, &Store.Store());
         GameObject& layer = w.CreateObject("Popups");
         Stack = &layer.AddComponent<OverlayStack>();
         Stack->Fallback = [this] { Log.push_back("fallback"); };

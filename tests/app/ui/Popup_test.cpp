@@ -15,7 +15,8 @@ class AppPopup : public ::testing::Test {
 protected:
     void SetUp() override {
         Engine::World& w = harness.GetWorld();
-        w.CreateObject("SoundManager").AddComponent<SoundManager>(SoundManager::ClipCounts{});
+        w.CreateObject("SoundManager")
+            .AddComponent<SoundManager>(SoundManager::ClipCounts{}, &store.Store());
         object = &w.CreateObject("Popup");
         Popup::Parts parts;
         parts.Group = &object->AddComponent<CanvasGroup>();
