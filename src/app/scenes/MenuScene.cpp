@@ -5,6 +5,7 @@
 #include "app/teach/RulesScreen.h"
 #include "app/ui/Theme.h"
 #include "engine/Engine.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Tesk::App {
 namespace {

@@ -1,39 +1,11 @@
+#include "engine/render/IRenderer.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
 
-#include "engine/Engine.h"
-#include "engine/render/DrawContext.h"
-#include "engine/render/IRenderer.h"
-#include "engine/ui/CanvasWalk.h"
-
 namespace Tesk::Engine {
 namespace {
-
-class ListBuilder : public UI::CanvasVisitor {
-public:
-    explicit ListBuilder(DrawList& list) : _list(list) { ForDrawing = true; }
-
-    void BeginLayer(int32_t order) override { _list.BeginLayer(order); }
-    void EndLayer() override { _list.EndLayer(); }
-    void Element(const GameObject& object, const UI::ElementState& state,
-                 std::span<Component* const> drawables) override {
-        if (drawables.empty()) {
-            return;
-        }
-        const DrawContext context{state.Local, state.Model, Affine2::FromMatrix(state.Model),
-                                  state.Alpha};
-        _list.SetSource(&object);
-        for (const Component* c : drawables) {
-            c->Draw(_list, context);
-        }
-    }
-    void PushClip(const UI::Rect& rect) override { _list.PushClip(rect); }
-    void PopClip() override { _list.PopClip(); }
-
-private:
-    DrawList& _list;
-};
 
 size_t CodePoints(const std::string& s) {
     return static_cast<size_t>(
@@ -42,21 +14,7 @@ size_t CodePoints(const std::string& s) {
 
 }  // namespace
 
-void BuildDrawList(World& world, DrawList& list) {
-    list.Clear();
-    ListBuilder builder(list);
-    UI::WalkCanvas(world, builder);
-    list.Finish();
-}
-
-void DrawCanvas(World& world, IRenderer& renderer) {
-    Engine& engine = world.GetEngine();
-    DrawList& list = engine.FrameDrawList();
-    BuildDrawList(world, list);
-    renderer.Render(list, engine.CanvasSize());
-}
-
-Vec2 ApproximateTextSize(const std::vector<UI::TextRun>& runs, float fontSize, float wrapWidth) {
+Vec2 ApproximateTextSize(const std::vector<TextRun>& runs, float fontSize, float wrapWidth) {
     const float advance = fontSize * 0.5f;
     const float lineHeight = fontSize * 1.25f;
     float widest = 0.0f;
@@ -67,7 +25,7 @@ Vec2 ApproximateTextSize(const std::vector<UI::TextRun>& runs, float fontSize, f
         line = 0.0f;
         ++lines;
     };
-    for (const UI::TextRun& run : runs) {
+    for (const TextRun& run : runs) {
         if (run.IsSprite()) {
             line += fontSize;
             continue;
@@ -97,7 +55,7 @@ Vec2 ApproximateTextSize(const std::vector<UI::TextRun>& runs, float fontSize, f
     return {widest, lineHeight * static_cast<float>(lines)};
 }
 
-Vec2 IRenderer::MeasureText(const std::vector<UI::TextRun>& runs, float fontSize,
+Vec2 IRenderer::MeasureText(const std::vector<TextRun>& runs, float fontSize,
                             float wrapWidth) const {
     return ApproximateTextSize(runs, fontSize, wrapWidth);
 }
@@ -112,6 +70,12 @@ bool IRenderer::AddSprite(const std::string& /*name*/, std::span<const uint8_t> 
 
 void IRenderer::RemoveSprite(const std::string& /*name*/) {}
 
+bool RegionFits(const PixelRegion& region, int32_t width, int32_t height, size_t bytes) {
+    return region.X >= 0 && region.Y >= 0 && region.Width > 0 && region.Height > 0 &&
+           region.X + region.Width <= width && region.Y + region.Height <= height &&
+           bytes == static_cast<size_t>(region.Width) * static_cast<size_t>(region.Height) * 4;
+}
+
 bool NullRenderer::AddSprite(const std::string& name, std::span<const uint8_t> svg) {
     // Enough to tell a picture from anything else without drawing it.
     const std::string_view text(reinterpret_cast<const char*>(svg.data()), svg.size());
@@ -125,12 +89,6 @@ bool NullRenderer::AddSprite(const std::string& name, std::span<const uint8_t> s
 const std::vector<uint8_t>* NullRenderer::SpriteBytes(const std::string& name) const {
     const auto it = _sprites.find(name);
     return it != _sprites.end() ? &it->second : nullptr;
-}
-
-bool RegionFits(const PixelRegion& region, int32_t width, int32_t height, size_t bytes) {
-    return region.X >= 0 && region.Y >= 0 && region.Width > 0 && region.Height > 0 &&
-           region.X + region.Width <= width && region.Y + region.Height <= height &&
-           bytes == static_cast<size_t>(region.Width) * static_cast<size_t>(region.Height) * 4;
 }
 
 void NullRenderer::Render(const DrawList& list, Vec2 /*canvasSize*/) {
