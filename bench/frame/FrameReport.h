@@ -15,6 +15,7 @@
 #include "core/config/Configs.h"
 #include "engine/harness/Harness.h"
 #include "engine/render/IRenderer.h"
+#include "engine/ui/DrawCanvas.h"
 
 namespace Tesk::Bench {
 
@@ -60,7 +61,7 @@ inline double TimedFrame(Engine::Harness& harness, Engine::IRenderer& canvas,
                          SDL_Renderer* native) {
     const auto start = std::chrono::steady_clock::now();
     harness.Step(1.0f / 60.0f);
-    Engine::DrawCanvas(harness.GetWorld(), canvas);
+    UI::DrawCanvas(harness.GetWorld(), canvas);
     SDL_RenderPresent(native);
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();

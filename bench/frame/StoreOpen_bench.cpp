@@ -31,6 +31,7 @@
 #include "engine/Engine.h"
 #include "engine/harness/Harness.h"
 #include "engine/services/TextResources.h"
+#include "engine/ui/DrawCanvas.h"
 #include "frame/FrameReport.h"
 #include "services/localization/LocalizationHolder.h"
 
@@ -88,7 +89,7 @@ struct Menu {
     }
     void Frame() {
         harness->Step(1.0f / 60.0f);
-        Engine::DrawCanvas(harness->GetWorld(), harness->GetEngine().GetRenderer());
+        UI::DrawCanvas(harness->GetWorld(), harness->GetEngine().GetRenderer());
     }
     std::unique_ptr<Engine::Harness> harness;
     std::optional<App::SceneRouter> router;

@@ -73,17 +73,17 @@ struct Screen {
 void BM_TextInTheNameBox(benchmark::State& state) {
     Screen screen;
     Sdl::SpriteCache sprites(*screen.native, YATZY_SOURCE_ASSETS_DIR "/art");
-    std::vector<UI::TextRun> runs(1);
+    std::vector<Engine::TextRun> runs(1);
     runs[0].Text = LongName(static_cast<size_t>(state.range(0)), state.range(1) != 0);
     const Sdl::PixelRect box{630, 60, 450, 80};
     for (auto _ : state) {
         state.PauseTiming();
         auto texts = std::make_unique<Sdl::TextRenderer>(*screen.native, sprites);
         state.ResumeTiming();
-        const std::vector<UI::TextRun> shown =
+        const std::vector<Engine::TextRun> shown =
             texts->Shown(box, runs, App::Theme::TextSize::Body, 1.0f);
         texts->Draw(box, shown, App::Theme::TextSize::Body, Engine::Color(1.0f),
-                    UI::TextAlignment::Left, 1.0f);
+                    Engine::TextAlignment::Left, 1.0f);
         benchmark::DoNotOptimize(shown.data());
         state.PauseTiming();
         texts.reset();

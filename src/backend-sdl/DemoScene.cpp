@@ -226,10 +226,10 @@ void BuildStress(Engine::World& world) {
     header.GetGameObject().AddComponent<UI::Image>().Color = Color(0.1f, 0.13f, 0.2f, 1.0f);
     auto& title = top(Element(world, "Title", canvas, {40.0f, 1800.0f}, {640.0f, 100.0f}));
     UI::Text& titleText = Label(title.GetGameObject(), "Stress test", 72.0f);
-    titleText.Alignment = UI::TextAlignment::Left;
+    titleText.Alignment = Engine::TextAlignment::Left;
     auto& counter = top(Element(world, "Frame", canvas, {40.0f, 1720.0f}, {600.0f, 70.0f}));
     spinner.Counter = &Label(counter.GetGameObject(), "", 44.0f);
-    spinner.Counter->Alignment = UI::TextAlignment::Left;
+    spinner.Counter->Alignment = Engine::TextAlignment::Left;
 
     auto& button = Element(world, "ModeButton", canvas, {700.0f, 1725.0f}, {340.0f, 130.0f});
     button.Pivot = Vec2(0.5f);

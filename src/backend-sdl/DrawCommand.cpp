@@ -7,7 +7,7 @@ namespace Tesk::Sdl {
 bool DrawCommand::Settling() const {
     return What == Kind::Text && Age < 3 &&
            std::any_of(Runs.begin(), Runs.end(),
-                       [](const UI::TextRun& run) { return run.IsSprite(); });
+                       [](const Engine::TextRun& run) { return run.IsSprite(); });
 }
 
 bool DrawCommand::CutsUnevenly() const {

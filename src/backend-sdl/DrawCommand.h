@@ -91,9 +91,9 @@ struct DrawCommand {
     SDL_Rect Target{};
     bool Cropped = false;
     PixelRect Box{};
-    std::vector<UI::TextRun> Runs;
+    std::vector<Engine::TextRun> Runs;
     float FontSize = 0.0f;
-    UI::TextAlignment Alignment = UI::TextAlignment::Left;
+    Engine::TextAlignment Alignment = Engine::TextAlignment::Left;
     TextTurn Turn{};
     std::vector<SDL_Vertex> Vertices;
     std::string TextureName;

@@ -128,7 +128,7 @@ void DrawRecorder::Record(const Engine::DrawList& list, const RecordSettings& se
 
 std::optional<SDL_Rect> DrawRecorder::ClipOf(const Engine::DrawList& list,
                                              const Engine::DrawList::Item& item) const {
-    const std::optional<UI::Rect> canvasClip = list.ClipOf(item);
+    const std::optional<Engine::Rect> canvasClip = list.ClipOf(item);
     if (!canvasClip) {
         return _settings.Canvas;
     }
@@ -156,7 +156,7 @@ void DrawRecorder::Keep(DrawCommand&& c) {
     _frame.push_back(std::move(c));
 }
 
-PixelRect DrawRecorder::ScreenOf(const Engine::QuadDraw& q, const UI::Rect& local) const {
+PixelRect DrawRecorder::ScreenOf(const Engine::QuadDraw& q, const Engine::Rect& local) const {
     return _settings.Box.ToScreen(Engine::BoundsOf(q.Transform, local));
 }
 
@@ -216,7 +216,7 @@ void DrawRecorder::AddPictures(const Engine::QuadDraw& q,
         if (target.w <= 0 || target.h <= 0) {
             continue;
         }
-        const UI::Rect& uv = piece.Uv;
+        const Engine::Rect& uv = piece.Uv;
         const auto at = [](float f, int size) {
             return static_cast<int>(std::lround(f * static_cast<float>(size)));
         };
@@ -225,7 +225,7 @@ void DrawRecorder::AddPictures(const Engine::QuadDraw& q,
              std::max(1, at(uv.Position.x + uv.Size.x, s.Width) - at(uv.Position.x, s.Width)),
              std::max(1, at(uv.Position.y + uv.Size.y, s.Height) - at(uv.Position.y, s.Height))});
         targets.push_back(target);
-        cropped.push_back(uv != UI::Rect{{0.0f, 0.0f}, {1.0f, 1.0f}});
+        cropped.push_back(uv != Engine::Rect{{0.0f, 0.0f}, {1.0f, 1.0f}});
     }
     if (_settings.Software && sliced && targets.size() > 1 &&
         AddComposed(q, s, version, whole, sources, targets, clip)) {
@@ -298,8 +298,8 @@ void DrawRecorder::AddQuadGeometry(const Engine::QuadDraw& q,
             }
             continue;
         }
-        const UI::Rect& r = piece.Local;
-        const UI::Rect& uv = piece.Uv;
+        const Engine::Rect& r = piece.Local;
+        const Engine::Rect& uv = piece.Uv;
         const Engine::Vec2 u{uv.Position.x, uv.Position.x + uv.Size.x};
         const Engine::Vec2 v{uv.Position.y + uv.Size.y, uv.Position.y};  // bottom, top rows
         const std::array<Engine::Vec2, 4> corners{r.Min(), Engine::Vec2(r.Max().x, r.Min().y),
@@ -333,7 +333,7 @@ void DrawRecorder::AddText(const Engine::TextDraw& t, const SDL_Rect& clip) {
     c.FontSize = t.FontSize * sy;
     const Engine::Vec2 size = t.Local.Size * Engine::Vec2(sx, sy);
     const Engine::Vec2 centre = m.Apply(t.Local.Center());
-    c.Box = box.ToScreen(UI::Rect{centre - size * 0.5f, size});
+    c.Box = box.ToScreen(Engine::Rect{centre - size * 0.5f, size});
     // Only what the box can show is kept, compared with the last frame and laid out.
     c.Runs = _texts->Shown(c.Box, *t.Runs, c.FontSize, box.Scale);
     if (!straight) {

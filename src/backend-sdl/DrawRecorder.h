@@ -62,7 +62,7 @@ private:
     void AddText(const Engine::TextDraw& text, const SDL_Rect& clip);
     void AddMesh(const Engine::MeshDraw& mesh, const SDL_Rect& clip);
     /// The screen rectangle of a quad's local rectangle.
-    PixelRect ScreenOf(const Engine::QuadDraw& quad, const UI::Rect& local) const;
+    PixelRect ScreenOf(const Engine::QuadDraw& quad, const Engine::Rect& local) const;
     /// Keeps a command whose bounds are known, cut to its clip.
     void Keep(DrawCommand&& command);
 

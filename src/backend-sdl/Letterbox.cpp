@@ -22,7 +22,7 @@ Vec2 Letterbox::ToCanvas(Vec2 screenPoint) const {
     return {(screenPoint.x - Offset.x) / Scale, Canvas.y - (screenPoint.y - Offset.y) / Scale};
 }
 
-PixelRect Letterbox::ToScreen(const UI::Rect& rect) const {
+PixelRect Letterbox::ToScreen(const Engine::Rect& rect) const {
     // The canvas rectangle's top edge is its highest y.
     const Vec2 topLeft = ToScreen({rect.Position.x, rect.Position.y + rect.Size.y});
     return {topLeft.x, topLeft.y, rect.Size.x * Scale, rect.Size.y * Scale};

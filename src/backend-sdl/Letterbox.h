@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/math/Math.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/math/Rect.h"
 
 namespace Tesk::Sdl {
 
@@ -32,7 +32,7 @@ struct Letterbox {
     /// The canvas point under a screen point (outside the canvas when it is in a bar).
     Vec2 ToCanvas(Vec2 screenPoint) const;
     /// The screen rectangle of a canvas rectangle.
-    PixelRect ToScreen(const UI::Rect& rect) const;
+    PixelRect ToScreen(const Engine::Rect& rect) const;
     /// The screen rectangle the canvas covers.
     PixelRect CanvasArea() const;
 };

@@ -1,6 +1,7 @@
 #include "backend-sdl/Platform.h"
 
 #include "engine/Engine.h"
+#include "engine/ui/DrawCanvas.h"
 
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -222,7 +223,7 @@ void Platform::Draw(Engine::World& world) {
     int h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
     world.GetEngine().SetCanvasSize(Engine::Engine::CanvasSizeFor(w, h));
-    Engine::DrawCanvas(world, *_canvas);
+    UI::DrawCanvas(world, *_canvas);
 }
 
 bool Platform::SaveScreenshot(const std::filesystem::path& file, std::string& error) {

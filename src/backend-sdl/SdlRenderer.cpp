@@ -155,7 +155,7 @@ void SdlRenderer::ReleaseTexture(Engine::TextureId texture) {
     _textures->Release(texture);
 }
 
-Engine::Vec2 SdlRenderer::MeasureText(const std::vector<UI::TextRun>& runs, float fontSize,
+Engine::Vec2 SdlRenderer::MeasureText(const std::vector<Engine::TextRun>& runs, float fontSize,
                                       float wrapWidth) const {
     if (!_texts->HasFont()) {
         return Engine::ApproximateTextSize(runs, fontSize, wrapWidth);

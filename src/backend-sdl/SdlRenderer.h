@@ -54,7 +54,7 @@ public:
     bool UpdateTexture(Engine::TextureId texture, const Engine::PixelRegion& region,
                        std::span<const uint8_t> rgba) override;
     void ReleaseTexture(Engine::TextureId texture) override;
-    Engine::Vec2 MeasureText(const std::vector<UI::TextRun>& runs, float fontSize,
+    Engine::Vec2 MeasureText(const std::vector<Engine::TextRun>& runs, float fontSize,
                              float wrapWidth) const override;
     std::optional<Engine::Vec2> SpriteSize(const std::string& sprite) const override;
     bool AddSprite(const std::string& name, std::span<const uint8_t> svg) override;

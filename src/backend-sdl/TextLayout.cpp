@@ -15,10 +15,10 @@ constexpr float kSpriteAboveBaseline = 0.82f;
 
 }  // namespace
 
-std::vector<TextRenderer::Word> TextRenderer::Words(const std::vector<UI::TextRun>& runs,
+std::vector<TextRenderer::Word> TextRenderer::Words(const std::vector<Engine::TextRun>& runs,
                                                     float fontSize, float scale) {
     std::vector<Word> words;
-    for (const UI::TextRun& run : runs) {
+    for (const Engine::TextRun& run : runs) {
         Style style;
         style.pixels = PixelsOf(run, fontSize, scale);
         style.face = static_cast<uint8_t>((run.Bold ? 1 : 0) | (run.Italic ? 2 : 0));
@@ -90,7 +90,8 @@ std::vector<std::vector<TextRenderer::Word>> TextRenderer::BreakLines(std::vecto
 }
 
 float TextRenderer::PlaceLine(std::vector<Word>& line, float y, float width,
-                              UI::TextAlignment alignment, int emptyLinePixels, Layout& layout) {
+                              Engine::TextAlignment alignment, int emptyLinePixels,
+                              Layout& layout) {
     // Neighbouring words of one look become one piece: fewer textures, real kerning.
     std::vector<Piece> pieces;
     for (Word& w : line) {
@@ -132,9 +133,9 @@ float TextRenderer::PlaceLine(std::vector<Word>& line, float y, float width,
         x += p.at.W;
     }
     const float spare = width - x;
-    const float shift = alignment == UI::TextAlignment::Left     ? 0.0f
-                        : alignment == UI::TextAlignment::Center ? std::round(spare * 0.5f)
-                                                                 : std::round(spare);
+    const float shift = alignment == Engine::TextAlignment::Left     ? 0.0f
+                        : alignment == Engine::TextAlignment::Center ? std::round(spare * 0.5f)
+                                                                     : std::round(spare);
     for (Piece& p : pieces) {
         p.at.X += shift;
         layout.pieces.push_back(std::move(p));
@@ -142,9 +143,9 @@ float TextRenderer::PlaceLine(std::vector<Word>& line, float y, float width,
     return static_cast<float>(skip);
 }
 
-TextRenderer::Layout TextRenderer::MakeLayout(const std::vector<UI::TextRun>& runs, float fontSize,
-                                              float width, UI::TextAlignment alignment,
-                                              float scale) {
+TextRenderer::Layout TextRenderer::MakeLayout(const std::vector<Engine::TextRun>& runs,
+                                              float fontSize, float width,
+                                              Engine::TextAlignment alignment, float scale) {
     const int basePixels =
         std::clamp(static_cast<int>(std::lround(fontSize * scale)), 1, kMaxPixels);
     Layout layout;

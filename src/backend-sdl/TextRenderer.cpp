@@ -30,13 +30,13 @@ void AppendKey(std::string& key, const void* data, size_t size) {
     key.append(static_cast<const char*>(data), size);
 }
 
-std::string LayoutKey(const std::vector<UI::TextRun>& runs, float fontSize, float width,
-                      UI::TextAlignment alignment, float scale) {
+std::string LayoutKey(const std::vector<Engine::TextRun>& runs, float fontSize, float width,
+                      Engine::TextAlignment alignment, float scale) {
     std::string key;
     const int header[] = {static_cast<int>(std::lround(fontSize * scale * 4.0f)),
                           static_cast<int>(std::lround(width)), static_cast<int>(alignment)};
     AppendKey(key, header, sizeof(header));
-    for (const UI::TextRun& r : runs) {
+    for (const Engine::TextRun& r : runs) {
         const float size = r.Size.value_or(-1.0f);
         const int flags = (r.Bold ? 1 : 0) | (r.Italic ? 2 : 0) | (r.Color ? 4 : 0);
         AppendKey(key, &size, sizeof(size));
@@ -120,13 +120,13 @@ int TextRenderer::Measure(Style style, const std::string& text) {
     return w;
 }
 
-int TextRenderer::PixelsOf(const UI::TextRun& run, float fontSize, float scale) {
+int TextRenderer::PixelsOf(const Engine::TextRun& run, float fontSize, float scale) {
     return std::clamp(static_cast<int>(std::lround(run.Size.value_or(fontSize) * scale)), 1,
                       kMaxPixels);
 }
 
-bool TextRenderer::Cut(const PixelRect& box, const std::vector<UI::TextRun>& runs, float fontSize,
-                       float scale, std::vector<UI::TextRun>& cut) const {
+bool TextRenderer::Cut(const PixelRect& box, const std::vector<Engine::TextRun>& runs,
+                       float fontSize, float scale, std::vector<Engine::TextRun>& cut) const {
     int screenWidth = 0;
     int screenHeight = 0;
     SDL_GetRendererOutputSize(_renderer, &screenWidth, &screenHeight);
@@ -143,7 +143,7 @@ bool TextRenderer::Cut(const PixelRect& box, const std::vector<UI::TextRun>& run
     double line = 0.0;
     auto full = [&] { return room < 0.0 || line > widest; };
     for (size_t r = 0; r < runs.size(); ++r) {
-        const UI::TextRun& run = runs[r];
+        const Engine::TextRun& run = runs[r];
         const double pixels = PixelsOf(run, fontSize, scale);
         const double narrowest = std::max(1.0, pixels * kNarrowestLetter);
         if (run.IsSprite() || run.Text.empty()) {
@@ -164,7 +164,7 @@ bool TextRenderer::Cut(const PixelRect& box, const std::vector<UI::TextRun>& run
                 cut.assign(runs.begin(), runs.begin() + static_cast<ptrdiff_t>(r));
                 if (i > 0) {
                     // Field by field: a copy of the run would copy all of its text.
-                    UI::TextRun& kept = cut.emplace_back();
+                    Engine::TextRun& kept = cut.emplace_back();
                     kept.Text = text.substr(0, i);
                     kept.Color = run.Color;
                     kept.Size = run.Size;
@@ -183,17 +183,17 @@ bool TextRenderer::Cut(const PixelRect& box, const std::vector<UI::TextRun>& run
     return false;
 }
 
-std::vector<UI::TextRun> TextRenderer::Shown(const PixelRect& box,
-                                             const std::vector<UI::TextRun>& runs, float fontSize,
-                                             float scale) const {
-    std::vector<UI::TextRun> cut;
+std::vector<Engine::TextRun> TextRenderer::Shown(const PixelRect& box,
+                                                 const std::vector<Engine::TextRun>& runs,
+                                                 float fontSize, float scale) const {
+    std::vector<Engine::TextRun> cut;
     if (!Cut(box, runs, fontSize, scale, cut)) {
         return runs;
     }
     return cut;
 }
 
-std::string TextRenderer::SpriteNameOf(const UI::TextRun& run) const {
+std::string TextRenderer::SpriteNameOf(const Engine::TextRun& run) const {
     if (!run.SpriteName.empty()) {
         return run.SpriteName;
     }
@@ -205,10 +205,11 @@ std::string TextRenderer::SpriteNameOf(const UI::TextRun& run) const {
 }
 
 TextRenderer::Layout& TextRenderer::LayoutOf(const PixelRect& box,
-                                             const std::vector<UI::TextRun>& runs, float fontSize,
-                                             UI::TextAlignment alignment, float scale) {
-    std::vector<UI::TextRun> cut;
-    const std::vector<UI::TextRun>& shown = Cut(box, runs, fontSize, scale, cut) ? cut : runs;
+                                             const std::vector<Engine::TextRun>& runs,
+                                             float fontSize, Engine::TextAlignment alignment,
+                                             float scale) {
+    std::vector<Engine::TextRun> cut;
+    const std::vector<Engine::TextRun>& shown = Cut(box, runs, fontSize, scale, cut) ? cut : runs;
     std::string key = LayoutKey(shown, fontSize, box.W, alignment, scale);
     auto it = _layouts.find(key);
     if (it == _layouts.end()) {
@@ -220,8 +221,9 @@ TextRenderer::Layout& TextRenderer::LayoutOf(const PixelRect& box,
 }
 
 std::optional<PixelRect> TextRenderer::Bounds(const PixelRect& box,
-                                              const std::vector<UI::TextRun>& runs, float fontSize,
-                                              UI::TextAlignment alignment, float scale) {
+                                              const std::vector<Engine::TextRun>& runs,
+                                              float fontSize, Engine::TextAlignment alignment,
+                                              float scale) {
     if (!HasFont()) {
         return std::nullopt;
     }
@@ -244,13 +246,13 @@ std::optional<PixelRect> TextRenderer::Bounds(const PixelRect& box,
     return PixelRect{x0, y0, x1 - x0, y1 - y0};
 }
 
-Engine::Vec2 TextRenderer::Measure(const std::vector<UI::TextRun>& runs, float fontSize,
+Engine::Vec2 TextRenderer::Measure(const std::vector<Engine::TextRun>& runs, float fontSize,
                                    float wrapWidth, float scale) {
     if (!HasFont() || scale <= 0.0f) {
         return {0.0f, 0.0f};
     }
     const float width = wrapWidth > 0.0f ? wrapWidth * scale : 1e7f;
-    const Layout layout = MakeLayout(runs, fontSize, width, UI::TextAlignment::Left, scale);
+    const Layout layout = MakeLayout(runs, fontSize, width, Engine::TextAlignment::Left, scale);
     float right = 0.0f;
     for (const Piece& piece : layout.pieces) {
         right = std::max(right, piece.at.X + piece.at.W);
@@ -258,9 +260,9 @@ Engine::Vec2 TextRenderer::Measure(const std::vector<UI::TextRun>& runs, float f
     return {right / scale, layout.height / scale};
 }
 
-void TextRenderer::Draw(const PixelRect& box, const std::vector<UI::TextRun>& runs, float fontSize,
-                        const Engine::Color& color, UI::TextAlignment alignment, float scale,
-                        const TextTurn* turn) {
+void TextRenderer::Draw(const PixelRect& box, const std::vector<Engine::TextRun>& runs,
+                        float fontSize, const Engine::Color& color, Engine::TextAlignment alignment,
+                        float scale, const TextTurn* turn) {
     if (!HasFont()) {
         if (!_reportedMissingFont) {
             Log::Error("No system font was found: texts are not drawn");

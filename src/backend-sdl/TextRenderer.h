@@ -12,8 +12,7 @@
 #include "backend-sdl/Letterbox.h"
 #include "backend-sdl/SystemFonts.h"
 #include "engine/math/Math.h"
-#include "engine/ui/RichText.h"
-#include "engine/ui/Text.h"
+#include "engine/render/TextRun.h"
 
 #include <SDL.h>
 
@@ -51,23 +50,24 @@ public:
     void SetSpriteSheet(std::vector<std::string> names) { _spriteSheet = std::move(names); }
 
     /// Draws `runs` into the screen box; `scale` is screen pixels per canvas unit.
-    void Draw(const PixelRect& box, const std::vector<UI::TextRun>& runs, float fontSize,
-              const Engine::Color& color, UI::TextAlignment alignment, float scale,
+    void Draw(const PixelRect& box, const std::vector<Engine::TextRun>& runs, float fontSize,
+              const Engine::Color& color, Engine::TextAlignment alignment, float scale,
               const TextTurn* turn = nullptr);
     /// The canvas size a text takes wrapped at `wrapWidth` canvas units (0: no wrapping).
-    Engine::Vec2 Measure(const std::vector<UI::TextRun>& runs, float fontSize, float wrapWidth,
+    Engine::Vec2 Measure(const std::vector<Engine::TextRun>& runs, float fontSize, float wrapWidth,
                          float scale);
     /// The screen area `Draw` would cover with the same arguments; none when it draws nothing.
-    std::optional<PixelRect> Bounds(const PixelRect& box, const std::vector<UI::TextRun>& runs,
-                                    float fontSize, UI::TextAlignment alignment, float scale);
+    std::optional<PixelRect> Bounds(const PixelRect& box, const std::vector<Engine::TextRun>& runs,
+                                    float fontSize, Engine::TextAlignment alignment, float scale);
     /// What of `runs` a box can show at all, which is what `Draw` and `Bounds` lay out: the text
     /// is cut after as many letters as could cover the box if each took an eighth of its size
     /// across and its whole size down, or where one line (wrapped: one word) grows wider than
     /// the box and the screen at that width. The box counts at least the screen's height (lines
     /// run past its top and bottom) and, unwrapped, the screen's width. A text that fits comes
     /// back whole; either way this reads no further than it keeps.
-    std::vector<UI::TextRun> Shown(const PixelRect& box, const std::vector<UI::TextRun>& runs,
-                                   float fontSize, float scale) const;
+    std::vector<Engine::TextRun> Shown(const PixelRect& box,
+                                       const std::vector<Engine::TextRun>& runs, float fontSize,
+                                       float scale) const;
     /// Ages the caches; called once per frame.
     void EndFrame();
 
@@ -114,11 +114,11 @@ private:
     TTF_Font* Font(Style style);
     int Measure(Style style, const std::string& text);
     /// The pixel size a run is drawn at.
-    static int PixelsOf(const UI::TextRun& run, float fontSize, float scale);
+    static int PixelsOf(const Engine::TextRun& run, float fontSize, float scale);
     /// Fills `cut` with the start of `runs` that `Shown` keeps; false, leaving it alone, when
     /// the whole text fits.
-    bool Cut(const PixelRect& box, const std::vector<UI::TextRun>& runs, float fontSize,
-             float scale, std::vector<UI::TextRun>& cut) const;
+    bool Cut(const PixelRect& box, const std::vector<Engine::TextRun>& runs, float fontSize,
+             float scale, std::vector<Engine::TextRun>& cut) const;
     /// A word, a run of spaces or a line break, measured in its own style.
     struct Word {
         Piece piece;
@@ -126,17 +126,17 @@ private:
         bool newline = false;
         float width = 0.0f;
     };
-    Layout& LayoutOf(const PixelRect& box, const std::vector<UI::TextRun>& runs, float fontSize,
-                     UI::TextAlignment alignment, float scale);
-    Layout MakeLayout(const std::vector<UI::TextRun>& runs, float fontSize, float width,
-                      UI::TextAlignment alignment, float scale);
-    std::vector<Word> Words(const std::vector<UI::TextRun>& runs, float fontSize, float scale);
+    Layout& LayoutOf(const PixelRect& box, const std::vector<Engine::TextRun>& runs, float fontSize,
+                     Engine::TextAlignment alignment, float scale);
+    Layout MakeLayout(const std::vector<Engine::TextRun>& runs, float fontSize, float width,
+                      Engine::TextAlignment alignment, float scale);
+    std::vector<Word> Words(const std::vector<Engine::TextRun>& runs, float fontSize, float scale);
     static std::vector<std::vector<Word>> BreakLines(std::vector<Word> words, float width);
     /// Places one line's pieces at height `y` into `layout`; returns the line's height.
-    float PlaceLine(std::vector<Word>& line, float y, float width, UI::TextAlignment alignment,
+    float PlaceLine(std::vector<Word>& line, float y, float width, Engine::TextAlignment alignment,
                     int emptyLinePixels, Layout& layout);
     const Rendered* Render(const Piece& piece, uint32_t rgb);
-    std::string SpriteNameOf(const UI::TextRun& run) const;
+    std::string SpriteNameOf(const Engine::TextRun& run) const;
 
     SDL_Renderer* _renderer;
     SpriteCache* _sprites;

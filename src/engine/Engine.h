@@ -8,7 +8,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/IAudio.h"
 #include "engine/input/Input.h"
-#include "engine/render/IRenderer.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/scene/World.h"
 #include "engine/schedule/CoroutineRunner.h"
 #include "engine/schedule/Invoker.h"

@@ -112,7 +112,7 @@ TEST(SdlLetterbox, FitsTheCanvasWithBarsAndMapsBothWays) {
     // Canvas y runs up, screen y down: the canvas origin is the bottom-left screen corner.
     EXPECT_EQ(tall.ToScreen(Vec2(0.0f)), Vec2(0.0f, 1080.0f));
     EXPECT_EQ(tall.ToCanvas(tall.ToScreen({100.0f, 300.0f})), Vec2(100.0f, 300.0f));
-    const PixelRect r = tall.ToScreen(UI::Rect{{0.0f, 1820.0f}, {200.0f, 100.0f}});
+    const PixelRect r = tall.ToScreen(Engine::Rect{{0.0f, 1820.0f}, {200.0f, 100.0f}});
     EXPECT_FLOAT_EQ(r.Y, 120.0f);  // the top edge of the canvas
     EXPECT_FLOAT_EQ(r.H, 50.0f);
     EXPECT_FLOAT_EQ(tall.ToCanvas({10.0f, 50.0f}).y, 2060.0f);  // in the top bar

@@ -21,6 +21,7 @@
 #include "engine/Engine.h"
 #include "engine/harness/Harness.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/DrawCanvas.h"
 #include "engine/ui/RectTransform.h"
 #include "support/RenderedLook.h"
 
@@ -76,7 +77,7 @@ protected:
             }
         }
         Harness->Advance(0.5f);
-        Engine::DrawCanvas(world, Canvas);
+        UI::DrawCanvas(world, Canvas);
     }
     /// Where die `i`'s body sits on the canvas: its slot, lifted when held.
     static Vec2 CentreOf(int i) {

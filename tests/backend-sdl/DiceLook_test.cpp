@@ -16,6 +16,7 @@
 #include "core/config/Configs.h"
 #include "engine/harness/Harness.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/DrawCanvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "support/RenderedLook.h"
@@ -65,7 +66,7 @@ protected:
         rect.AnchoredPosition = Offset(kLocked);
         light.AddComponent<UI::Image>().Texture = textures.LockLightTexture();
         Harness->Advance(1.25f);
-        Engine::DrawCanvas(world, Canvas);
+        UI::DrawCanvas(world, Canvas);
     }
     static Vec2 Offset(int i) {
         return {static_cast<float>(i % 3 - 1) * kSpacing, i < 3 ? 110.0f : -110.0f};

@@ -25,6 +25,7 @@
 #include "engine/render/IRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/TextResources.h"
+#include "engine/ui/DrawCanvas.h"
 #include "engine/ui/RectTransform.h"
 #include "services/localization/LocalizationHolder.h"
 
@@ -93,7 +94,7 @@ protected:
 
     /// Draws the frame, saves it as `name` and lists every shown text that does not fit.
     void Shoot(const std::string& name) {
-        Engine::DrawCanvas(Harness->GetWorld(), Canvas);
+        UI::DrawCanvas(Harness->GetWorld(), Canvas);
         const std::filesystem::path shots = std::filesystem::current_path() / "screenshots";
         std::filesystem::create_directories(shots);
         const std::string file =

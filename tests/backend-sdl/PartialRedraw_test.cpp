@@ -59,11 +59,11 @@ Engine::MeshDraw Quad(float x, float y, float size, float turn) {
     return draw;
 }
 
-UI::Rect At(float x, float y, float w, float h) {
+Engine::Rect At(float x, float y, float w, float h) {
     return {{x, y}, {w, h}};
 }
 
-Engine::QuadDraw Box(const UI::Rect& r, Engine::Color tint, std::string sprite = {}) {
+Engine::QuadDraw Box(const Engine::Rect& r, Engine::Color tint, std::string sprite = {}) {
     Engine::QuadDraw q;
     q.Transform = Engine::Affine2::Translate(r.Position);
     q.Local = {Engine::Vec2(0.0f), r.Size};
@@ -113,22 +113,22 @@ void DrawFrame(SdlRenderer& r, Engine::DrawList& list, Engine::TextureId painted
                 {0.3f, 0.3f + 0.1f * static_cast<float>(row), 0.8f, 1.0f}));
     }
     list.PopClip();
-    std::vector<UI::TextRun> frame(1);
+    std::vector<Engine::TextRun> frame(1);
     frame[0].Text = "Frame " + std::to_string(t);
     list.AddText({Engine::Affine2::Translate({40.0f, 1800.0f}),
                   At(0, 0, 600.0f, 80.0f),
                   &frame,
                   48.0f,
                   {1, 1, 1, 1},
-                  UI::TextAlignment::Left});
-    std::vector<UI::TextRun> words(1);
+                  Engine::TextAlignment::Left});
+    std::vector<Engine::TextRun> words(1);
     words[0].Text = "Tuğçe, Aydın and a word far too long for its box";
     list.AddText({Engine::Affine2::Translate({300.0f, 1250.0f}),
                   At(0, 0, 200.0f, 60.0f),
                   &words,
                   40.0f,
                   {1, 0.9f, 0.2f, static_cast<float>(t % 5 + 1) / 5.0f},
-                  UI::TextAlignment::Center});
+                  Engine::TextAlignment::Center});
     r.Render(list, {1080.0f, 1920.0f});
 }
 

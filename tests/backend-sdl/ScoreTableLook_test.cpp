@@ -19,6 +19,7 @@
 #include "engine/render/IRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/services/TextResources.h"
+#include "engine/ui/DrawCanvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "services/localization/LocalizationManager.h"
@@ -85,7 +86,7 @@ protected:
         return true;
     }
     /// How many pixels of `rect` differ clearly from its lower-left corner's colour: ink.
-    int InkIn(const UI::Rect& rect) const {
+    int InkIn(const Engine::Rect& rect) const {
         const auto ground = At(rect.Position + Vec2(2.0f));
         int ink = 0;
         const float step = 1.0f / Scale();
@@ -132,10 +133,10 @@ protected:
         table.FillTable(sheet, cup.cup, 0);
         table.SetScoresActive(0, true);
         Harness->Advance(2.0f, 0.25f);
-        Engine::DrawCanvas(world, Canvas);
+        UI::DrawCanvas(world, Canvas);
         return table;
     }
-    UI::Rect RectOf(const ScoreCard& card, const char* child) const {
+    Engine::Rect RectOf(const ScoreCard& card, const char* child) const {
         return card.GetGameObject().Find(child)->GetComponent<UI::RectTransform>()->CanvasRect();
     }
 
@@ -163,8 +164,8 @@ TEST_P(SdlScoreTableLook, RecordedCellsPreviewsAndLabelsShowAndFitTheirBoxes) {
         const std::string what(CategoryName(card->Category));
         EXPECT_GT(InkIn(RectOf(*card, "Label")), 20) << what << ": its label is drawn";
         // Every label ends inside its box, short of the player's cell.
-        const UI::Rect label = RectOf(*card, "Label");
-        const UI::Rect tail{{label.Max().x - 6.0f, label.Position.y}, {6.0f, label.Size.y}};
+        const Engine::Rect label = RectOf(*card, "Label");
+        const Engine::Rect tail{{label.Max().x - 6.0f, label.Position.y}, {6.0f, label.Size.y}};
         EXPECT_EQ(InkIn(tail), 0) << what << ": the label runs past its box";
         EXPECT_GT(InkIn(RectOf(*card, "PlayerScore")), 10) << what << ": the player's figure";
         // Recorded cells are filled in the side's colour, previews sit on the pale cell.
@@ -173,7 +174,7 @@ TEST_P(SdlScoreTableLook, RecordedCellsPreviewsAndLabelsShowAndFitTheirBoxes) {
                                                        : App::Theme::Colors::PlayerSoft))
             << what;
         const Vec2 opponent = RectOf(*card, "OpponentScore").Position + Vec2(4.0f);
-        const UI::Rect cell = RectOf(*card, "PlayerPressed");
+        const Engine::Rect cell = RectOf(*card, "PlayerPressed");
         EXPECT_LE(cell.Max().x, 1080.0f) << what << ": the player's cell is on the screen";
         if (card->Recorded[1] && !GetParam().Solo) {
             EXPECT_TRUE(Near(At(opponent), App::Theme::Colors::Opponent)) << what;

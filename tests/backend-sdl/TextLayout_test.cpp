@@ -11,8 +11,8 @@
 namespace Tesk::Sdl {
 namespace {
 
-using UI::TextAlignment;
-using UI::TextRun;
+using Engine::TextAlignment;
+using Engine::TextRun;
 
 size_t Letters(const std::vector<TextRun>& runs) {
     size_t letters = 0;

@@ -102,7 +102,7 @@ void ScoreEffect::Play(Engine::Vec3 pos) {
         const Vec2 canvasPoint = Vec2(pos) * UI::kCanvasUnitsPerWorldUnit;
         if (auto local = parentRect->CanvasToLocal(canvasPoint)) {
             // Anchored at the parent's centre, whose own space is centred on its pivot.
-            const UI::Rect area = parentRect->LocalRect();
+            const Engine::Rect area = parentRect->LocalRect();
             rect->AnchorMin = rect->AnchorMax = Vec2(0.5f);
             rect->AnchoredPosition = *local - area.Center();
         }

@@ -166,7 +166,7 @@ ScoreCard& BuildRow(Engine::World& world, GameObject& section, ScoreCategory cat
     UI::Text& label =
         Label(world, row, "Label", {kLabelX, 0}, {kLabelWidth, kCell.y},
               Localized(LabelKey(category, type)), App::Theme::TextSize::Body, Colors::Ink);
-    label.Alignment = UI::TextAlignment::Left;
+    label.Alignment = Engine::TextAlignment::Left;
     parts.CategoryObject = &label.GetGameObject();
     parts.InfoButton = &InfoSpot(label);
     for (int side = 0; side < 2; ++side) {
@@ -390,7 +390,7 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
     Label(world, header, "InfoHint", {kLabelX + kMark + 9.0f, 0},
           {kLabelWidth - kMark + 18.0f, kHeader}, Localized("tapNameForInfo"),
           App::Theme::TextSize::Caption, Colors::InkMuted)
-        .Alignment = UI::TextAlignment::Left;
+        .Alignment = Engine::TextAlignment::Left;
     parts.ThemTexts.push_back(&Label(world, header, "ThemLabel", {kColumnX[1], 0},
                                      {kCell.x, kHeader}, Localized("them"),
                                      App::Theme::TextSize::Caption, Colors::Opponent)
@@ -417,7 +417,7 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
     ++index;
     UI::Text& barLabel = Label(world, barRow, "Label", {kLabelX, 0}, {kLabelWidth, kCell.y},
                                Localized("upperSection"), App::Theme::TextSize::Body, Colors::Ink);
-    barLabel.Alignment = UI::TextAlignment::Left;
+    barLabel.Alignment = Engine::TextAlignment::Left;
     UI::Button& upperTotalInfo = InfoSpot(barLabel);
     for (int side = 0; side < 2; ++side) {
         const size_t s = Side(side);
@@ -443,7 +443,7 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
     ScoreCard::Parts bonusParts;
     UI::Text& bonusLabel = Label(world, bonusRow, "Label", {kLabelX, 0}, {kLabelWidth, kCell.y},
                                  Localized("bonus"), App::Theme::TextSize::Body, Colors::Ink);
-    bonusLabel.Alignment = UI::TextAlignment::Left;
+    bonusLabel.Alignment = Engine::TextAlignment::Left;
     bonusParts.CategoryObject = &bonusLabel.GetGameObject();
     UI::Button& bonusInfo = InfoSpot(bonusLabel);
     for (int side = 0; side < 2; ++side) {

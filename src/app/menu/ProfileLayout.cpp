@@ -35,7 +35,7 @@ constexpr Engine::Color kDimmed{0.55f, 0.55f, 0.55f, 1.0f};
 
 UI::Text& Label(Engine::World& world, GameObject& parent, std::string name, std::string text,
                 Vec2 at, Vec2 size, float fontSize, Engine::Color color,
-                UI::TextAlignment alignment = UI::TextAlignment::Center) {
+                Engine::TextAlignment alignment = Engine::TextAlignment::Center) {
     UI::Text& label =
         AddText(MakeElement(world, parent, std::move(name), at, size), std::move(text), fontSize);
     label.Color = color;
@@ -125,7 +125,7 @@ ProfilePanel& BuildPanel(Engine::World& world, MenuLayout& layout, ProfilePopup&
     parts.PlayerAvatar->RaycastTarget = false;
 
     parts.PlayerName = &Label(world, element, "Name", "", {115, 45}, {450, 80}, TextSize::Body,
-                              Colors::Ink, UI::TextAlignment::Left);
+                              Colors::Ink, Engine::TextAlignment::Left);
 
     GameObject& bar = MakeElement(world, element, "LevelBar", {45, -50}, {310, 44});
     UI::Image& track = AddImage(bar, "");
@@ -183,7 +183,7 @@ StatsController& BuildStats(Engine::World& world, GameObject& panel) {
         }
         stripe = !stripe;
         Label(world, line, "Label", Localized(row.key), {-250, 0}, {380, 80}, TextSize::Body,
-              Colors::Ink, UI::TextAlignment::Left);
+              Colors::Ink, Engine::TextAlignment::Left);
         UI::Text& solo =
             Label(world, line, "Solo", "", {65, 0}, {250, 80}, TextSize::Body, Colors::Ink);
         *row.solo = &solo.GetGameObject().AddComponent<StatsItem>(solo);
@@ -229,9 +229,9 @@ ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups) {
     auto& field = name.AddComponent<UI::InputField>();
     field.CharacterLimit = ProfilePopup::kNameLimit;
     field.TextComponent = &Label(world, name, "Text", "", {0, 4}, {780, 110}, TextSize::Body,
-                                 Colors::Ink, UI::TextAlignment::Left);
+                                 Colors::Ink, Engine::TextAlignment::Left);
     parts.PlaceHolderText = &Label(world, name, "Placeholder", "", {0, 4}, {780, 110},
-                                   TextSize::Body, Colors::InkMuted, UI::TextAlignment::Left);
+                                   TextSize::Body, Colors::InkMuted, Engine::TextAlignment::Left);
     field.Placeholder = parts.PlaceHolderText;
     parts.InputField = &field;
 
@@ -302,7 +302,7 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups) {
         AddFrame(line, Theme::Art::Button, Theme::Art::ButtonBorder, Colors::Plain);
         buttons.push_back(&line.AddComponent<UI::Button>());
         Label(world, line, "Label", Localized(row.key), {-150, 6}, {440, 100}, TextSize::Body,
-              Colors::Ink, UI::TextAlignment::Left);
+              Colors::Ink, Engine::TextAlignment::Left);
         UI::Text& state = Label(world, line, "State", "", {125, 6}, {110, 100}, TextSize::Caption,
                                 Colors::Ink);  // muted ink is under 4.5 : 1 on a plain button
         GameObject& picture = MakeElement(world, line, "Switch", {275, 6}, {200, 110});

@@ -23,6 +23,7 @@
 #include "core/dice/DiceRoller.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Tesk::App {
 namespace {

@@ -6,6 +6,7 @@
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "engine/Engine.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Tesk::App {
 namespace {

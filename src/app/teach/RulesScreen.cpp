@@ -55,7 +55,7 @@ UI::Text& Line(Engine::World& world, GameObject& block, std::string name, std::s
     UI::Text& line =
         SceneKit::AddText(TopElement(world, block, std::move(name), 0.0f), std::move(text), size);
     line.Color = color;
-    line.Alignment = UI::TextAlignment::Left;
+    line.Alignment = Engine::TextAlignment::Left;
     return line;
 }
 

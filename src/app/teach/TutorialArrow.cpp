@@ -5,7 +5,7 @@
 
 namespace Tesk {
 
-void TutorialArrow::PointTo(const UI::Rect& target) {
+void TutorialArrow::PointTo(const Engine::Rect& target) {
     auto* rect = GetGameObject().GetComponent<UI::RectTransform>();
     if (rect == nullptr) {
         return;

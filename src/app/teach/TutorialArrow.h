@@ -23,7 +23,7 @@ public:
 
     /// Stands the arrow at the target's horizontal centre, just beyond its upper or lower edge
     /// (`target` is its canvas rectangle), and starts the bob.
-    void PointTo(const UI::Rect& target);
+    void PointTo(const Engine::Rect& target);
     /// Whether it stands below its target, turned over.
     bool PointsUp() const { return _up; }
 

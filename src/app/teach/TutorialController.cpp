@@ -361,7 +361,7 @@ void TutorialController::LateUpdate() {
     if (_parts.Shade == nullptr) {
         return;
     }
-    std::vector<UI::Rect>& holes = _parts.Shade->Holes;
+    std::vector<Engine::Rect>& holes = _parts.Shade->Holes;
     holes.clear();
     if (!_running) {
         return;
@@ -371,7 +371,7 @@ void TutorialController::LateUpdate() {
             return;
         }
         if (const auto* rect = object->GetComponent<UI::RectTransform>()) {
-            const UI::Rect r = rect->CanvasRect();
+            const Engine::Rect r = rect->CanvasRect();
             holes.push_back(
                 {r.Min() - Engine::Vec2(kHolePad), r.Size + Engine::Vec2(2 * kHolePad)});
         }

@@ -22,11 +22,11 @@ void TutorialShade::Draw(Engine::DrawList& list, const Engine::DrawContext& cont
     }
     // The holes cut the shade into a grid of cells; every cell outside all holes is drawn.
     // A handful of holes makes a few dozen cells at most.
-    const UI::Rect whole = context.Local;
+    const Engine::Rect whole = context.Local;
     std::vector<float> xs{whole.Min().x, whole.Max().x};
     std::vector<float> ys{whole.Min().y, whole.Max().y};
-    std::vector<UI::Rect> holes;
-    for (const UI::Rect& hole : Holes) {
+    std::vector<Engine::Rect> holes;
+    for (const Engine::Rect& hole : Holes) {
         const auto low = rect->CanvasToLocal(hole.Min());
         const auto high = rect->CanvasToLocal(hole.Max());
         if (!low || !high) {
@@ -47,7 +47,7 @@ void TutorialShade::Draw(Engine::DrawList& list, const Engine::DrawContext& cont
     ys.erase(std::unique(ys.begin(), ys.end()), ys.end());
     auto shaded = [&holes](Engine::Vec2 centre) {
         return std::ranges::none_of(
-            holes, [centre](const UI::Rect& hole) { return hole.Contains(centre); });
+            holes, [centre](const Engine::Rect& hole) { return hole.Contains(centre); });
     };
     // Each band of the grid is drawn as its runs of shaded cells, so pieces meet only along
     // the holes' own edges, which lie on whole pixels.

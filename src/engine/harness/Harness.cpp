@@ -1,5 +1,6 @@
 #include "engine/harness/Harness.h"
 
+#include "engine/ui/DrawCanvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -88,7 +89,7 @@ void Harness::PressKey(KeyCode key) {
 
 const NullRenderer& Harness::Draw() {
     _renderer = NullRenderer();
-    DrawCanvas(_engine.GetWorld(), _renderer);
+    UI::DrawCanvas(_engine.GetWorld(), _renderer);
     return _renderer;
 }
 

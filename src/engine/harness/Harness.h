@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "engine/Engine.h"
-#include "engine/render/IRenderer.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 

@@ -4,7 +4,7 @@
 
 namespace Tesk::Engine {
 
-UI::Rect BoundsOf(const Affine2& matrix, const UI::Rect& local) {
+Rect BoundsOf(const Affine2& matrix, const Rect& local) {
     if (matrix.IsAxisAligned()) {
         const Vec2 a = matrix.Apply(local.Min());
         const Vec2 b = matrix.Apply(local.Max());
@@ -22,7 +22,7 @@ UI::Rect BoundsOf(const Affine2& matrix, const UI::Rect& local) {
     return {low, high - low};
 }
 
-UI::Rect DrawContext::Bounds() const {
+Rect DrawContext::Bounds() const {
     return BoundsOf(Matrix, Local);
 }
 

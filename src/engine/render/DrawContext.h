@@ -5,7 +5,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/math/Affine2.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/math/Rect.h"
 
 namespace Tesk::Engine {
 
@@ -13,16 +13,16 @@ namespace Tesk::Engine {
 /// pivot), the 3D placement of its space on the canvas (canvas units, z towards the viewer)
 /// and that placement seen straight on, and the alpha of the groups above it.
 struct DrawContext {
-    UI::Rect Local;
+    Rect Local;
     glm::mat4 Model{1.0f};
     Affine2 Matrix;
     float Alpha = 1.0f;
 
     /// The canvas rectangle that holds the element (its bounds once placed).
-    UI::Rect Bounds() const;
+    Rect Bounds() const;
 };
 
 /// The canvas rectangle that holds `local` once `matrix` places it.
-UI::Rect BoundsOf(const Affine2& matrix, const UI::Rect& local);
+Rect BoundsOf(const Affine2& matrix, const Rect& local);
 
 }  // namespace Tesk::Engine

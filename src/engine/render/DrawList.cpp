@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "engine/ui/RectMask.h"
+#include "engine/math/Rect.h"
 
 namespace Tesk::Engine {
 
@@ -41,10 +41,10 @@ void DrawList::AddMesh(MeshDraw mesh) {
     Push(Kind::Mesh, _meshes.size() - 1);
 }
 
-void DrawList::PushClip(const UI::Rect& rect) {
-    const std::optional<UI::Rect> outer = CurrentClip();
+void DrawList::PushClip(const Rect& rect) {
+    const std::optional<Rect> outer = CurrentClip();
     _clipStack.push_back(_clip);
-    _clipRects.push_back(outer ? UI::Intersect(*outer, rect) : rect);
+    _clipRects.push_back(outer ? Intersect(*outer, rect) : rect);
     _clip = static_cast<int32_t>(_clipRects.size() - 1);
     Push(Kind::PushClip, _clipRects.size() - 1);
 }
@@ -91,8 +91,6 @@ size_t DrawList::CountOf(Kind kind) const {
 }
 
 namespace {
-
-using UI::Rect;
 
 // Where the ray from the centre at `turn` (fractions of a full turn clockwise from the top)
 // leaves the rectangle.

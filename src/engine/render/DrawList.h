@@ -9,8 +9,8 @@
 
 #include "engine/math/Affine2.h"
 #include "engine/math/Math.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/RichText.h"
+#include "engine/math/Rect.h"
+#include "engine/render/TextRun.h"
 
 namespace Tesk::Engine {
 
@@ -70,7 +70,7 @@ struct Camera3d {
 /// units, `Transform` to the canvas.
 struct QuadDraw {
     Affine2 Transform;
-    UI::Rect Local;
+    Rect Local;
     Color Tint{1.0f};
     /// A sprite of the art folder by name; with none (and no handle) a plain colour.
     std::string Sprite;
@@ -88,11 +88,11 @@ struct QuadDraw {
 /// A laid-out text box. `Runs` points at the text's parsed runs, valid for the frame.
 struct TextDraw {
     Affine2 Transform;
-    UI::Rect Local;
-    const std::vector<UI::TextRun>* Runs = nullptr;
+    Rect Local;
+    const std::vector<TextRun>* Runs = nullptr;
     float FontSize = 48.0f;
     Color Tint{1.0f};
-    UI::TextAlignment Alignment = UI::TextAlignment::Center;
+    TextAlignment Alignment = TextAlignment::Center;
 };
 
 /// A frame's drawing, in order: what widgets and custom components emit and a renderer plays.
@@ -120,11 +120,11 @@ public:
     void AddText(TextDraw text);
     void AddMesh(MeshDraw mesh);
     /// Narrows the clip to `rect` (intersected with the current one) until `PopClip`.
-    void PushClip(const UI::Rect& rect);
+    void PushClip(const Rect& rect);
     void PopClip();
     /// The clip now in force, if any.
-    std::optional<UI::Rect> CurrentClip() const {
-        return _clip >= 0 ? std::optional<UI::Rect>(_clipRects[static_cast<size_t>(_clip)])
+    std::optional<Rect> CurrentClip() const {
+        return _clip >= 0 ? std::optional<Rect>(_clipRects[static_cast<size_t>(_clip)])
                           : std::nullopt;
     }
 
@@ -141,8 +141,8 @@ public:
     const TextDraw& TextAt(const Item& item) const { return _texts[item.Index]; }
     const MeshDraw& MeshAt(const Item& item) const { return _meshes[item.Index]; }
     /// The canvas rectangle an item is clipped to, if any.
-    std::optional<UI::Rect> ClipOf(const Item& item) const {
-        return item.Clip >= 0 ? std::optional<UI::Rect>(_clipRects[static_cast<size_t>(item.Clip)])
+    std::optional<Rect> ClipOf(const Item& item) const {
+        return item.Clip >= 0 ? std::optional<Rect>(_clipRects[static_cast<size_t>(item.Clip)])
                               : std::nullopt;
     }
     size_t CountOf(Kind kind) const;
@@ -154,7 +154,7 @@ private:
     std::vector<QuadDraw> _quads;
     std::vector<TextDraw> _texts;
     std::vector<MeshDraw> _meshes;
-    std::vector<UI::Rect> _clipRects;
+    std::vector<Rect> _clipRects;
     std::vector<int32_t> _clipStack;
     int32_t _clip = -1;
     struct SavedLayer {
@@ -172,8 +172,8 @@ private:
 /// rectangle's top edge shows row `Uv.Position.y`), or for radial fills a fan of triangles
 /// around the polygon's first point, with its texture coordinates.
 struct ImagePiece {
-    UI::Rect Local;
-    UI::Rect Uv;
+    Rect Local;
+    Rect Uv;
     /// Radial wedges only: the outline (local units) and its texture coordinates.
     std::vector<Vec2> Polygon;
     std::vector<Vec2> PolygonUv;

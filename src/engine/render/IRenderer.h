@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -9,11 +8,9 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/DrawList.h"
-#include "engine/ui/RichText.h"
+#include "engine/render/TextRun.h"
 
 namespace Tesk::Engine {
-
-class World;
 
 /// A rectangle of a texture's pixels, rows from the top.
 struct PixelRegion {
@@ -52,7 +49,7 @@ public:
     virtual void RemoveSprite(const std::string& name);
 
     /// The size a text takes, wrapped at `wrapWidth` (0: no wrapping), in canvas units.
-    virtual Vec2 MeasureText(const std::vector<UI::TextRun>& runs, float fontSize,
+    virtual Vec2 MeasureText(const std::vector<TextRun>& runs, float fontSize,
                              float wrapWidth) const;
     /// A picture's own size in its units (an SVG's view box), if the sprite exists.
     virtual std::optional<Vec2> SpriteSize(const std::string& sprite) const;
@@ -60,55 +57,9 @@ public:
 
 /// A text's size by rule of thumb (half an em per character, lines of 1.25 em, wrapped at
 /// spaces): what headless layouts use when no font is at hand.
-Vec2 ApproximateTextSize(const std::vector<UI::TextRun>& runs, float fontSize, float wrapWidth);
-
-/// A renderer that draws nothing: it keeps the last draw list and counts each kind of item,
-/// and holds textures in memory so tests can read what was painted.
-class NullRenderer : public IRenderer {
-public:
-    int32_t Frames = 0;
-    int32_t Rects = 0;
-    int32_t Images = 0;
-    int32_t Texts = 0;
-    int32_t Meshes = 0;
-    int32_t Clips = 0;
-    DrawList Last;
-
-    void Render(const DrawList& list, Vec2 canvasSize) override;
-    TextureId CreateTexture(int32_t width, int32_t height, std::span<const uint8_t> rgba) override;
-    bool UpdateTexture(TextureId texture, const PixelRegion& region,
-                       std::span<const uint8_t> rgba) override;
-    void ReleaseTexture(TextureId texture) override;
-
-    struct TextureData {
-        int32_t Width = 0;
-        int32_t Height = 0;
-        std::vector<uint8_t> Rgba;
-        int32_t Updates = 0;
-    };
-    /// A live texture's pixels, or none.
-    const TextureData* Texture(TextureId texture) const;
-    size_t LiveTextures() const { return _textures.size(); }
-    bool AddSprite(const std::string& name, std::span<const uint8_t> svg) override;
-    void RemoveSprite(const std::string& name) override { _sprites.erase(name); }
-    /// The bytes given for a sprite, if any.
-    const std::vector<uint8_t>* SpriteBytes(const std::string& name) const;
-
-private:
-    std::map<TextureId, TextureData> _textures;
-    std::map<std::string, std::vector<uint8_t>, std::less<>> _sprites;
-    TextureId _next = 1;
-};
+Vec2 ApproximateTextSize(const std::vector<TextRun>& runs, float fontSize, float wrapWidth);
 
 /// Whether `region` lies inside a texture of `width` x `height` and `bytes` are its pixels.
 bool RegionFits(const PixelRegion& region, int32_t width, int32_t height, size_t bytes);
-
-/// Collects the shown graphics of the loaded scenes into `list`, layer by layer (canvases
-/// by sorting order, then hierarchy order: later siblings on top). Fully transparent graphics
-/// and those wholly outside their masks are left out.
-void BuildDrawList(World& world, DrawList& list);
-
-/// Builds the frame's list and has `renderer` draw it at the engine's canvas size.
-void DrawCanvas(World& world, IRenderer& renderer);
 
 }  // namespace Tesk::Engine

@@ -62,7 +62,7 @@ public:
 /// (canvas rectangles): the tutorial's way of letting one tap through.
 class Shade : public Image {
 public:
-    std::vector<Rect> Holes;
+    std::vector<Engine::Rect> Holes;
 
     bool IsRaycastLocationValid(Engine::Vec2 localPoint) const override;
 };

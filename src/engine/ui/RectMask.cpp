@@ -6,12 +6,6 @@
 
 namespace Tesk::UI {
 
-Rect Intersect(const Rect& a, const Rect& b) {
-    const Vec2 low = glm::max(a.Min(), b.Min());
-    const Vec2 high = glm::max(glm::min(a.Max(), b.Max()), low);
-    return {low, high - low};
-}
-
 std::optional<Rect> NarrowClip(const Engine::GameObject& object, const std::optional<Rect>& clip) {
     const auto* mask = object.GetComponent<RectMask>();
     const auto* rect = object.GetComponent<RectTransform>();

@@ -15,9 +15,6 @@ public:
     Engine::CanvasRole GetCanvasRole() const override { return Engine::CanvasRole::Mask; }
 };
 
-/// The part two rectangles share (empty, with zero size, when they do not meet).
-Rect Intersect(const Rect& a, const Rect& b);
-
 /// `clip` narrowed by the mask on `object`, if it has a shown one.
 std::optional<Rect> NarrowClip(const Engine::GameObject& object, const std::optional<Rect>& clip);
 

@@ -4,26 +4,13 @@
 
 #include "engine/math/Affine2.h"
 #include "engine/math/Math.h"
+#include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
 
 namespace Tesk::UI {
 
+using Engine::Rect;
 using Engine::Vec2;
-
-/// An axis-aligned rectangle in canvas units: `Position` is its bottom-left corner.
-struct Rect {
-    Vec2 Position{0.0f};
-    Vec2 Size{0.0f};
-
-    Vec2 Min() const { return Position; }
-    Vec2 Max() const { return Position + Size; }
-    Vec2 Center() const { return Position + Size * 0.5f; }
-    bool Contains(Vec2 point) const {
-        return point.x >= Position.x && point.y >= Position.y && point.x <= Position.x + Size.x &&
-               point.y <= Position.y + Size.y;
-    }
-    bool operator==(const Rect&) const = default;
-};
 
 /// The root of a UI tree. Its rectangle is the engine's canvas: 1080 units wide (the
 /// reference width) and as tall as the screen's shape makes it, at least 1920, origin at the

@@ -7,25 +7,13 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/TextRun.h"
 
 namespace Tesk::UI {
 
-enum class TextAlignment : uint8_t { Left, Center, Right };
-
-/// One stretch of a rich text with a single look, or one inline sprite.
-struct TextRun {
-    std::string Text;
-    std::optional<Engine::Color> Color;
-    std::optional<float> Size;
-    /// An inline icon: by index into the sprite sheet, or by name.
-    std::optional<int> SpriteIndex;
-    std::string SpriteName;
-    bool Bold = false;
-    bool Italic = false;
-
-    bool IsSprite() const { return SpriteIndex.has_value() || !SpriteName.empty(); }
-    bool operator==(const TextRun&) const = default;
-};
+// The runs are what the renderer draws; the widgets keep their short names.
+using Engine::TextAlignment;
+using Engine::TextRun;
 
 /// Splits a text with inline tags into runs. Understood: <sprite=N>, <sprite name="X">,
 /// <color=name> and <color=#RGB / #RRGGBB / #RRGGBBAA> ... </color>, <size=N> or <size=N%>

@@ -19,6 +19,7 @@
 #include "core/config/Configs.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "services/localization/LocalizationHolder.h"
 #include "support/RecordingAnalytics.h"
 

@@ -186,9 +186,9 @@ TEST_F(PlaySetupTest, BetSliderRunsInRoomStepsWithCoinSoundsAfterTheFirstMove) {
     EXPECT_TRUE(Game().Dirty);
 
     // The finger moves it too, anywhere over the finger-high strip, not only on the thin track.
-    const UI::Rect track = Get(std::string(kMulti) + "/Panel/BetSlider/Slider")
-                               .GetComponent<UI::RectTransform>()
-                               ->CanvasRect();
+    const Engine::Rect track = Get(std::string(kMulti) + "/Panel/BetSlider/Slider")
+                                   .GetComponent<UI::RectTransform>()
+                                   ->CanvasRect();
     EXPECT_GE(track.Size.y, 130.0f);
     H.TapAt({track.Position.x + track.Size.x - 2.0f, track.Position.y + 10.0f});
     EXPECT_EQ(Game().Bet, InfNumber(1000.0));

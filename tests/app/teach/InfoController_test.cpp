@@ -98,8 +98,8 @@ TEST_P(InfoControllerTest, EachRowsNameOpensItsBubbleBesideItHangingOrStandingBy
                                     (down ? InfoController::kFlipDrop : 0.0f));
 
         // The pointer's tip is at the row's name, with the body off the row.
-        const UI::Rect name = Rect(RowPath(c) + "/Label").CanvasRect();
-        const UI::Rect body = Rect(std::string(kBubble) + "/Bubble/Body").CanvasRect();
+        const Engine::Rect name = Rect(RowPath(c) + "/Label").CanvasRect();
+        const Engine::Rect body = Rect(std::string(kBubble) + "/Bubble/Body").CanvasRect();
         EXPECT_NEAR(bubble.AnchoredPosition.y, name.Center().y, 0.5f);
         if (down) {
             EXPECT_LT(body.Max().y, name.Position.y);
@@ -122,7 +122,7 @@ TEST_P(InfoControllerTest, TheUpperTotalAndBonusNamesOpenTheirPopupsOverThem) {
     EXPECT_EQ(H.TextOf("Canvas/CategoryInfo/BonusPopUp/Text"),
               yatzy ? "+50 points once the upper total reaches 63 or more"
                     : "+35 points once the upper total reaches 63 or more");
-    const UI::Rect row = Rect(Table() + "/UpperSection/UpperTotal/Label").CanvasRect();
+    const Engine::Rect row = Rect(Table() + "/UpperSection/UpperTotal/Label").CanvasRect();
     EXPECT_GT(Rect("Canvas/CategoryInfo/BonusPopUp").CanvasRect().Position.y, row.Center().y)
         << "the bonus row stays readable under its popup";
     // Opening the other closes this one: one popup at a time.
@@ -164,7 +164,7 @@ TEST_P(InfoControllerTest, ABubbleNearTheScreensEdgeStaysOnTheScreen) {
         H.Step();
         ASSERT_TRUE(H.Tap(RowPath(category) + "/Label"));
         H.Step();
-        const UI::Rect body = Rect(std::string(kBubble) + "/Bubble/Body").CanvasRect();
+        const Engine::Rect body = Rect(std::string(kBubble) + "/Bubble/Body").CanvasRect();
         EXPECT_LE(body.Max().y, canvasHeight) << shift;
         EXPECT_GE(body.Position.y, 0.0f) << shift;
         InfoController::Instance()->CloseInfo();

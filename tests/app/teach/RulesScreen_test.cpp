@@ -12,6 +12,7 @@
 #include "core/support/TempDir.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 
 namespace Tesk::App {
 namespace {

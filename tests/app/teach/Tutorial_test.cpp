@@ -105,7 +105,7 @@ protected:
     bool Lit(const std::string& path) {
         const auto* rect = H->Find(path)->GetComponent<UI::RectTransform>();
         const Engine::Vec2 centre = rect->CanvasRect().Center();
-        for (const UI::Rect& hole : H->Find(kShade)->GetComponent<TutorialShade>()->Holes) {
+        for (const Engine::Rect& hole : H->Find(kShade)->GetComponent<TutorialShade>()->Holes) {
             if (hole.Contains(centre)) {
                 return true;
             }
@@ -287,9 +287,9 @@ TEST_F(TutorialTest, TalkingStepsEndByATouchOrAfterThreeSecondsAndTheNextFollows
     ASSERT_EQ(Tutorial().Arrows().size(), 1u);
     TutorialArrow& arrow = *Tutorial().Arrows()[0];
     EXPECT_TRUE(arrow.PointsUp());
-    const UI::Rect target =
+    const Engine::Rect target =
         H->Find("Canvas/Hud/SoloScore")->GetComponent<UI::RectTransform>()->CanvasRect();
-    const UI::Rect at = arrow.GetGameObject().GetComponent<UI::RectTransform>()->CanvasRect();
+    const Engine::Rect at = arrow.GetGameObject().GetComponent<UI::RectTransform>()->CanvasRect();
     EXPECT_NEAR(at.Center().x, target.Center().x, 1.0f);
     EXPECT_LT(at.Max().y, target.Min().y);
     // Left alone, it ends by itself.

@@ -17,7 +17,6 @@
 namespace Tesk::Engine {
 namespace {
 
-using UI::Rect;
 using UI::RectTransform;
 using UI::Testing::MakeCanvas;
 using UI::Testing::MakeElement;
@@ -294,7 +293,7 @@ TEST_F(EngineDrawing, TextsParseTheirRunsOncePerChangeAndMeasureThemselves) {
     RectTransform& label = MakeElement(harness, "Label", canvas, {600, 100}, {}, false);
     auto& text = label.GetGameObject().AddComponent<UI::Text>();
     text.String = "<b>Gold</b> 25";
-    const std::vector<UI::TextRun>* first = &text.Runs();
+    const std::vector<TextRun>* first = &text.Runs();
     Draw();
     EXPECT_EQ(&text.Runs(), first);
     EXPECT_EQ(text.Runs().size(), 2u);
