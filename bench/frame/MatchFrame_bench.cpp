@@ -27,6 +27,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/services/TextResources.h"
 #include "frame/FrameReport.h"
+#include "frame/SceneRun.h"
 #include "services/localization/LocalizationHolder.h"
 
 namespace Tesk {
@@ -44,23 +45,12 @@ struct MatchScene {
         Save::SaveGame::SetInstance(&store);
         store.PlayerData().TutorialCompleted = true;
         store.GameData().PlayModeType = Save::PlayMode::Multi;
-        Engine::EngineOptions options;
-        options.Renderer = &canvas;
-        options.TextResources =
-            std::make_unique<Engine::FolderTextResources>(YATZY_SOURCE_ASSETS_DIR);
-        harness = std::make_unique<Engine::Harness>(std::move(options));
-        Engine::World& world = harness->GetWorld();
-        router.emplace(world);
-        context.Router = &*router;
-        world.CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
-        world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
-        world.RegisterScene("2_Game",
-                            [this](Engine::World& w) { App::BuildGameScene(w, context); });
+        harness = Bench::StartScene(&canvas, router, context, "2_Game", App::BuildGameScene, false);
         harness->LoadScene("2_Game");
         for (int i = 0; i < 5; ++i) {
             Frame();
         }
-        controller = world.FindObjectsOfType<GameController>(false).front();
+        controller = harness->GetWorld().FindObjectsOfType<GameController>(false).front();
     }
     ~MatchScene() {
         harness.reset();

@@ -33,6 +33,7 @@
 #include "engine/services/TextResources.h"
 #include "engine/ui/DrawCanvas.h"
 #include "frame/FrameReport.h"
+#include "frame/SceneRun.h"
 #include "services/localization/LocalizationHolder.h"
 
 namespace Tesk {
@@ -69,19 +70,7 @@ struct Records {
 /// A fresh run's menu scene, drawn once, with the store not yet opened.
 struct Menu {
     explicit Menu(Engine::IRenderer* canvas) {
-        Engine::EngineOptions options;
-        options.Renderer = canvas;
-        options.TextResources =
-            std::make_unique<Engine::FolderTextResources>(YATZY_SOURCE_ASSETS_DIR);
-        harness = std::make_unique<Engine::Harness>(std::move(options));
-        Engine::World& world = harness->GetWorld();
-        router.emplace(world);
-        context.Router = &*router;
-        world.CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
-        world.CreateObject("AdsController").AddComponent<AdsController>(true);
-        world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
-        world.RegisterScene("1_Menu",
-                            [this](Engine::World& w) { App::BuildMenuScene(w, context); });
+        harness = Bench::StartScene(canvas, router, context, "1_Menu", App::BuildMenuScene, true);
         harness->LoadScene("1_Menu");
         for (int i = 0; i < 60; ++i) {
             Frame();

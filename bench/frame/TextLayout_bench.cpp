@@ -29,6 +29,7 @@
 #include "engine/services/TextResources.h"
 #include "engine/ui/RichText.h"
 #include "frame/FrameReport.h"
+#include "frame/SceneRun.h"
 #include "services/localization/LocalizationHolder.h"
 
 namespace Tesk {
@@ -120,19 +121,7 @@ struct Start {
         Save::SaveGame::SetInstance(&store);
         store.PlayerData().TutorialCompleted = true;
         store.PlayerData().PlayerName = std::move(name);
-        Engine::EngineOptions options;
-        options.Renderer = &canvas;
-        options.TextResources =
-            std::make_unique<Engine::FolderTextResources>(YATZY_SOURCE_ASSETS_DIR);
-        harness = std::make_unique<Engine::Harness>(std::move(options));
-        Engine::World& world = harness->GetWorld();
-        router.emplace(world);
-        context.Router = &*router;
-        world.CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
-        world.CreateObject("AdsController").AddComponent<AdsController>(true);
-        world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
-        world.RegisterScene("1_Menu",
-                            [this](Engine::World& w) { App::BuildMenuScene(w, context); });
+        harness = Bench::StartScene(&canvas, router, context, "1_Menu", App::BuildMenuScene, true);
     }
     ~Start() {
         harness.reset();
