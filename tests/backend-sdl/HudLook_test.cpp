@@ -87,7 +87,7 @@ protected:
             WinLosePanel& multi =
                 BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, Tutorial, Context);
             Hud = &BuildMatchHud(world, canvas, Tutorial, solo, multi, Context);
-            Celebration = &BuildYatzyCelebration(world, canvas);
+            Celebration = &BuildYatzyCelebration(world, canvas, &Store);
         });
         Harness->LoadScene("2_Game");
     }

@@ -44,15 +44,13 @@ void MatchHintViews::HintRoll() {
     _hud.HintRoll();
 }
 
-bool HintController::HintsEnabled() {
+bool HintController::HintsEnabled() const {
     // Without a store (a scene built on its own) the record's default holds: hints on.
-    Save::SaveGame* store = Save::SaveGame::Instance();
-    return store == nullptr || store->PlayerData().HintsEnabled;
+    return _store == nullptr || _store->PlayerData().HintsEnabled;
 }
 
 void HintController::Awake() {
-    Save::SaveGame* store = Save::SaveGame::Instance();
-    _hintTime = HintTimeFor(store != nullptr ? store->PlayerData().Level : 1);
+    _hintTime = HintTimeFor(_store != nullptr ? _store->PlayerData().Level : 1);
 }
 
 void HintController::OnEnable() {

@@ -10,6 +10,10 @@
 #include "engine/scene/Component.h"
 #include "engine/schedule/Task.h"
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk {
 
 class GameController;
@@ -67,9 +71,11 @@ public:
     /// The routine's tick; the idle counter grows by as much.
     static constexpr float kTick = 2.0f;
 
-    /// All referenced objects must outlive the component.
-    HintController(GameController& game, IHintViews& views, const ITutorial& tutorial)
-        : _gameCont(game), _views(views), _tutorial(tutorial) {}
+    /// All referenced objects must outlive the component; the player's level and hints switch
+    /// are read from `store` (the records' defaults without one).
+    HintController(GameController& game, IHintViews& views, const ITutorial& tutorial,
+                   const Save::SaveGame* store)
+        : _gameCont(game), _views(views), _tutorial(tutorial), _store(store) {}
 
     /// The idle threshold of a player of `level`: 5 s up to level 10, 10 s from level 11 on
     /// (so, counted in ticks, the first hint comes 6 s or 10 s after the roll ends).
@@ -102,11 +108,12 @@ private:
     void HintScore(const Decision& result);
     void DisableDiceHint();
     void DisableScoreHint();
-    static bool HintsEnabled();
+    bool HintsEnabled() const;
 
     GameController& _gameCont;
     IHintViews& _views;
     const ITutorial& _tutorial;
+    const Save::SaveGame* _store;
     Decision _playerResult;
     float _hintTime = 5.0f;
     bool _decidedForPlayer = false;

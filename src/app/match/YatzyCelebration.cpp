@@ -84,9 +84,8 @@ Engine::AnimationClip YatzyCelebration::MakeClip() {
 
 void YatzyCelebration::PlayYatzyAnim() {
     if (_word != nullptr) {
-        Save::SaveGame* store = Save::SaveGame::Instance();
         const bool yahtzee =
-            store != nullptr && store->GameData().GameYatzyType == YatzyType::Yahtzee;
+            _store != nullptr && _store->GameData().GameYatzyType == YatzyType::Yahtzee;
         _word->String =
             "<b>" + App::SceneKit::Localized(yahtzee ? "yahtzeeVariant" : "yatzy") + "</b>";
     }
@@ -104,7 +103,8 @@ void YatzyCelebration::DisableYatzyAnim() {
     });
 }
 
-YatzyCelebration& BuildYatzyCelebration(Engine::World& world, Engine::GameObject& canvas) {
+YatzyCelebration& BuildYatzyCelebration(Engine::World& world, Engine::GameObject& canvas,
+                                        const Save::SaveGame* store) {
     using namespace App::SceneKit;
     Engine::GameObject& root = MakeStretched(world, canvas, "YatzyCelebration");
     auto& layer = root.AddComponent<UI::Canvas>();
@@ -138,7 +138,7 @@ YatzyCelebration& BuildYatzyCelebration(Engine::World& world, Engine::GameObject
     text.RaycastTarget = false;
     auto& animator = root.AddComponent<Engine::Animator>();
     animator.AddClip(YatzyCelebration::MakeClip());
-    auto& celebration = root.AddComponent<YatzyCelebration>(animator, &text);
+    auto& celebration = root.AddComponent<YatzyCelebration>(animator, &text, store);
     root.SetActive(false);
     return celebration;
 }

@@ -5,6 +5,10 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk::UI {
 class Text;
 }
@@ -26,9 +30,11 @@ public:
     static constexpr int kRays = 8;
     static constexpr int kSparks = 10;
 
-    /// `word` shows the variant's own name for the roll ("Yatzy" or "Yahtzee").
-    explicit YatzyCelebration(Engine::Animator& animator, UI::Text* word = nullptr)
-        : _animator(animator), _word(word) {}
+    /// `word` shows the variant's own name for the roll ("Yatzy" or "Yahtzee"), the one of the
+    /// match `store` holds (Yatzy without one).
+    explicit YatzyCelebration(Engine::Animator& animator, UI::Text* word = nullptr,
+                              const Save::SaveGame* store = nullptr)
+        : _animator(animator), _word(word), _store(store) {}
 
     void PlayYatzyAnim() override;
     /// The clip, as the builder gives it to the animator.
@@ -39,9 +45,11 @@ private:
 
     Engine::Animator& _animator;
     UI::Text* _word = nullptr;
+    const Save::SaveGame* _store = nullptr;
 };
 
 /// Builds the celebration under `canvas`, hidden until played.
-YatzyCelebration& BuildYatzyCelebration(Engine::World& world, Engine::GameObject& canvas);
+YatzyCelebration& BuildYatzyCelebration(Engine::World& world, Engine::GameObject& canvas,
+                                        const Save::SaveGame* store);
 
 }  // namespace Tesk

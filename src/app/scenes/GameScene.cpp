@@ -274,10 +274,10 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
     WinLosePanel& multi =
         BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, *rig.Tutorial, context);
     MatchHud& hud = BuildMatchHud(world, canvas, *rig.Tutorial, solo, multi, context);
-    YatzyCelebration& celebration = BuildYatzyCelebration(world, canvas);
+    YatzyCelebration& celebration = BuildYatzyCelebration(world, canvas, context.Store);
     ChatPanel& chat = BuildChatPanel(world, canvas);
-    App::BuildCategoryInfo(world, canvas);
-    App::RulesScreen& rules = App::BuildRulesScreen(world, canvas);
+    App::BuildCategoryInfo(world, canvas, context.Store);
+    App::RulesScreen& rules = App::BuildRulesScreen(world, canvas, context.Store);
     auto& rulesLayer = rules.GetGameObject().AddComponent<UI::Canvas>();
     rulesLayer.OverrideSorting = true;
     rulesLayer.SortingOrder = MatchHud::kPanelLayer;
@@ -316,7 +316,7 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
                                                    [&controller] { controller.RollPlayer(); });
     rig.HintViews = std::make_unique<MatchHintViews>(controller, yatzy, yahtzee, hud);
     world.CreateObject("HintController")
-        .AddComponent<HintController>(controller, *rig.HintViews, *rig.Tutorial);
+        .AddComponent<HintController>(controller, *rig.HintViews, *rig.Tutorial, context.Store);
     hud.GetParts().ChatButton->OnClick.AddListener(chat, [&chat] { chat.Show(); });
     TurnAwareHud* turns = rig.Hud.get();
     hud.SetTableSolo = [&controller, turns](float scale) {

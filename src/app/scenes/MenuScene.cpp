@@ -1,3 +1,4 @@
+#include "app/AppContext.h"
 #include "app/menu/MenuParts.h"
 #include "app/menu/References.h"
 #include "app/scenes/Scenes.h"
@@ -63,7 +64,7 @@ void BuildMenuScene(Engine::World& world, AppContext& context) {
     BuildHourlyGift(world, layout);
     BuildPlaySetup(world, layout);
     BuildMainMenu(world, layout);
-    references._rules = &BuildRulesScreen(world, *layout.Popups);
+    references._rules = &BuildRulesScreen(world, *layout.Popups, context.Store);
 
     // With nothing open, the back key asks whether to quit; closing the question is "Stay".
     UI::Popup& quit = SceneKit::MakeQuestionPopup(world, *layout.Popups, "QuitPopup");

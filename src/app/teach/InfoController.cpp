@@ -75,7 +75,7 @@ InfoController* InfoController::Instance() {
 
 void InfoController::Awake() {
     s_instance = this;
-    Save::SaveGame* store = Save::SaveGame::Instance();
+    const Save::SaveGame* store = _parts.Store;
     _yatzyType = store != nullptr && store->GameData().GameYatzyType == YatzyType::Yahtzee
                      ? YatzyType::Yahtzee
                      : YatzyType::Yatzy;
@@ -256,13 +256,15 @@ bool InfoController::IsOpen() const {
     return false;
 }
 
-InfoController& BuildCategoryInfo(Engine::World& world, GameObject& canvas) {
+InfoController& BuildCategoryInfo(Engine::World& world, GameObject& canvas,
+                                  const Save::SaveGame* store) {
     using SceneKit::Localized;
     GameObject& root = SceneKit::MakeStretched(world, canvas, "CategoryInfo");
     auto& layer = root.AddComponent<UI::Canvas>();
     layer.OverrideSorting = true;
     layer.SortingOrder = kLayer;
     InfoController::Parts parts;
+    parts.Store = store;
 
     // A tap anywhere closes what is open; the bubble and popups let taps through to it.
     GameObject& catcher = SceneKit::MakeStretched(world, root, "CloseInfoButton");

@@ -6,6 +6,10 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk {
 class ScoreCard;
 }
@@ -32,6 +36,8 @@ namespace Tesk::App {
 class InfoController : public Engine::Component {
 public:
     struct Parts {
+        /// Whose game record tells the match's variant (Yatzy without one).
+        const Save::SaveGame* Store = nullptr;
         UI::RectTransform* InfoPopUp = nullptr;
         /// The bubble's shape (body and pointer), turned over when the bubble hangs below.
         Engine::Transform* BubbleTransform = nullptr;
@@ -100,6 +106,7 @@ private:
 };
 
 /// Builds the match's category info over `canvas` on the panels' layer, closed.
-InfoController& BuildCategoryInfo(Engine::World& world, Engine::GameObject& canvas);
+InfoController& BuildCategoryInfo(Engine::World& world, Engine::GameObject& canvas,
+                                  const Save::SaveGame* store);
 
 }  // namespace Tesk::App

@@ -155,7 +155,8 @@ RulesScreen::RulesScreen(Parts parts)
       _americanButton(parts.AmericanButton),
       _yatzyButtonImage(parts.YatzyButtonImage),
       _americanButtonImage(parts.AmericanButtonImage),
-      _closeButton(parts.CloseButton) {
+      _closeButton(parts.CloseButton),
+      _store(parts.Store) {
     _activeButtonImage = {Colors::Action, Colors::OnAction};
     _inactiveButtonImage = {Colors::Plain, Colors::Ink};
 }
@@ -174,8 +175,7 @@ void RulesScreen::Awake() {
 
 void RulesScreen::OpenRulesScreen() {
     Enter();
-    Save::SaveGame* store = Save::SaveGame::Instance();
-    if (store != nullptr && store->GameData().GameYatzyType == YatzyType::Yahtzee) {
+    if (_store != nullptr && _store->GameData().GameYatzyType == YatzyType::Yahtzee) {
         OpenAmericanRules();
     } else {
         OpenYatzyRules();
@@ -273,7 +273,8 @@ void RulesScreen::Layout(RulePanel& panel) {
     }
 }
 
-RulesScreen& BuildRulesScreen(Engine::World& world, Engine::GameObject& parent) {
+RulesScreen& BuildRulesScreen(Engine::World& world, Engine::GameObject& parent,
+                              const Save::SaveGame* store) {
     using SceneKit::Localized;
     GameObject& root = SceneKit::MakeStretched(world, parent, "RulesScreen");
     auto& group = root.AddComponent<UI::CanvasGroup>();
@@ -287,6 +288,7 @@ RulesScreen& BuildRulesScreen(Engine::World& world, Engine::GameObject& parent) 
     SceneKit::AddShadow(world, card);
 
     RulesScreen::Parts parts;
+    parts.Store = store;
     parts.Popup.Group = &group;
     GameObject& title = TopElement(world, card, "Title", 60.0f);
     title.GetComponent<UI::RectTransform>()->SizeDelta.y = 110.0f;

@@ -8,6 +8,10 @@
 #include "core/score/ScoreCategory.h"
 #include "engine/math/Math.h"
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk::Engine {
 class GameObject;
 class World;
@@ -51,6 +55,8 @@ public:
     };
 
     struct Parts {
+        /// Whose game record tells which variant's rules open first (Yatzy without one).
+        const Save::SaveGame* Store = nullptr;
         UI::Popup::Parts Popup;
         RulePanel YatzyRules;
         RulePanel AmericanRules;
@@ -95,10 +101,12 @@ private:
     UI::Image* _yatzyButtonImage;
     UI::Image* _americanButtonImage;
     UI::Button* _closeButton;
+    const Save::SaveGame* _store;
     YatzyType _shown = YatzyType::Yatzy;
 };
 
 /// The rules screen, hidden until opened, stretched over `parent`.
-RulesScreen& BuildRulesScreen(Engine::World& world, Engine::GameObject& parent);
+RulesScreen& BuildRulesScreen(Engine::World& world, Engine::GameObject& parent,
+                              const Save::SaveGame* store);
 
 }  // namespace Tesk::App

@@ -101,7 +101,7 @@ protected:
             auto& controller = world.CreateObject("GameController")
                                    .AddComponent<GameController>(Views(), settings);
             world.CreateObject("HintController")
-                .AddComponent<HintController>(controller, views, tutorial);
+                .AddComponent<HintController>(controller, views, tutorial, &store.Store());
         });
         h.GetWorld().LoadScene("2_Game");
         h.Step(kFrame);

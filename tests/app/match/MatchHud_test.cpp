@@ -82,7 +82,7 @@ protected:
             overlays.Fallback = [this] { Hud->BackWithNothingOpen(); };
             Hud->SetTableSolo = [this](float scale) { SoloScale = scale; };
             Hud->GetParts().RollButton->OnClick.AddListener([this] { ++Rolls; });
-            Celebration = &BuildYatzyCelebration(world, canvas);
+            Celebration = &BuildYatzyCelebration(world, canvas, &Store.Store());
         });
         H.LoadScene("2_Game");
         return *Hud;

@@ -28,7 +28,7 @@ protected:
     InfoControllerTest() {
         LocalizationManager::Register(Texts);
         Save::SaveGame::Instance()->GameData().GameYatzyType = GetParam();
-        H.GetWorld().RegisterScene("2_Game", [](Engine::World& world) {
+        H.GetWorld().RegisterScene("2_Game", [this](Engine::World& world) {
             SceneKit::MakeEventSystem(world);
             Engine::GameObject& canvas = SceneKit::MakeCanvas(world);
             // As in the match: a table scaled down to fit, the info built after it.
@@ -38,7 +38,7 @@ protected:
             const YatzyType type = Save::SaveGame::Instance()->GameData().GameYatzyType;
             BuildScoreTable(world, area, YatzyType::Yatzy).SetShown(type == YatzyType::Yatzy);
             BuildScoreTable(world, area, YatzyType::Yahtzee).SetShown(type == YatzyType::Yahtzee);
-            BuildCategoryInfo(world, canvas);
+            BuildCategoryInfo(world, canvas, &Store.Store());
         });
         H.LoadScene("2_Game");
     }
