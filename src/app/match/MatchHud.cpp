@@ -3,13 +3,13 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/ui/SceneKit.h"
 #include "app/shell/SceneLoader.h"
 #include "app/shell/SoundManager.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/ShownName.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
-#include "core/bot/BotConfig.h"
+#include "core/bot/Opponent.h"
 #include "core/config/Configs.h"
 #include "core/math/InfNumber.h"
 #include "core/save/SaveGame.h"
@@ -297,14 +297,9 @@ void MatchHud::DrawOpponent() {
     if (store == nullptr || Configuration::Configs::Instance() == nullptr) {
         return;
     }
-    Random& random = GetEngine().GetRandom();
-    const bool male = random.Range(0, 2) == 0;
-    Save::GameData& game = store->GameData();
-    game.OpponentName = std::string(BotConfig::GetNameByGender(male, random));
-    game.OpponentAvatarIndex =
-        Configuration::Configs::ProfileConfig().RandomIndexForGender(male, random);
-    game.OpponentMale = male;
-    game.Dirty = true;
+    RecordOpponent(
+        Tesk::DrawOpponent(Configuration::Configs::ProfileConfig(), GetEngine().GetRandom()),
+        store->GameData());
 }
 
 void MatchHud::Update() {
