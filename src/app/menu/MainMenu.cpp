@@ -9,12 +9,12 @@
 #include "app/menu/PlaySetup.h"
 #include "app/menu/Profile.h"
 #include "app/menu/References.h"
-#include "app/ui/SceneKit.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/SceneLoader.h"
 #include "app/shell/SoundManager.h"
 #include "app/teach/RulesScreen.h"
 #include "app/ui/RotationEffect.h"
+#include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
 #include "core/config/Configs.h"
@@ -248,17 +248,6 @@ void MainMenuController::HowToPlayClicked() {
 void MainMenuController::SettingsClicked() {
     if (SettingsPopup* settings = References::Settings()) {
         settings->OpenSettings();
-    }
-}
-
-void MainMenuController::MiniGameClicked(int32_t miniGameType) {
-    if (miniGameType < 1 || miniGameType > 3) {
-        Log::Warning("No mini-game of type " + std::to_string(miniGameType));
-        return;
-    }
-    if (References::MiniGameController() == nullptr) {
-        Log::Warning("This menu has no mini-game hub; mini-game " + std::to_string(miniGameType) +
-                     " cannot open");
     }
 }
 
