@@ -335,9 +335,17 @@ protected:
             player.GetGameObject().GetComponent<UI::RectTransform>()->AnchoredPosition = {0, -500};
             opponent.GetGameObject().GetComponent<UI::RectTransform>()->AnchoredPosition = {0, 500};
             bodies = std::make_unique<MatchDiceViews>(player, opponent);
-            GameController::Views views{player,     opponent,     *bodies,     hud,
-                                        yatzyTable, yahtzeeTable, celebration, panel,
-                                        tutorial,   ads,          rolls};
+            GameController::Views views{.PlayerDice = player,
+                                        .OpponentDice = opponent,
+                                        .Bodies = *bodies,
+                                        .Hud = hud,
+                                        .YatzyTable = yatzyTable,
+                                        .YahtzeeTable = yahtzeeTable,
+                                        .Celebration = celebration,
+                                        .EndPanel = panel,
+                                        .Tutorial = tutorial,
+                                        .Ads = ads,
+                                        .Rolls = rolls};
             auto& controller =
                 world.CreateObject("GameController").AddComponent<GameController>(views, settings);
             player.Bind(controller.PlayerCup, controller.Lifetime());

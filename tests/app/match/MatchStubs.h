@@ -307,8 +307,17 @@ struct StubMatchViews {
     Random delays{42};
 
     GameController::Views Views() {
-        return {playerDice,  opponentDice, bodies,   hud, yatzyTable, yahtzeeTable,
-                celebration, panel,        tutorial, ads, rolls};
+        return {.PlayerDice = playerDice,
+                .OpponentDice = opponentDice,
+                .Bodies = bodies,
+                .Hud = hud,
+                .YatzyTable = yatzyTable,
+                .YahtzeeTable = yahtzeeTable,
+                .Celebration = celebration,
+                .EndPanel = panel,
+                .Tutorial = tutorial,
+                .Ads = ads,
+                .Rolls = rolls};
     }
 };
 
