@@ -306,10 +306,12 @@ struct StubMatchViews {
     ScriptedRolls rolls{7};
     Random delays{42};
 
-    GameController::Views Views() {
-        return {.PlayerDice = playerDice,
-                .OpponentDice = opponentDice,
-                .Bodies = bodies,
+    GameController::Views Views() { return Views(playerDice, opponentDice, bodies); }
+    /// The same stand-ins around other dice (the real cups, say).
+    GameController::Views Views(IDiceCupView& player, IDiceCupView& opponent, IMatchDice& dice) {
+        return {.PlayerDice = player,
+                .OpponentDice = opponent,
+                .Bodies = dice,
                 .Hud = hud,
                 .YatzyTable = yatzyTable,
                 .YahtzeeTable = yahtzeeTable,
