@@ -121,22 +121,8 @@ MenuFigures MeasureMenu(Platform& platform, Engine::Engine& engine, size_t frame
     return figures;
 }
 
-}  // namespace
-
-int RunBench(const LaunchOptions& options, const GameHooks& /*hooks*/, Platform& platform,
-             Engine::Engine& engine, const std::filesystem::path& /*dataDir*/,
-             Clock::time_point started) {
-    // The boot already ran; start-up ends with the first frame whose art has all arrived,
-    // as the window draws it.
-    platform.Renderer().SetAsyncArt(true);
-    FrameMs(platform, engine);
-    while (platform.Renderer().PendingArt() > 0) {
-        FrameMs(platform, engine);
-    }
-    const double startup = Milliseconds(Clock::now() - started);
-    const auto frames = static_cast<size_t>(options.BenchFrames);
-
-    // The splash scene, reloaded whenever it hands over, so every sample is a splash frame.
+// The splash scene, reloaded whenever it hands over, so every sample is a splash frame.
+std::vector<double> MeasureSplash(Platform& platform, Engine::Engine& engine, size_t frames) {
     Engine::World& world = engine.GetWorld();
     std::vector<double> splash;
     const bool hasSplash = world.HasScene(kSplashScene);
@@ -148,9 +134,23 @@ int RunBench(const LaunchOptions& options, const GameHooks& /*hooks*/, Platform&
         }
         splash.push_back(FrameMs(platform, engine));
     }
+    return splash;
+}
 
-    const MenuFigures menu = MeasureMenu(platform, engine, frames);
+struct StressFigures {
+    std::vector<double> Moving;
+    /// Of the moving frames, those drawn whole.
+    int WholeFrames = 0;
+    std::vector<double> Still;
+    std::vector<double> Cover;
+    std::vector<double> NoDice;
+    std::vector<double> TilesOnly;
+};
 
+// The stress scene moving, still, under texture updates, then without its dice and without
+// its labels: where the time goes.
+StressFigures MeasureStress(Platform& platform, Engine::Engine& engine, size_t frames) {
+    Engine::World& world = engine.GetWorld();
     if (!world.HasScene(kStressScene)) {
         BootStress(engine, platform);
     } else {
@@ -173,27 +173,49 @@ int RunBench(const LaunchOptions& options, const GameHooks& /*hooks*/, Platform&
         wholeFrames.push_back(whole);
         return samples;
     };
-    const std::vector<double> stress = measure();
+    StressFigures figures;
+    figures.Moving = measure();
     // Nothing moves: the walk, the list and the comparison are all a frame costs.
     SetStressMotion(world, false);
     for (int i = 0; i < 3; ++i) {
         FrameMs(platform, engine);
     }
-    const std::vector<double> still = measure();
+    figures.Still = measure();
     SetStressMotion(world, true);
-    const std::vector<double> cover = TextureUpdates(platform.Renderer(), frames);
-    // The same scene without its dice, then without its labels: where the time goes.
+    figures.Cover = TextureUpdates(platform.Renderer(), frames);
     if (Engine::GameObject* dice = world.Find("Canvas/Dice")) {
         dice->SetActive(false);
     }
-    const std::vector<double> noDice = measure();
+    figures.NoDice = measure();
     for (int i = 0; world.Find("Canvas/Tile" + std::to_string(i)) != nullptr; ++i) {
         world.Find("Canvas/Tile" + std::to_string(i) + "/Label")->SetActive(false);
     }
     for (int i = 0; i < 10; ++i) {
         FrameMs(platform, engine);
     }
-    const std::vector<double> tilesOnly = measure();
+    figures.TilesOnly = measure();
+    figures.WholeFrames = wholeFrames.front();
+    return figures;
+}
+
+}  // namespace
+
+int RunBench(const LaunchOptions& options, const GameHooks& /*hooks*/, Platform& platform,
+             Engine::Engine& engine, const std::filesystem::path& /*dataDir*/,
+             Clock::time_point started) {
+    // The boot already ran; start-up ends with the first frame whose art has all arrived,
+    // as the window draws it.
+    platform.Renderer().SetAsyncArt(true);
+    FrameMs(platform, engine);
+    while (platform.Renderer().PendingArt() > 0) {
+        FrameMs(platform, engine);
+    }
+    const double startup = Milliseconds(Clock::now() - started);
+    const auto frames = static_cast<size_t>(options.BenchFrames);
+    const bool hasSplash = engine.GetWorld().HasScene(kSplashScene);
+    const std::vector<double> splash = MeasureSplash(platform, engine, frames);
+    const MenuFigures menu = MeasureMenu(platform, engine, frames);
+    const StressFigures stress = MeasureStress(platform, engine, frames);
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -209,12 +231,12 @@ int RunBench(const LaunchOptions& options, const GameHooks& /*hooks*/, Platform&
         std::printf("%-34s not measured\n", "menu start to first frame");
     }
     Report("avatar carousel drag frame", menu.Drag);
-    Report("stress scene frame", stress);
-    std::printf("%-34s %d of %zu\n", "  frames drawn whole", wholeFrames.front(), frames);
-    Report("still frame (nothing changes)", still);
-    Report("texture update, 512x512 region", cover);
-    Report("  without the dice", noDice);
-    Report("  without the dice and labels", tilesOnly);
+    Report("stress scene frame", stress.Moving);
+    std::printf("%-34s %d of %zu\n", "  frames drawn whole", stress.WholeFrames, frames);
+    Report("still frame (nothing changes)", stress.Still);
+    Report("texture update, 512x512 region", stress.Cover);
+    Report("  without the dice", stress.NoDice);
+    Report("  without the dice and labels", stress.TilesOnly);
     std::printf("%-34s %6.1f MB\n", "peak memory (ru_maxrss)",
                 static_cast<double>(usage.ru_maxrss) / 1024.0);
     return 0;

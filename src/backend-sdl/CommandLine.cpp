@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <set>
+#include <string_view>
+#include <utility>
 
 namespace Tesk::Sdl {
 namespace {
@@ -26,6 +29,116 @@ bool ParseSize(const std::string& s, int& w, int& h) {
     return true;
 }
 
+// The options that stand alone; false for any other argument.
+bool ReadSwitch(const std::string& a, LaunchOptions& o) {
+    using Mode = LaunchOptions::Mode;
+    const std::pair<std::string_view, Mode> modes[] = {{"--help", Mode::Help},
+                                                       {"-h", Mode::Help},
+                                                       {"--headless", Mode::Headless},
+                                                       {"--bench", Mode::Bench}};
+    for (const auto& [name, mode] : modes) {
+        if (a == name) {
+            o.RunMode = mode;
+            return true;
+        }
+    }
+    const std::pair<std::string_view, bool LaunchOptions::*> flags[] = {
+        {"--demo", &LaunchOptions::Demo},
+        {"--test-ads", &LaunchOptions::TestAds},
+        {"--developer", &LaunchOptions::Developer}};
+    for (const auto& [name, flag] : flags) {
+        if (a == name) {
+            o.*flag = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TakesValue(const std::string& a) {
+    constexpr std::string_view kOptions[] = {"--script",      "--data-dir", "--assets", "--sounds",
+                                             "--screenshots", "--renderer", "--seed",   "--now",
+                                             "--size",        "--frames"};
+    return std::ranges::find(kOptions, a) != std::end(kOptions);
+}
+
+std::string RendererError(const std::string& v, const std::vector<std::string>& renderers) {
+    if (std::find(renderers.begin(), renderers.end(), v) != renderers.end()) {
+        return {};
+    }
+    std::string known;
+    for (const std::string& name : renderers) {
+        known += (known.empty() ? "" : ", ") + name;
+    }
+    return "--renderer takes one of " + known + ", not '" + v + "'";
+}
+
+// Takes the value `v` of option `a` (one `TakesValue` lists); an error message when it does not
+// fit.
+std::string ReadValue(const std::string& a, const std::string& v, LaunchOptions& o,
+                      const std::vector<std::string>& renderers, bool& sizeGiven) {
+    std::string error;
+    if (a == "--script") {
+        o.Script = v;
+    } else if (a == "--data-dir") {
+        if (v.empty()) {
+            // An empty path would put the save files in whatever folder the game runs in.
+            error = "--data-dir needs a folder, not an empty name";
+        }
+        o.DataDir = v;
+    } else if (a == "--assets") {
+        o.AssetsDir = v;
+    } else if (a == "--sounds") {
+        o.SoundsDir = v;
+    } else if (a == "--screenshots") {
+        o.ScreenshotsDir = v;
+    } else if (a == "--renderer") {
+        o.RenderDriver = v;
+        error = RendererError(v, renderers);
+    } else if (a == "--seed") {
+        int64_t seed = 0;
+        if (!ToInt(v, seed) || seed < 0) {
+            error = "--seed takes a non-negative integer, not '" + v + "'";
+        }
+        o.Seed = static_cast<uint64_t>(seed);
+    } else if (a == "--now") {
+        double now = 0.0;
+        const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), now);
+        if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(now) || now < 0.0) {
+            error = "--now takes seconds since 1970 UTC, not '" + v + "'";
+        }
+        o.Now = now;
+    } else if (a == "--size") {
+        if (!ParseSize(v, o.Width, o.Height)) {
+            error = "--size takes WIDTHxHEIGHT (16 to 8192), not '" + v + "'";
+        }
+        sizeGiven = true;
+    } else if (a == "--frames") {
+        int64_t n = 0;
+        if (!ToInt(v, n) || n < 10 || n > 100000) {
+            error = "--frames takes a count from 10 to 100000, not '" + v + "'";
+        }
+        o.BenchFrames = static_cast<int>(n);
+    }
+    return error;
+}
+
+// What the options mean together: a script needs the headless run and the other way round,
+// and the windowless runs draw a phone's screen unless told otherwise.
+void CheckTogether(ParsedCommandLine& result, bool sizeGiven) {
+    LaunchOptions& o = result.Options;
+    const bool headless = o.RunMode == LaunchOptions::Mode::Headless;
+    if (headless && o.Script.empty()) {
+        result.Error = "--headless needs --script FILE";
+    } else if (!headless && !o.Script.empty()) {
+        result.Error = "--script runs only with --headless";
+    }
+    if ((headless || o.RunMode == LaunchOptions::Mode::Bench) && !sizeGiven) {
+        o.Width = 1080;
+        o.Height = 1920;
+    }
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
@@ -44,92 +157,21 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
             result.Error = "option " + (a == "-h" ? std::string("--help") : a) + " is given twice";
             return result;
         }
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                result.Error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.RunMode = LaunchOptions::Mode::Help;
-        } else if (a == "--headless") {
-            o.RunMode = LaunchOptions::Mode::Headless;
-        } else if (a == "--bench") {
-            o.RunMode = LaunchOptions::Mode::Bench;
-        } else if (a == "--demo") {
-            o.Demo = true;
-        } else if (a == "--test-ads") {
-            o.TestAds = true;
-        } else if (a == "--developer") {
-            o.Developer = true;
-        } else if (a == "--script" && value(v)) {
-            o.Script = v;
-        } else if (a == "--data-dir" && value(v)) {
-            if (v.empty()) {
-                // An empty path would put the save files in whatever folder the game runs in.
-                result.Error = "--data-dir needs a folder, not an empty name";
-            }
-            o.DataDir = v;
-        } else if (a == "--assets" && value(v)) {
-            o.AssetsDir = v;
-        } else if (a == "--sounds" && value(v)) {
-            o.SoundsDir = v;
-        } else if (a == "--screenshots" && value(v)) {
-            o.ScreenshotsDir = v;
-        } else if (a == "--renderer" && value(v)) {
-            o.RenderDriver = v;
-            if (std::find(renderers.begin(), renderers.end(), v) == renderers.end()) {
-                std::string known;
-                for (const std::string& name : renderers) {
-                    known += (known.empty() ? "" : ", ") + name;
-                }
-                result.Error = "--renderer takes one of " + known + ", not '" + v + "'";
-            }
-        } else if (a == "--seed" && value(v)) {
-            int64_t seed = 0;
-            if (!ToInt(v, seed) || seed < 0) {
-                result.Error = "--seed takes a non-negative integer, not '" + v + "'";
-            }
-            o.Seed = static_cast<uint64_t>(seed);
-        } else if (a == "--now" && value(v)) {
-            double now = 0.0;
-            const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), now);
-            if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(now) ||
-                now < 0.0) {
-                result.Error = "--now takes seconds since 1970 UTC, not '" + v + "'";
-            }
-            o.Now = now;
-        } else if (a == "--size" && value(v)) {
-            if (!ParseSize(v, o.Width, o.Height)) {
-                result.Error = "--size takes WIDTHxHEIGHT (16 to 8192), not '" + v + "'";
-            }
-            sizeGiven = true;
-        } else if (a == "--frames" && value(v)) {
-            int64_t n = 0;
-            if (!ToInt(v, n) || n < 10 || n > 100000) {
-                result.Error = "--frames takes a count from 10 to 100000, not '" + v + "'";
-            }
-            o.BenchFrames = static_cast<int>(n);
-        } else if (result.Error.empty()) {
+        if (ReadSwitch(a, o)) {
+            continue;
+        }
+        if (!TakesValue(a)) {
             result.Error = "unknown argument '" + a + "'";
+        } else if (i + 1 >= args.size()) {
+            result.Error = a + " needs a value";
+        } else {
+            result.Error = ReadValue(a, args[++i], o, renderers, sizeGiven);
         }
         if (!result.Error.empty()) {
             return result;
         }
     }
-    const bool headless = o.RunMode == LaunchOptions::Mode::Headless;
-    if (headless && o.Script.empty()) {
-        result.Error = "--headless needs --script FILE";
-    } else if (!headless && !o.Script.empty()) {
-        result.Error = "--script runs only with --headless";
-    }
-    if ((headless || o.RunMode == LaunchOptions::Mode::Bench) && !sizeGiven) {
-        o.Width = 1080;
-        o.Height = 1920;
-    }
+    CheckTogether(result, sizeGiven);
     return result;
 }
 

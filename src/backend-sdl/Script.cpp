@@ -140,52 +140,87 @@ std::string FreeText(const Tokens& t, size_t skipWords) {
     return std::string(rest);
 }
 
+using Words = std::vector<std::string>;
+
+std::string ReadNumber(const Words& w, size_t i, float& out, const char* what) {
+    const auto n = Number(w[i]);
+    if (!n) {
+        return std::string(what) + " must be a number, not '" + w[i] + "'";
+    }
+    out = *n;
+    return {};
+}
+
+// A step of more than a day is a typo (milliseconds for seconds) that would hold the run for
+// as long as it takes to draw every frame of it.
+std::string ReadDuration(const Words& w, size_t i, float& out, const char* what, bool zeroAllowed) {
+    std::string problem = ReadNumber(w, i, out, what);
+    if (problem.empty() && (out < 0.0f || (out == 0.0f && !zeroAllowed))) {
+        problem = std::string(what) + (zeroAllowed ? " must not be negative" : " must be positive");
+    } else if (problem.empty() && out > kMaxStepSeconds) {
+        problem = std::string(what) + " must be at most " +
+                  std::to_string(static_cast<int>(kMaxStepSeconds)) + " (a day)";
+    }
+    return problem;
+}
+
+// A tap on an object, or with two numbers on a point of the canvas.
+std::string FillTap(ScriptStep& step, const Words& w) {
+    if (w.size() != 3) {
+        step.Target = w[1];
+        return {};
+    }
+    step.Kind = StepKind::TapAt;
+    std::string error = ReadNumber(w, 1, step.Point.x, "X");
+    return error.empty() ? ReadNumber(w, 2, step.Point.y, "Y") : error;
+}
+
+std::string FillDrag(ScriptStep& step, const Words& w) {
+    step.Target = w[1];
+    step.Seconds = kDefaultDragSeconds;
+    if (std::string error = ReadNumber(w, 2, step.Point.x, "DX"); !error.empty()) {
+        return error;
+    }
+    if (std::string error = ReadNumber(w, 3, step.Point.y, "DY"); !error.empty() || w.size() < 5) {
+        return error;
+    }
+    return ReadDuration(w, 4, step.Seconds, "SECONDS", false);
+}
+
+// `set-now` and `advance-now`: seconds since 1970, or a step of the calendar clock.
+std::string FillClock(ScriptStep& step, const Words& w) {
+    const auto seconds = Seconds1970(w[1]);
+    if (!seconds) {
+        return "SECONDS must be a number, not '" + w[1] + "'";
+    }
+    step.WallSeconds = *seconds;
+    return step.Kind == StepKind::SetNow && *seconds < 0.0 ? "SECONDS must not be negative"
+                                                           : std::string();
+}
+
+std::string FillRecord(ScriptStep& step, const Tokens& t) {
+    step.Target = t.words[1];
+    step.Text = FreeText(t, 1);
+    const size_t dot = step.Target.find('.');
+    if (dot == std::string::npos || dot == 0 || dot + 1 == step.Target.size()) {
+        return "name a record member as RECORD.MEMBER, not '" + step.Target + "'";
+    }
+    // A value the game would refuse to load is refused now, not found at the next start;
+    // judged here on a new player's records, again on the live ones at the step.
+    return step.Kind == StepKind::SetRecord
+               ? Save::CheckRecordField(std::string_view(step.Target).substr(0, dot),
+                                        std::string_view(step.Target).substr(dot + 1), step.Text)
+               : std::string();
+}
+
 // Fills `step` from the words after the verb; an error message when they do not fit.
 std::string Fill(ScriptStep& step, const Tokens& t) {
-    const std::vector<std::string>& w = t.words;
-    auto number = [&](size_t i, float& out, const char* what) -> std::string {
-        const auto n = Number(w[i]);
-        if (!n) {
-            return std::string(what) + " must be a number, not '" + w[i] + "'";
-        }
-        out = *n;
-        return {};
-    };
-    // A step of more than a day is a typo (milliseconds for seconds) that would hold the run for
-    // as long as it takes to draw every frame of it.
-    auto duration = [&](size_t i, float& out, const char* what, bool zeroAllowed) {
-        std::string problem = number(i, out, what);
-        if (problem.empty() && (out < 0.0f || (out == 0.0f && !zeroAllowed))) {
-            problem =
-                std::string(what) + (zeroAllowed ? " must not be negative" : " must be positive");
-        } else if (problem.empty() && out > kMaxStepSeconds) {
-            problem = std::string(what) + " must be at most " +
-                      std::to_string(static_cast<int>(kMaxStepSeconds)) + " (a day)";
-        }
-        return problem;
-    };
-    std::string error;
+    const Words& w = t.words;
     switch (step.Kind) {
         case StepKind::Tap:
-            if (w.size() == 3) {
-                step.Kind = StepKind::TapAt;
-                if (error = number(1, step.Point.x, "X"); error.empty()) {
-                    error = number(2, step.Point.y, "Y");
-                }
-            } else {
-                step.Target = w[1];
-            }
-            return error;
+            return FillTap(step, w);
         case StepKind::Drag:
-            step.Target = w[1];
-            step.Seconds = kDefaultDragSeconds;
-            if (error = number(2, step.Point.x, "DX"); !error.empty()) {
-                return error;
-            }
-            if (error = number(3, step.Point.y, "DY"); !error.empty() || w.size() < 5) {
-                return error;
-            }
-            return duration(4, step.Seconds, "SECONDS", false);
+            return FillDrag(step, w);
         case StepKind::Key:
             if (const auto key = KeyFromName(w[1])) {
                 step.Key = *key;
@@ -196,7 +231,7 @@ std::string Fill(ScriptStep& step, const Tokens& t) {
             step.Text = FreeText(t, 0);
             return {};
         case StepKind::Wait:
-            return duration(1, step.Seconds, "SECONDS", true);
+            return ReadDuration(w, 1, step.Seconds, "SECONDS", true);
         case StepKind::ExpectText:
             step.Target = w[1];
             step.Text = FreeText(t, 1);
@@ -205,7 +240,8 @@ std::string Fill(ScriptStep& step, const Tokens& t) {
         case StepKind::WaitUntilVisible:
             step.Target = w[1];
             step.Seconds = kDefaultWaitTimeout;
-            return w.size() == 3 ? duration(2, step.Seconds, "TIMEOUT", false) : std::string();
+            return w.size() == 3 ? ReadDuration(w, 2, step.Seconds, "TIMEOUT", false)
+                                 : std::string();
         case StepKind::Screenshot:
             step.Target = w[1];
             if (step.Target.find('/') != std::string::npos || step.Target.starts_with('.')) {
@@ -213,31 +249,11 @@ std::string Fill(ScriptStep& step, const Tokens& t) {
             }
             return {};
         case StepKind::SetNow:
-        case StepKind::AdvanceNow: {
-            const auto seconds = Seconds1970(w[1]);
-            if (!seconds) {
-                return "SECONDS must be a number, not '" + w[1] + "'";
-            }
-            step.WallSeconds = *seconds;
-            return step.Kind == StepKind::SetNow && *seconds < 0.0 ? "SECONDS must not be negative"
-                                                                   : std::string();
-        }
+        case StepKind::AdvanceNow:
+            return FillClock(step, w);
         case StepKind::SetRecord:
-        case StepKind::ExpectRecord: {
-            step.Target = w[1];
-            step.Text = FreeText(t, 1);
-            const size_t dot = step.Target.find('.');
-            if (dot == std::string::npos || dot == 0 || dot + 1 == step.Target.size()) {
-                return "name a record member as RECORD.MEMBER, not '" + step.Target + "'";
-            }
-            // A value the game would refuse to load is refused now, not found at the next
-            // start; judged here on a new player's records, again on the live ones at the step.
-            return step.Kind == StepKind::SetRecord
-                       ? Save::CheckRecordField(std::string_view(step.Target).substr(0, dot),
-                                                std::string_view(step.Target).substr(dot + 1),
-                                                step.Text)
-                       : std::string();
-        }
+        case StepKind::ExpectRecord:
+            return FillRecord(step, t);
         case StepKind::Quit:
             return {};
         default:

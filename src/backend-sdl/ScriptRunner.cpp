@@ -191,28 +191,12 @@ std::string ScriptRunner::WaitUntil(const std::function<bool()>& done, float tim
 }
 
 std::string ScriptRunner::RunStep(const ScriptStep& step) {
-    Engine::World& world = _harness.GetWorld();
     const std::string& path = step.Target;
-    auto scene = [&world] { return world.ActiveScene().Name(); };
     switch (step.Kind) {
         case StepKind::Press:
-            if (_harness.Find(path) == nullptr) {
-                return "no object at " + path;
-            }
-            if (!_harness.Press(path)) {
-                return "the button at " + path + " did not take the press";
-            }
-            Frame();
-            return {};
-        case StepKind::Tap: {
-            const Engine::GameObject* object = _harness.Find(path);
-            const auto* rect =
-                object != nullptr ? object->GetComponent<UI::RectTransform>() : nullptr;
-            if (rect == nullptr || !_harness.IsVisible(path)) {
-                return "nothing visible to tap at " + path;
-            }
-            return Tap(rect->CanvasRect().Center());
-        }
+            return PressAt(path);
+        case StepKind::Tap:
+            return TapOn(path);
         case StepKind::TapAt:
             return Tap(step.Point);
         case StepKind::Drag:
@@ -228,31 +212,16 @@ std::string ScriptRunner::RunStep(const ScriptStep& step) {
             return {};
         case StepKind::Screenshot:
             return Screenshot(path);
-        case StepKind::ExpectText: {
-            if (_harness.Find(path) == nullptr) {
-                return "no object at " + path;
-            }
-            const std::string text = _harness.TextOf(path);
-            return text.find(step.Text) != std::string::npos
-                       ? std::string()
-                       : "the text at " + path + " is " + Quoted(text) + ", which lacks " +
-                             Quoted(step.Text);
-        }
+        case StepKind::ExpectText:
+            return ExpectText(step);
         case StepKind::ExpectVisible:
-            return _harness.IsVisible(path)         ? std::string()
-                   : _harness.Find(path) == nullptr ? "no object at " + path
-                                                    : path + " is hidden";
+            return ExpectVisible(path);
         case StepKind::ExpectHidden:
             return !_harness.IsVisible(path) ? std::string() : path + " is visible";
         case StepKind::ExpectScene:
-            return scene() == path ? std::string()
-                                   : "the scene is " + Quoted(scene()) + ", not " + Quoted(path);
+            return ExpectScene(path);
         case StepKind::WaitUntilScene:
-            return WaitUntil([&] { return scene() == path; }, step.Seconds,
-                             [&] {
-                                 return "the scene is " + Quoted(scene()) + " after waiting for " +
-                                        Quoted(path);
-                             });
+            return WaitUntilScene(step);
         case StepKind::WaitUntilVisible:
             return WaitUntil([&] { return _harness.IsVisible(path); }, step.Seconds,
                              [&] { return path + " did not show in time"; });
@@ -263,37 +232,99 @@ std::string ScriptRunner::RunStep(const ScriptStep& step) {
             _harness.AdvanceNow(step.WallSeconds);
             return {};
         case StepKind::LoadScene:
-            if (!world.HasScene(path)) {
-                return "no scene named " + Quoted(path);
-            }
-            world.LoadScene(path);
-            Frame();
-            return {};
+            return LoadScene(path);
         case StepKind::SetRecord:
-        case StepKind::ExpectRecord: {
-            Save::SaveGame* store = Save::SaveGame::Instance();
-            if (store == nullptr) {
-                return "no save store is loaded yet";
-            }
-            const size_t dot = path.find('.');
-            const std::string_view record = std::string_view(path).substr(0, dot);
-            const std::string_view member = std::string_view(path).substr(dot + 1);
-            if (step.Kind == StepKind::SetRecord) {
-                return Save::SetRecordField(*store, record, member, step.Text);
-            }
-            const Expected<std::string> text = Save::RecordFieldText(*store, record, member);
-            if (!text) {
-                return text.Error();
-            }
-            return text.Value() == step.Text
-                       ? std::string()
-                       : path + " is " + Quoted(text.Value()) + ", not " + Quoted(step.Text);
-        }
+        case StepKind::ExpectRecord:
+            return RecordStep(step);
         case StepKind::Quit:
             _quit = true;
             return {};
     }
     return {};
+}
+
+std::string ScriptRunner::PressAt(const std::string& path) {
+    if (_harness.Find(path) == nullptr) {
+        return "no object at " + path;
+    }
+    if (!_harness.Press(path)) {
+        return "the button at " + path + " did not take the press";
+    }
+    Frame();
+    return {};
+}
+
+std::string ScriptRunner::TapOn(const std::string& path) {
+    const Engine::GameObject* object = _harness.Find(path);
+    const auto* rect = object != nullptr ? object->GetComponent<UI::RectTransform>() : nullptr;
+    if (rect == nullptr || !_harness.IsVisible(path)) {
+        return "nothing visible to tap at " + path;
+    }
+    return Tap(rect->CanvasRect().Center());
+}
+
+std::string ScriptRunner::ExpectText(const ScriptStep& step) {
+    const std::string& path = step.Target;
+    if (_harness.Find(path) == nullptr) {
+        return "no object at " + path;
+    }
+    const std::string text = _harness.TextOf(path);
+    return text.find(step.Text) != std::string::npos
+               ? std::string()
+               : "the text at " + path + " is " + Quoted(text) + ", which lacks " +
+                     Quoted(step.Text);
+}
+
+std::string ScriptRunner::ExpectVisible(const std::string& path) {
+    return _harness.IsVisible(path)         ? std::string()
+           : _harness.Find(path) == nullptr ? "no object at " + path
+                                            : path + " is hidden";
+}
+
+std::string ScriptRunner::ExpectScene(const std::string& name) {
+    const std::string& scene = _harness.GetWorld().ActiveScene().Name();
+    return scene == name ? std::string()
+                         : "the scene is " + Quoted(scene) + ", not " + Quoted(name);
+}
+
+std::string ScriptRunner::WaitUntilScene(const ScriptStep& step) {
+    const std::string& name = step.Target;
+    Engine::World& world = _harness.GetWorld();
+    auto scene = [&world] { return world.ActiveScene().Name(); };
+    return WaitUntil(
+        [&] { return scene() == name; }, step.Seconds,
+        [&] { return "the scene is " + Quoted(scene()) + " after waiting for " + Quoted(name); });
+}
+
+std::string ScriptRunner::LoadScene(const std::string& name) {
+    Engine::World& world = _harness.GetWorld();
+    if (!world.HasScene(name)) {
+        return "no scene named " + Quoted(name);
+    }
+    world.LoadScene(name);
+    Frame();
+    return {};
+}
+
+std::string ScriptRunner::RecordStep(const ScriptStep& step) {
+    Save::SaveGame* store = Save::SaveGame::Instance();
+    if (store == nullptr) {
+        return "no save store is loaded yet";
+    }
+    const std::string& path = step.Target;
+    const size_t dot = path.find('.');
+    const std::string_view record = std::string_view(path).substr(0, dot);
+    const std::string_view member = std::string_view(path).substr(dot + 1);
+    if (step.Kind == StepKind::SetRecord) {
+        return Save::SetRecordField(*store, record, member, step.Text);
+    }
+    const Expected<std::string> text = Save::RecordFieldText(*store, record, member);
+    if (!text) {
+        return text.Error();
+    }
+    return text.Value() == step.Text
+               ? std::string()
+               : path + " is " + Quoted(text.Value()) + ", not " + Quoted(step.Text);
 }
 
 }  // namespace Tesk::Sdl

@@ -32,6 +32,15 @@ public:
 private:
     /// Runs one step; an empty string when it passed, else what failed.
     std::string RunStep(const ScriptStep& step);
+    // The steps of more than a call, one each.
+    std::string PressAt(const std::string& path);
+    std::string TapOn(const std::string& path);
+    std::string ExpectText(const ScriptStep& step);
+    std::string ExpectVisible(const std::string& path);
+    std::string ExpectScene(const std::string& name);
+    std::string WaitUntilScene(const ScriptStep& step);
+    std::string LoadScene(const std::string& name);
+    std::string RecordStep(const ScriptStep& step);
     void Frames(float seconds);
     std::string Tap(Engine::Vec2 canvasPoint);
     std::string Drag(const ScriptStep& step);

@@ -161,6 +161,108 @@ uint32_t* RowAt(const PixelTarget& to, int x, int y) {
                                        static_cast<ptrdiff_t>(x) * 4);
 }
 
+// What a blit keeps between its rows, kept per thread so frames reuse the memory.
+struct BlitScratch {
+    /// The pixel row being put together.
+    std::vector<uint32_t> Line;
+    // Filtering: source rows filtered across, two at a time (consecutive pixel rows mostly
+    // share theirs), then mixed down per pixel row.
+    std::vector<uint32_t> Raw;
+    Filtered Rows[2];
+    Taps Across;
+    Taps Down;
+    /// Unfiltered scaling: the source column of each pixel.
+    std::vector<int> Columns;
+};
+
+// The blit of `src` (inside its picture) onto `dest`, of which `area` shows.
+struct BlitPlan {
+    const PixelView& From;
+    SDL_Rect Src;
+    SDL_Rect Dest;
+    SDL_Rect Area;
+    bool Scaled;
+};
+
+void PrepareRows(BlitScratch& s, const BlitPlan& plan) {
+    const SDL_Rect& src = plan.Src;
+    const SDL_Rect& area = plan.Area;
+    s.Line.resize(static_cast<size_t>(area.w));
+    const int left = area.x - plan.Dest.x;
+    if (plan.Scaled && plan.From.Smooth) {
+        PlaceTaps(s.Across, left, area.w, plan.Dest.w, src.w);
+        PlaceTaps(s.Down, area.y - plan.Dest.y, area.h, plan.Dest.h, src.h);
+        s.Raw.resize(static_cast<size_t>(src.w));
+        for (Filtered& slot : s.Rows) {
+            slot.Row = -1;
+            slot.Words.resize(static_cast<size_t>(area.w));
+        }
+    } else if (plan.Scaled) {
+        const uint64_t step =
+            (static_cast<uint64_t>(src.w) << 16) / static_cast<uint64_t>(plan.Dest.w);
+        s.Columns.resize(static_cast<size_t>(area.w));
+        for (int i = 0; i < area.w; ++i) {
+            s.Columns[static_cast<size_t>(i)] = Sample(left + i, step, src.w);
+        }
+    }
+}
+
+// Source row `row` filtered across, kept in the slot that does not hold `other`.
+const std::vector<uint32_t>& FilteredRow(BlitScratch& s, const BlitPlan& plan, int row, int other) {
+    for (Filtered& slot : s.Rows) {
+        if (slot.Row == row) {
+            return slot.Words;
+        }
+    }
+    Filtered& slot = s.Rows[0].Row == other ? s.Rows[1] : s.Rows[0];
+    ReadRow(s.Raw.data(), plan.From, plan.Src.y + row, plan.Src.x, plan.Src.w);
+    const Taps& across = s.Across;
+    for (size_t x = 0; x < slot.Words.size(); ++x) {
+        slot.Words[x] = Mix(s.Raw[static_cast<size_t>(across.First[x])],
+                            s.Raw[static_cast<size_t>(across.Second[x])], across.Weight[x]);
+    }
+    slot.Row = row;
+    return slot.Words;
+}
+
+// The words of the area's pixel row `i`, in the source's own memory or put together in the
+// scratch line.
+const uint32_t* SourceRow(BlitScratch& s, const BlitPlan& plan, int i, uint64_t stepY) {
+    const PixelView& from = plan.From;
+    const SDL_Rect& src = plan.Src;
+    const int y = plan.Area.y + i;
+    const int left = plan.Area.x - plan.Dest.x;
+    std::vector<uint32_t>& line = s.Line;
+    if (plan.Scaled && from.Smooth) {
+        const auto k = static_cast<size_t>(i);
+        const std::vector<uint32_t>& upper =
+            FilteredRow(s, plan, s.Down.First[k], s.Down.Second[k]);
+        const uint32_t weight = s.Down.Weight[k];
+        if (weight == 0) {
+            return upper.data();
+        }
+        const std::vector<uint32_t>& lower =
+            FilteredRow(s, plan, s.Down.Second[k], s.Down.First[k]);
+        for (size_t x = 0; x < line.size(); ++x) {
+            line[x] = Mix(upper[x], lower[x], weight);
+        }
+    } else if (plan.Scaled) {
+        const int sy = src.y + Sample(y - plan.Dest.y, stepY, src.h);
+        const uint8_t* row = from.Pixels + static_cast<ptrdiff_t>(sy) * from.Pitch;
+        for (size_t x = 0; x < line.size(); ++x) {
+            const uint8_t* p = row + static_cast<ptrdiff_t>(src.x + s.Columns[x]) * 4;
+            line[x] = from.RgbaBytes ? WordOf(p) : LoadWord(p);
+        }
+    } else if (from.RgbaBytes) {
+        ReadRow(line.data(), from, src.y + y - plan.Dest.y, src.x + left, plan.Area.w);
+    } else {
+        return reinterpret_cast<const uint32_t*>(
+            from.Pixels + static_cast<ptrdiff_t>(src.y + y - plan.Dest.y) * from.Pitch +
+            static_cast<ptrdiff_t>(src.x + left) * 4);
+    }
+    return line.data();
+}
+
 }  // namespace
 
 void BlitPicture(const PixelTarget& to, const SDL_Rect& clip, const PixelView& from,
@@ -177,79 +279,13 @@ void BlitPicture(const PixelTarget& to, const SDL_Rect& clip, const PixelView& f
         return;
     }
     const SDL_Rect area = *on;
-    const bool scaled = src.w != dest.w || src.h != dest.h;
-    thread_local std::vector<uint32_t> line;
-    // Filtering: source rows filtered across, two at a time (consecutive pixel rows mostly
-    // share theirs), then mixed down per pixel row.
-    thread_local std::vector<uint32_t> raw;
-    thread_local Filtered rows[2];
-    thread_local Taps across;
-    thread_local Taps down;
-    thread_local std::vector<int> columns;
-    line.resize(static_cast<size_t>(area.w));
-    const int left = area.x - dest.x;
-    if (scaled && from.Smooth) {
-        PlaceTaps(across, left, area.w, dest.w, src.w);
-        PlaceTaps(down, area.y - dest.y, area.h, dest.h, src.h);
-        raw.resize(static_cast<size_t>(src.w));
-        for (Filtered& slot : rows) {
-            slot.Row = -1;
-            slot.Words.resize(static_cast<size_t>(area.w));
-        }
-    } else if (scaled) {
-        const uint64_t step = (static_cast<uint64_t>(src.w) << 16) / static_cast<uint64_t>(dest.w);
-        columns.resize(static_cast<size_t>(area.w));
-        for (int i = 0; i < area.w; ++i) {
-            columns[static_cast<size_t>(i)] = Sample(left + i, step, src.w);
-        }
-    }
-    // Source row `row` filtered across, kept in the slot that does not hold `other`.
-    const auto filtered = [&](int row, int other) -> const std::vector<uint32_t>& {
-        for (Filtered& slot : rows) {
-            if (slot.Row == row) {
-                return slot.Words;
-            }
-        }
-        Filtered& slot = rows[0].Row == other ? rows[1] : rows[0];
-        ReadRow(raw.data(), from, src.y + row, src.x, src.w);
-        for (size_t x = 0; x < slot.Words.size(); ++x) {
-            slot.Words[x] = Mix(raw[static_cast<size_t>(across.First[x])],
-                                raw[static_cast<size_t>(across.Second[x])], across.Weight[x]);
-        }
-        slot.Row = row;
-        return slot.Words;
-    };
+    const BlitPlan plan{from, src, dest, area, src.w != dest.w || src.h != dest.h};
+    thread_local BlitScratch scratch;
+    PrepareRows(scratch, plan);
     const uint64_t stepY = (static_cast<uint64_t>(src.h) << 16) / static_cast<uint64_t>(dest.h);
     for (int i = 0; i < area.h; ++i) {
-        const int y = area.y + i;
-        const uint32_t* words = line.data();
-        if (scaled && from.Smooth) {
-            const auto k = static_cast<size_t>(i);
-            const std::vector<uint32_t>& upper = filtered(down.First[k], down.Second[k]);
-            const uint32_t weight = down.Weight[k];
-            if (weight == 0) {
-                words = upper.data();
-            } else {
-                const std::vector<uint32_t>& lower = filtered(down.Second[k], down.First[k]);
-                for (size_t x = 0; x < line.size(); ++x) {
-                    line[x] = Mix(upper[x], lower[x], weight);
-                }
-            }
-        } else if (scaled) {
-            const int sy = src.y + Sample(y - dest.y, stepY, src.h);
-            const uint8_t* row = from.Pixels + static_cast<ptrdiff_t>(sy) * from.Pitch;
-            for (size_t x = 0; x < line.size(); ++x) {
-                const uint8_t* p = row + static_cast<ptrdiff_t>(src.x + columns[x]) * 4;
-                line[x] = from.RgbaBytes ? WordOf(p) : LoadWord(p);
-            }
-        } else if (from.RgbaBytes) {
-            ReadRow(line.data(), from, src.y + y - dest.y, src.x + left, area.w);
-        } else {
-            words = reinterpret_cast<const uint32_t*>(
-                from.Pixels + static_cast<ptrdiff_t>(src.y + y - dest.y) * from.Pitch +
-                static_cast<ptrdiff_t>(src.x + left) * 4);
-        }
-        uint32_t* out = RowAt(to, area.x, y);
+        const uint32_t* words = SourceRow(scratch, plan, i, stepY);
+        uint32_t* out = RowAt(to, area.x, area.y + i);
         if (mode == BlitMode::Replace) {
             std::memcpy(out, words, static_cast<size_t>(area.w) * 4);
         } else {

@@ -14,7 +14,6 @@
 #include "app/ui/Theme.h"
 #include "backend-sdl/SdlRenderer.h"
 #include "core/score/ScoreSheet.h"
-#include "core/score/ScoreValidator.h"
 #include "engine/harness/Harness.h"
 #include "engine/render/IRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -57,7 +56,6 @@ protected:
     ~SdlScoreTableLook() override {
         Harness.reset();
         Localization::LocalizationManager::Clear();
-        ScoreValidator::Type = YatzyType::Yatzy;
         SDL_DestroyRenderer(Native);
         SDL_FreeSurface(Surface);
     }
@@ -105,7 +103,6 @@ protected:
 
     ScoreTable& BuildMidMatch() {
         const YatzyType type = GetParam().Type;
-        ScoreValidator::Type = type;
         Engine::World& world = Harness->GetWorld();
         Harness->GetEngine().SetCanvasSize(
             Engine::Engine::CanvasSizeFor(GetParam().Width, GetParam().Height));

@@ -10,7 +10,6 @@
 #include "core/math/Random.h"
 #include "core/save/SaveGame.h"
 #include "core/score/ExtraYatzyBonus.h"
-#include "core/score/ScoreValidator.h"
 #include "engine/Engine.h"
 
 namespace Tesk {
@@ -94,7 +93,6 @@ void GameController::Awake() {
 
 void GameController::Start() {
     ScoreTable->DisableAllScores();
-    ScoreValidator::Type = _yatzyType;
     PlayerSheet = std::make_unique<ScoreSheet>(_yatzyType);
     SetState(MatchState::Started);
 }

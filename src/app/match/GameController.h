@@ -57,7 +57,8 @@ public:
     /// From a solo choice to the next turn's fresh rolls.
     static constexpr float kNewSoloTurnDelay = 1.0f;
 
-    /// The screens around the match; all must outlive the controller.
+    /// The screens around the match; all must outlive the controller. Built by name (designated
+    /// initializers), so a view cannot land in another's place, and none can be left out.
     struct Views {
         IDiceCupView& PlayerDice;
         IDiceCupView& OpponentDice;

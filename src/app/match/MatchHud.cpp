@@ -9,7 +9,7 @@
 #include "app/ui/ShownName.h"
 #include "app/ui/Theme.h"
 #include "core/analytics/Analytics.h"
-#include "core/bot/BotConfig.h"
+#include "core/bot/Opponent.h"
 #include "core/config/Configs.h"
 #include "core/math/InfNumber.h"
 #include "core/save/SaveGame.h"
@@ -291,12 +291,9 @@ void MatchHud::DrawOpponent() {
     if (store == nullptr || Configuration::Configs::Instance() == nullptr) {
         return;
     }
-    Random& random = GetEngine().GetRandom();
-    const bool male = random.Range(0, 2) == 0;
-    std::string name(BotConfig::GetNameByGender(male, random));
-    const int32_t avatar =
-        Configuration::Configs::ProfileConfig().RandomIndexForGender(male, random);
-    store->GameData().SetOpponent(std::move(name), avatar, male);
+    RecordOpponent(
+        Tesk::DrawOpponent(Configuration::Configs::ProfileConfig(), GetEngine().GetRandom()),
+        store->GameData());
 }
 
 void MatchHud::BackWithNothingOpen() {
@@ -502,18 +499,8 @@ ScoreUI& MakeScorePanel(Engine::World& world, Engine::GameObject& hud, const std
     return panel.AddComponent<ScoreUI>(std::move(slots), reward);
 }
 
-}  // namespace
-
-MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const ITutorial& tutorial,
-                        IEndPanel& soloPanel, IEndPanel& multiPanel, App::AppContext& context) {
-    Engine::GameObject& hud = MakeStretched(world, canvas, "Hud");
-    MatchHud::Parts parts;
-    parts.SoloScoreUI = &MakeScorePanel(world, hud, "SoloScore", false);
-    parts.MultiScoreUI = &MakeScorePanel(world, hud, "MultiScore", true);
-    parts.WinLosePanelSolo = &soloPanel;
-    parts.WinLosePanelMulti = &multiPanel;
-
-    // The top bar: the way out on the left, the rest beside it.
+// The top bar: the way out on the left, the rest beside it.
+void BuildTopBar(Engine::World& world, Engine::GameObject& hud, MatchHud::Parts& parts) {
     const float y = -110.0f;
     const Engine::Vec2 size{236, App::Theme::Touch::MinimumSide};
     auto top = [&](const char* name, const char* key, float x, App::SceneKit::ButtonRole role) {
@@ -532,13 +519,11 @@ MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const 
     UI::Image& iconImage = AddImage(icon, SoundButton::kOn);
     iconImage.RaycastTarget = false;
     parts.SoundButton->GetGameObject().AddComponent<SoundButton>(iconImage);
+}
 
-    // The roll button: its letters each shake on their own, the count sits in a badge.
-    UI::Button& roll = MakeButton(world, hud, "RollButton", "", {0, 190}, {560, 200});
-    AnchorBottom(roll.GetGameObject());
-    parts.RollButton = &roll;
-    Engine::GameObject& letters = MakeStretched(world, roll.GetGameObject(), "Letters");
-    parts.LettersParent = &letters;
+// The roll button's letters, each its own text so each can shake on its own, set where they
+// would stand in the whole word, left of the count badge.
+void BuildRollLetters(Engine::World& world, Engine::GameObject& letters, MatchHud::Parts& parts) {
     const std::vector<std::string> glyphs = Letters(Localized("roll"));
     std::vector<UI::Text*> letterTexts;
     float width = 0.0f;
@@ -551,7 +536,6 @@ MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const 
         parts.RollLetters.push_back(&letter);
         width += text.PreferredSize().x;
     }
-    // Each letter sits where it would in the whole word, left of the count badge.
     float x = -70.0f - width / 2.0f;
     for (UI::Text* text : letterTexts) {
         const float w = text->PreferredSize().x;
@@ -560,6 +544,16 @@ MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const 
         rect->AnchoredPosition.x = x + w / 2.0f;
         x += w;
     }
+}
+
+// The roll button: its letters, the count in a badge, and the extra roll's face.
+void BuildRollButton(Engine::World& world, Engine::GameObject& hud, MatchHud::Parts& parts) {
+    UI::Button& roll = MakeButton(world, hud, "RollButton", "", {0, 190}, {560, 200});
+    AnchorBottom(roll.GetGameObject());
+    parts.RollButton = &roll;
+    Engine::GameObject& letters = MakeStretched(world, roll.GetGameObject(), "Letters");
+    parts.LettersParent = &letters;
+    BuildRollLetters(world, letters, parts);
     Engine::GameObject& badge = MakeElement(world, letters, "CountBadge", {170, 8}, {120, 120});
     AddFrame(badge, App::Theme::Art::Card, 56.0f, Colors::Card).RaycastTarget = false;
     parts.RollText =
@@ -575,7 +569,9 @@ MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const 
     if (Engine::GameObject* label = roll.GetGameObject().Find("Label")) {
         label->SetActive(false);
     }
+}
 
+void BuildLeavePopup(Engine::World& world, Engine::GameObject& canvas, MatchHud::Parts& parts) {
     UI::Popup& leave = MakeQuestionPopup(world, canvas, "LeavePopup");
     auto& layer = leave.GetGameObject().AddComponent<UI::Canvas>();
     layer.OverrideSorting = true;
@@ -587,7 +583,21 @@ MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const 
         rect->AnchoredPosition = {0, 20};
     }
     parts.LeavePopup = &leave;
+}
 
+}  // namespace
+
+MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const ITutorial& tutorial,
+                        IEndPanel& soloPanel, IEndPanel& multiPanel, App::AppContext& context) {
+    Engine::GameObject& hud = MakeStretched(world, canvas, "Hud");
+    MatchHud::Parts parts;
+    parts.SoloScoreUI = &MakeScorePanel(world, hud, "SoloScore", false);
+    parts.MultiScoreUI = &MakeScorePanel(world, hud, "MultiScore", true);
+    parts.WinLosePanelSolo = &soloPanel;
+    parts.WinLosePanelMulti = &multiPanel;
+    BuildTopBar(world, hud, parts);
+    BuildRollButton(world, hud, parts);
+    BuildLeavePopup(world, canvas, parts);
     return hud.AddComponent<MatchHud>(std::move(parts), tutorial, context);
 }
 

@@ -4,10 +4,6 @@
 
 namespace Tesk {
 
-std::array<int32_t, 5> FairRolls::RegularRoll() {
-    return _roller.RegularRoll();
-}
-
 std::optional<std::array<int32_t, 5>> SteeredRolls::HocusPocus(const DiceCup& cup, int32_t type,
                                                                const ScoreSheet& sheet,
                                                                int32_t userLevel, bool isBot) {

@@ -117,20 +117,6 @@ public:
     virtual std::array<int32_t, 5> RegularRoll() = 0;
 };
 
-/// Today's rolls: never steered, always the roller's fair (or preset) roll.
-class FairRolls final : public IRollSource {
-public:
-    explicit FairRolls(DiceRoller& roller) : _roller(roller) {}
-    std::optional<std::array<int32_t, 5>> HocusPocus(const DiceCup&, int32_t, const ScoreSheet&,
-                                                     int32_t, bool) override {
-        return std::nullopt;
-    }
-    std::array<int32_t, 5> RegularRoll() override;
-
-private:
-    DiceRoller& _roller;
-};
-
 /// The match's rolls: steered as the match's mode, difficulty and the player's luck say (read
 /// from the records at each roll), never in the tutorial, else the roller's fair roll.
 class SteeredRolls final : public IRollSource {

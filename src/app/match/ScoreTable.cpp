@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "app/match/ScoreEffect.h"
 #include "app/teach/InfoController.h"
@@ -361,20 +362,14 @@ void ScoreTable::AnimateButtons() {
     }
 }
 
-ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType type) {
-    const std::vector<ScoreCategory> lower = LowerRows(type);
-    const float upperHeight = (static_cast<float>(kUpper.size()) + 2.0f) * kRowHeight;
-    const float lowerHeight = static_cast<float>(lower.size()) * kRowHeight;
-    const float height = 2.0f * kPad + kHeader + upperHeight + lowerHeight;
-    GameObject& root =
-        MakeElement(world, parent, type == YatzyType::Yatzy ? "YatzyTable" : "YahtzeeTable", {0, 0},
-                    {kWidth, height});
-    App::SceneKit::AddFrame(root, App::Theme::Art::Card, App::Theme::Art::CardBorder, {1, 1, 1, 1})
-        .RaycastTarget = false;
-    App::SceneKit::AddShadow(world, root);
+namespace {
 
-    ScoreTable::Parts parts;
-    const float top = height * 0.5f - kPad;
+float RowY(float sectionHeight, int i) {
+    return sectionHeight * 0.5f - (static_cast<float>(i) + 0.5f) * kRowHeight;
+}
+
+/// The column titles and the hint that the category names explain themselves.
+void BuildHeader(Engine::World& world, GameObject& root, float top, ScoreTable::Parts& parts) {
     GameObject& header =
         MakeElement(world, root, "Header", {0, top - kHeader * 0.5f}, {kRowWidth, kHeader});
     Label(world, header, "YouLabel", {kColumnX[0], 0}, {kCell.x, kHeader}, Localized("you"),
@@ -395,30 +390,17 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
                                      {kCell.x, kHeader}, Localized("them"),
                                      App::Theme::TextSize::Caption, Colors::Opponent)
                                    .GetGameObject());
+}
 
-    const float upperTop = top - kHeader;
-    GameObject& upper = MakeElement(world, root, "UpperSection", {0, upperTop - upperHeight * 0.5f},
-                                    {kRowWidth, upperHeight});
-    parts.UpperSection = &upper;
-    auto rowY = [](float sectionHeight, int i) {
-        return sectionHeight * 0.5f - (static_cast<float>(i) + 0.5f) * kRowHeight;
-    };
-    int index = 0;
-    for (ScoreCategory c : kUpper) {
-        parts.ScoreCards.push_back(
-            &BuildRow(world, upper, c, type, rowY(upperHeight, index), index));
-        ++index;
-    }
-
-    // The bars toward 63, then the row that shows the bonus once a side earns it.
+/// The row of the bars toward 63; returns its label's info spot.
+UI::Button& BuildBonusBars(Engine::World& world, GameObject& upper, float y, int index,
+                           ScoreTable::Parts& parts) {
     UI::Button* none = nullptr;
-    GameObject& barRow =
-        RowElement(world, upper, "UpperBonus", rowY(upperHeight, index), index, false, &none);
-    ++index;
+    GameObject& barRow = RowElement(world, upper, "UpperBonus", y, index, false, &none);
     UI::Text& barLabel = Label(world, barRow, "Label", {kLabelX, 0}, {kLabelWidth, kCell.y},
                                Localized("upperSection"), App::Theme::TextSize::Body, Colors::Ink);
     barLabel.Alignment = Engine::TextAlignment::Left;
-    UI::Button& upperTotalInfo = InfoSpot(barLabel);
+    UI::Button& info = InfoSpot(barLabel);
     for (int side = 0; side < 2; ++side) {
         const size_t s = Side(side);
         const std::string name = kSideName[s];
@@ -436,16 +418,20 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
     }
     parts.UpperBonusCard =
         &barRow.AddComponent<ScoreCard>(ScoreCategory::Undefined, ScoreCard::Parts{});
+    return info;
+}
 
-    GameObject& bonusRow =
-        RowElement(world, upper, "UpperTotal", rowY(upperHeight, index), index, false, &none);
-    ++index;
+/// The row that shows the bonus once a side earns it; returns its label's info spot.
+UI::Button& BuildBonusRow(Engine::World& world, GameObject& upper, float y, int index,
+                          ScoreTable::Parts& parts) {
+    UI::Button* none = nullptr;
+    GameObject& bonusRow = RowElement(world, upper, "UpperTotal", y, index, false, &none);
     ScoreCard::Parts bonusParts;
     UI::Text& bonusLabel = Label(world, bonusRow, "Label", {kLabelX, 0}, {kLabelWidth, kCell.y},
                                  Localized("bonus"), App::Theme::TextSize::Body, Colors::Ink);
     bonusLabel.Alignment = Engine::TextAlignment::Left;
     bonusParts.CategoryObject = &bonusLabel.GetGameObject();
-    UI::Button& bonusInfo = InfoSpot(bonusLabel);
+    UI::Button& info = InfoSpot(bonusLabel);
     for (int side = 0; side < 2; ++side) {
         const size_t s = Side(side);
         const std::string name = kSideName[s];
@@ -462,17 +448,27 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
                                       App::Theme::TextSize::Body, kSideColor[s]);
     }
     parts.UpperTotalCard = &bonusRow.AddComponent<ScoreCard>(ScoreCategory::Undefined, bonusParts);
+    return info;
+}
 
-    GameObject& lowerSection =
-        MakeElement(world, root, "LowerSection", {0, upperTop - upperHeight - lowerHeight * 0.5f},
-                    {kRowWidth, lowerHeight});
-    for (size_t i = 0; i < lower.size(); ++i) {
-        const int at = static_cast<int>(i);
+/// The upper rows, the bars and the bonus row; returns the two info spots, bars first.
+std::pair<UI::Button*, UI::Button*> BuildUpperSection(Engine::World& world, GameObject& upper,
+                                                      float upperHeight, YatzyType type,
+                                                      ScoreTable::Parts& parts) {
+    int index = 0;
+    for (ScoreCategory c : kUpper) {
         parts.ScoreCards.push_back(
-            &BuildRow(world, lowerSection, lower[i], type, rowY(lowerHeight, at), index + at));
+            &BuildRow(world, upper, c, type, RowY(upperHeight, index), index));
+        ++index;
     }
-    parts.Effect = &BuildScoreEffect(world, root);
-    ScoreTable& table = root.AddComponent<ScoreTable>(type, std::move(parts));
+    UI::Button& barsInfo = BuildBonusBars(world, upper, RowY(upperHeight, index), index, parts);
+    ++index;
+    UI::Button& bonusInfo = BuildBonusRow(world, upper, RowY(upperHeight, index), index, parts);
+    return {&barsInfo, &bonusInfo};
+}
+
+/// The two info spots of the upper section open their explanations.
+void WireInfoSpots(ScoreTable& table, UI::Button& upperTotalInfo, UI::Button& bonusInfo) {
     GameObject* upperTotalSpot = &upperTotalInfo.GetGameObject();
     upperTotalInfo.OnClick.AddListener(table, [upperTotalSpot] {
         if (App::InfoController* info = App::InfoController::Instance()) {
@@ -485,6 +481,46 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
             info->ShowBonusInfo(bonusSpot);
         }
     });
+}
+
+}  // namespace
+
+ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType type) {
+    const std::vector<ScoreCategory> lower = LowerRows(type);
+    const float upperHeight = (static_cast<float>(kUpper.size()) + 2.0f) * kRowHeight;
+    const float lowerHeight = static_cast<float>(lower.size()) * kRowHeight;
+    const float height = 2.0f * kPad + kHeader + upperHeight + lowerHeight;
+    GameObject& root =
+        MakeElement(world, parent, type == YatzyType::Yatzy ? "YatzyTable" : "YahtzeeTable", {0, 0},
+                    {kWidth, height});
+    App::SceneKit::AddFrame(root, App::Theme::Art::Card, App::Theme::Art::CardBorder, {1, 1, 1, 1})
+        .RaycastTarget = false;
+    App::SceneKit::AddShadow(world, root);
+
+    ScoreTable::Parts parts;
+    const float top = height * 0.5f - kPad;
+    BuildHeader(world, root, top, parts);
+
+    const float upperTop = top - kHeader;
+    GameObject& upper = MakeElement(world, root, "UpperSection", {0, upperTop - upperHeight * 0.5f},
+                                    {kRowWidth, upperHeight});
+    parts.UpperSection = &upper;
+    const auto [upperTotalInfo, bonusInfo] =
+        BuildUpperSection(world, upper, upperHeight, type, parts);
+
+    GameObject& lowerSection =
+        MakeElement(world, root, "LowerSection", {0, upperTop - upperHeight - lowerHeight * 0.5f},
+                    {kRowWidth, lowerHeight});
+    // The lower rows' stripes go on from the upper section's eight rows.
+    const int upperRows = static_cast<int>(kUpper.size()) + 2;
+    for (size_t i = 0; i < lower.size(); ++i) {
+        const int at = static_cast<int>(i);
+        parts.ScoreCards.push_back(
+            &BuildRow(world, lowerSection, lower[i], type, RowY(lowerHeight, at), upperRows + at));
+    }
+    parts.Effect = &BuildScoreEffect(world, root);
+    ScoreTable& table = root.AddComponent<ScoreTable>(type, std::move(parts));
+    WireInfoSpots(table, *upperTotalInfo, *bonusInfo);
     // Nothing to preview before the first roll.
     table.DisableAllScores();
     return table;

@@ -56,6 +56,16 @@ void WinLosePanel::OnDisable() {
 void WinLosePanel::Show(const MatchResult& result) {
     const bool versus = _mode == Save::PlayMode::Multi;
     Save::SaveGame* store = Save::SaveGame::Instance();
+    ShowSides(result, store, versus);
+    ShowOutcome(result);
+    if (_tutorial.IsTutorial()) {
+        LayOutForTutorial();
+    }
+    Enter();
+    ReportShown(result, store, versus);
+}
+
+void WinLosePanel::ShowSides(const MatchResult& result, Save::SaveGame* store, bool versus) {
     const bool tables = Configuration::Configs::Instance() != nullptr;
     if (store != nullptr) {
         const std::string name = App::ShownName(store->PlayerData().PlayerName);
@@ -96,7 +106,9 @@ void WinLosePanel::Show(const MatchResult& result) {
             _f.Target->String = std::to_string(result.Target);
         }
     }
+}
 
+void WinLosePanel::ShowOutcome(const MatchResult& result) {
     StopAnimations();
     SetShown(_f.WinText, result.Winner == 0);
     SetShown(_f.Congrats, result.Winner == 0);
@@ -125,36 +137,36 @@ void WinLosePanel::Show(const MatchResult& result) {
             .SetLoops(-1, Engine::LoopType::Restart);
         TurnLight();
     }
+}
 
-    if (_tutorial.IsTutorial()) {
-        for (Engine::GameObject* box : _f.TutorialHidden) {
-            SetShown(box, false);
-        }
-        if (_f.XpRect != nullptr) {
-            if (auto* rect = _f.XpRect->GetComponent<UI::RectTransform>()) {
-                rect->AnchoredPosition.x = 0.0f;
-            }
-        }
-        SetShown(_f.NewGameButton, false);
-        // With the target boxes gone the player's column stands alone: in the middle too.
-        for (Engine::GameObject* part :
-             {_f.Avatars[0].Tile != nullptr ? &_f.Avatars[0].Tile->GetGameObject() : nullptr,
-              _f.PlayerNames[0] != nullptr ? &_f.PlayerNames[0]->GetGameObject() : nullptr,
-              _f.ScoreTexts[0] != nullptr ? &_f.ScoreTexts[0]->GetGameObject() : nullptr}) {
-            if (auto* rect = part != nullptr ? part->GetComponent<UI::RectTransform>() : nullptr) {
-                rect->AnchoredPosition.x = 0.0f;
-            }
-        }
-        // The one way on stands in the middle, under the experience it centres with.
-        if (_f.MenuButton != nullptr) {
-            if (auto* rect = _f.MenuButton->GetGameObject().GetComponent<UI::RectTransform>()) {
-                rect->AnchoredPosition.x = 0.0f;
-            }
+void WinLosePanel::LayOutForTutorial() {
+    for (Engine::GameObject* box : _f.TutorialHidden) {
+        SetShown(box, false);
+    }
+    if (_f.XpRect != nullptr) {
+        if (auto* rect = _f.XpRect->GetComponent<UI::RectTransform>()) {
+            rect->AnchoredPosition.x = 0.0f;
         }
     }
+    SetShown(_f.NewGameButton, false);
+    // With the target boxes gone the player's column stands alone: in the middle too.
+    for (Engine::GameObject* part :
+         {_f.Avatars[0].Tile != nullptr ? &_f.Avatars[0].Tile->GetGameObject() : nullptr,
+          _f.PlayerNames[0] != nullptr ? &_f.PlayerNames[0]->GetGameObject() : nullptr,
+          _f.ScoreTexts[0] != nullptr ? &_f.ScoreTexts[0]->GetGameObject() : nullptr}) {
+        if (auto* rect = part != nullptr ? part->GetComponent<UI::RectTransform>() : nullptr) {
+            rect->AnchoredPosition.x = 0.0f;
+        }
+    }
+    // The one way on stands in the middle, under the experience it centres with.
+    if (_f.MenuButton != nullptr) {
+        if (auto* rect = _f.MenuButton->GetGameObject().GetComponent<UI::RectTransform>()) {
+            rect->AnchoredPosition.x = 0.0f;
+        }
+    }
+}
 
-    Enter();
-
+void WinLosePanel::ReportShown(const MatchResult& result, Save::SaveGame* store, bool versus) {
     const std::string playMode = versus ? "Multi" : "Solo";
     const std::string gameMode =
         store != nullptr && store->GameData().GameYatzyType == YatzyType::Yatzy ? "Yatzy"

@@ -11,6 +11,10 @@
 #include "engine/scene/World.h"
 #include "engine/tween/TweenManager.h"
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk {
 
 /// The end-of-match panel: the outcome with its bobbing win text and the turning light behind
@@ -69,6 +73,12 @@ protected:
     void OnDisable() override;
 
 private:
+    // The stages of `Show`, in its order.
+    void ShowSides(const MatchResult& result, Save::SaveGame* store, bool versus);
+    void ShowOutcome(const MatchResult& result);
+    void LayOutForTutorial();
+    void ReportShown(const MatchResult& result, Save::SaveGame* store, bool versus);
+
     void StopAnimations();
     void TurnLight();
 

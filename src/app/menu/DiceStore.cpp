@@ -103,7 +103,7 @@ void DiceStoreItem::SetUI(const Configuration::MarketDice& diceInfo) {
     if (DiceTextureController* textures = DiceTextureController::Instance()) {
         _parts.Image->SetTexture(textures->GetDiceTexture(diceInfo.DiceId));
     }
-    if (_state == State::None) {
+    if (_offer.State == State::None) {
         Log::Error("Dice state is None | SetUI");
         return;
     }
@@ -118,24 +118,9 @@ void DiceStoreItem::SetUI() {
 
 void DiceStoreItem::SetState() {
     Save::SaveGame* store = Save::SaveGame::Instance();
-    if (store == nullptr || !_diceInfo) {
-        _state = State::None;
-        return;
-    }
-    // A skin the record does not list yet (a catalogue grown after the record was made) is
-    // one the player does not own.
-    const Save::DiceData::DiceSave* dice = store->DiceData().GetDice(_diceInfo->DiceId);
-    if (dice != nullptr && dice->IsPurchased) {
-        _state = dice->IsUsing ? State::InUse : State::Usable;
-    } else if (store->PlayerData().Level < _diceInfo->UnlockLevel) {
-        _state = State::Locked;
-    } else if (_diceInfo->IsUnlockableAds &&
-               static_cast<double>(store->PlayerData().DiceAdsWatched) <
-                   _diceInfo->UnlockPrice.RawPrecision()) {
-        _state = State::PurchasableWithAds;
-    } else {
-        _state = State::Purchasable;
-    }
+    _offer = store != nullptr && _diceInfo
+                 ? DecideSkinOffer(*_diceInfo, store->DiceData(), store->PlayerData())
+                 : SkinOffer{};
 }
 
 void DiceStoreItem::ShowState() {
@@ -150,14 +135,14 @@ void DiceStoreItem::ShowState() {
     UI::Image& face = *_parts.BuyButtonImage;
     UI::Text& label = *_parts.ButtonText;
 
-    _parts.LockObject->SetActive(_state == State::Locked);
-    _parts.ActiveIcon->SetActive(_state == State::InUse);
-    _parts.AdObjects->SetActive(_state == State::PurchasableWithAds);
-    button.GetGameObject().SetActive(_state != State::Locked);
-    label.GetGameObject().SetActive(_state != State::PurchasableWithAds);
-    face.SetEnabled(_state != State::InUse);
+    _parts.LockObject->SetActive(_offer.State == State::Locked);
+    _parts.ActiveIcon->SetActive(_offer.State == State::InUse);
+    _parts.AdObjects->SetActive(_offer.State == State::PurchasableWithAds);
+    button.GetGameObject().SetActive(_offer.State != State::Locked);
+    label.GetGameObject().SetActive(_offer.State != State::PurchasableWithAds);
+    face.SetEnabled(_offer.State != State::InUse);
 
-    switch (_state) {
+    switch (_offer.State) {
         case State::InUse:
             button.Interactable = false;
             label.String = Upper("inUse");
@@ -172,9 +157,7 @@ void DiceStoreItem::ShowState() {
             break;
         case State::Purchasable: {
             const bool free = dice.UnlockPrice.RawExponent() == 0.0;
-            // An ad skin's price is its number of ads, never charged: gold does not gate it.
-            const bool affordable =
-                dice.IsUnlockableAds || player.Gold.CompareTo(dice.UnlockPrice) >= 0;
+            const bool affordable = _offer.Affordable;
             button.Interactable = affordable;
             label.String =
                 free ? SceneKit::Localized("free")
@@ -217,7 +200,7 @@ void DiceStoreItem::DiceButtonClicked() {
     if (store == nullptr || !_diceInfo) {
         return;
     }
-    switch (_state) {
+    switch (_offer.State) {
         case State::None:
             Log::Error("Dice state is None | DiceButtonClicked");
             return;
@@ -270,14 +253,17 @@ void DiceStoreItem::OnDicePurchased() {
         return;
     }
     Save::DiceData& record = store->DiceData();
-    const int32_t id = _diceInfo->DiceId;
-    // Bought before the record knew the skin: it joins the record, or the purchase and the
-    // selection would both miss it while the gold was still expected.
-    record.AddDice(id, _diceInfo->IsUnlockableAds);
+    if (DecidePurchase(*_diceInfo, record, store->PlayerData()) != PurchaseVerdict::Allowed) {
+        // The records moved while the question was up: nothing is bought, the entry shows why.
+        if (_store.ConfirmationPopup != nullptr) {
+            _store.ConfirmationPopup->Exit();
+        }
+        SetUI();
+        return;
+    }
     const int32_t previous = record.DiceInUse;
-    record.PurchaseDice(id, _diceInfo->UnlockPrice);
-    record.SelectDice(id);
-    DiceSelected().Emit(previous, id);
+    BuySkin(*_diceInfo, record);
+    DiceSelected().Emit(previous, _diceInfo->DiceId);
     SoundManager::PlayAudio(SoundManager::Audio::SelectDiceBuy);
     if (_store.ConfirmationPopup != nullptr) {
         _store.ConfirmationPopup->Exit();

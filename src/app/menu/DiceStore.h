@@ -7,6 +7,7 @@
 #include "app/ui/Popup.h"
 #include "core/config/DiceConfig.h"
 #include "core/signal/Signal.h"
+#include "core/store/DiceStoreRules.h"
 #include "engine/math/Math.h"
 
 namespace Tesk {
@@ -30,19 +31,12 @@ class DiceStore;
 
 /// One skin of the dice store: its name, a die in its colours, and a button whose meaning
 /// follows the skin's state (in use, use it, buy it, watch ads for it, or locked until a
-/// level). The state is worked out again from the records every time the entry is shown.
+/// level). The state is worked out again from the records every time the entry is shown, by
+/// the store's rule (`DecideSkinOffer`).
 class DiceStoreItem : public Engine::Component {
 public:
-    /// An entry's state; not the lock state of a die in the cup.
-    enum class DiceState : int32_t {
-        /// Never given by the state rule: an entry in it is an error.
-        None = 0,
-        InUse = 1,
-        Usable = 2,
-        Purchasable = 3,
-        PurchasableWithAds = 4,
-        Locked = 5,
-    };
+    /// An entry's state; `None` only for an entry without a skin or records.
+    using DiceState = SkinState;
 
     /// The entry's widgets, made by the store's entry builder.
     struct Parts {
@@ -83,7 +77,7 @@ public:
     int32_t DiceId() const { return _diceInfo ? _diceInfo->DiceId : -1; }
     /// The entry's height on screen.
     float Height() const;
-    DiceState State() const { return _state; }
+    DiceState State() const { return _offer.State; }
     bool IsAdDice() const { return _diceInfo && _diceInfo->IsUnlockableAds; }
     const Parts& GetParts() const { return _parts; }
 
@@ -94,7 +88,7 @@ private:
 
     DiceStore& _store;
     Parts _parts;
-    DiceState _state = DiceState::None;
+    SkinOffer _offer;
     std::optional<Configuration::MarketDice> _diceInfo;
 };
 

@@ -251,17 +251,6 @@ void MainMenuController::SettingsClicked() {
     }
 }
 
-void MainMenuController::MiniGameClicked(int32_t miniGameType) {
-    if (miniGameType < 1 || miniGameType > 3) {
-        Log::Warning("No mini-game of type " + std::to_string(miniGameType));
-        return;
-    }
-    if (References::MiniGameController() == nullptr) {
-        Log::Warning("This menu has no mini-game hub; mini-game " + std::to_string(miniGameType) +
-                     " cannot open");
-    }
-}
-
 void MainMenuController::WatchAndEarnClicked() {
     SendPair("watch_earn_clicked", "Watch_Earn_Clicked");
     if (AdReady()) {

@@ -94,8 +94,6 @@ public:
     void PlayButtonPressed(int32_t buttonType);
     void HowToPlayClicked();
     void SettingsClicked();
-    /// A mini-game button with its `MiniGameType` value.
-    void MiniGameClicked(int32_t miniGameType);
     /// The watch-and-earn request: shows the advertisement when one is ready, else "tryAgain"
     /// on the button for `kTryAgainSeconds`.
     void WatchAndEarnClicked();

@@ -289,10 +289,17 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
     rig.Bodies = std::make_unique<MatchDiceViews>(playerCup, opponentCup);
     rig.Hud = std::make_unique<TurnAwareHud>(hud, opponentCup);
     IRewardedAds* ads = AdsController::Instance();
-    GameController::Views views{
-        playerCup, opponentCup, *rig.Bodies, *rig.Hud,      yatzy,
-        yahtzee,   celebration, hud,         *rig.Tutorial, ads != nullptr ? *ads : rig.LocalAds,
-        *rig.Rolls};
+    GameController::Views views{.PlayerDice = playerCup,
+                                .OpponentDice = opponentCup,
+                                .Bodies = *rig.Bodies,
+                                .Hud = *rig.Hud,
+                                .YatzyTable = yatzy,
+                                .YahtzeeTable = yahtzee,
+                                .Celebration = celebration,
+                                .EndPanel = hud,
+                                .Tutorial = *rig.Tutorial,
+                                .Ads = ads != nullptr ? *ads : rig.LocalAds,
+                                .Rolls = *rig.Rolls};
     GameController& controller =
         world.CreateObject("GameController")
             .AddComponent<GameController>(views, MatchSettings{1.0f, DeveloperOptions::Keys});

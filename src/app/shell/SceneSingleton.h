@@ -1,48 +1,20 @@
 #pragma once
 
-#include <concepts>
-#include <string>
-#include <typeinfo>
-
-#include "core/log/Log.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 
 namespace Tesk {
 
-namespace Detail {
-/// The unqualified name of a type, as the log shows it ("CloudController").
-std::string ShortTypeName(const std::type_info& type);
-}  // namespace Detail
-
-/// Base of a scene component of which exactly one instance lives for the whole run and which
-/// any code reaches through `Instance`: the first one created registers itself and is kept
-/// across scene changes, later copies destroy their object at once, and when no scene holds
-/// one a temporary object is made for it. T derives from `SceneSingleton<T>` and sets itself
-/// up in `Init`, which runs once per instance; a T that overrides `Awake` calls this one first,
-/// and one that overrides `OnDestroy` calls this one last.
+/// Base of a scene component of which exactly one instance lives for the whole run: the first
+/// one created registers itself and is kept across scene changes, and later copies destroy
+/// their object at once. T derives from `SceneSingleton<T>` and sets itself up in `Init`,
+/// which runs once per instance; a T that overrides `Awake` calls this one first, and one that
+/// overrides `OnDestroy` calls this one last.
 ///
-/// Every run-long object of the app is one. Those built with start-up data (a folder, a
-/// manifest) cannot be made on demand: they offer `Registered()` as their `Instance()`.
+/// Every run-long object of the app is one. They are built with start-up data (a folder, a
+/// manifest), so none is made on demand: each offers `Registered()` as its `Instance()`.
 template <typename T>
 class SceneSingleton : public Engine::Component {
 public:
-    /// The registered instance; when there is none, an active one of the loaded scenes, or
-    /// else a new one on a temporary object of `world`.
-    static T& Instance(Engine::World& world) requires std::default_initializable<T> {
-        if (Registered() == nullptr) {
-            s_instance = world.FindObjectOfType<T>();
-            if (s_instance == nullptr) {
-                const std::string name = Detail::ShortTypeName(typeid(T));
-                Log::Info("No instance of " + name + ", a temporary one is created.");
-                // Created at run time, so its Awake registers it at once.
-                s_instance = &world.CreateObject("Temp Instance of " + name).AddComponent<T>();
-            }
-        }
-        s_instance->RunInitOnce();
-        return *s_instance;
-    }
-
     /// The registered instance, or none; never creates one.
     static T* Registered() {
         return s_instance != nullptr && !s_instance->IsDestroyed() ? s_instance : nullptr;

@@ -119,31 +119,6 @@ int32_t ScoreValidator::Evaluate(ScoreCategory category, const Counts& c, int32_
     return 0;
 }
 
-int32_t ScoreValidator::CheckDigits(const Keep& keep, int32_t digit) {
-    return CheckDigits(keep.Counts, digit);
-}
-int32_t ScoreValidator::CheckPairs(const Keep& keep, int32_t pairCount) {
-    return CheckPairs(keep.Counts, pairCount);
-}
-int32_t ScoreValidator::CheckOfAKind(const Keep& keep, int32_t count) {
-    return CheckOfAKind(keep.Counts, count, keep.SumOfAllDice(), Type);
-}
-int32_t ScoreValidator::CheckSmallStraight(const Keep& keep) {
-    return CheckSmallStraight(keep.Counts, Type);
-}
-int32_t ScoreValidator::CheckLargeStraight(const Keep& keep) {
-    return CheckLargeStraight(keep.Counts, Type);
-}
-int32_t ScoreValidator::CheckFullHouse(const Keep& keep) {
-    return CheckFullHouse(keep.Counts, Type);
-}
-int32_t ScoreValidator::CheckChance(const Keep& keep) {
-    return keep.SumOfAllDice();
-}
-int32_t ScoreValidator::CheckYatzy(const Keep& keep) {
-    return CheckYatzy(keep.Counts);
-}
-
 int32_t ScoreValidator::CategoryMaxScore(ScoreCategory category) {
     static constexpr int32_t kMax[15] = {5, 10, 15, 20, 25, 30, 12, 22, 18, 24, 15, 20, 28, 30, 50};
     const auto i = static_cast<int32_t>(category);

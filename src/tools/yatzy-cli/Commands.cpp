@@ -24,7 +24,6 @@
 #include "core/math/Random.h"
 #include "core/score/ExtraYatzyBonus.h"
 #include "core/score/ScoreSheet.h"
-#include "core/score/ScoreValidator.h"
 
 namespace YatzyCli {
 namespace {
@@ -119,7 +118,6 @@ int RunScore(std::span<const std::string_view> args, Io io) {
         return 0;
     }
     const YatzyType type = RequireVariant(options);
-    Tesk::ScoreValidator::Type = type;
     if (!options.positional.empty()) {
         io.out << ScoreLine(type, ParseDice(options.positional)) << '\n';
         return 0;
@@ -169,7 +167,6 @@ int RunDecide(std::span<const std::string_view> args, Io io) {
         throw UsageError("decide reads its positions from standard input");
     }
     const YatzyType type = RequireVariant(options);
-    Tesk::ScoreValidator::Type = type;
     Tesk::YatzyBot bot(type);
     BareCup cup;
     ForEachLine(io.in, io.out, [&](const std::string& line) {
@@ -246,7 +243,6 @@ int RunSimulate(std::span<const std::string_view> args, Io io) {
         seed = *parsed;
     }
 
-    Tesk::ScoreValidator::Type = type;
     Tesk::Random random(seed);
     Tesk::DiceRoller roller(random);
     Tesk::YatzyBot bot(type);

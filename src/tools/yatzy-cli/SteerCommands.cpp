@@ -21,7 +21,6 @@
 #include "core/math/Random.h"
 #include "core/score/ExtraYatzyBonus.h"
 #include "core/score/ScoreSheet.h"
-#include "core/score/ScoreValidator.h"
 
 namespace YatzyCli {
 namespace {
@@ -296,7 +295,6 @@ int RunSimulateVersus(std::span<const std::string_view> args, Io io) {
     request.seed = SeedOption(options);
     const int64_t games = CountOption(Require(options, "--games", "N"), "--games");
 
-    Tesk::ScoreValidator::Type = request.type;
     Tesk::Random random(request.seed);
     Tesk::DiceRoller roller(random);
     Tesk::YatzyBot bot(request.type);

@@ -315,7 +315,7 @@ TEST_F(AppCupView, TheHintGlowPulsesUntilStoppedAndThenFades) {
 
 /// The real cups under the match controller, the other screens stubbed: what the player's
 /// taps and the opponent's turn look like on the dice.
-class AppCupsInAMatch : public ::testing::Test {
+class AppCupsInAMatch : public ::testing::Test, protected Testing::StubMatchViews<> {
 protected:
     void Open() {
         Save::GameData& game = Save::SaveGame::Instance()->GameData();
@@ -335,11 +335,9 @@ protected:
             player.GetGameObject().GetComponent<UI::RectTransform>()->AnchoredPosition = {0, -500};
             opponent.GetGameObject().GetComponent<UI::RectTransform>()->AnchoredPosition = {0, 500};
             bodies = std::make_unique<MatchDiceViews>(player, opponent);
-            GameController::Views views{player,     opponent,     *bodies,     hud,
-                                        yatzyTable, yahtzeeTable, celebration, panel,
-                                        tutorial,   ads,          rolls};
             auto& controller =
-                world.CreateObject("GameController").AddComponent<GameController>(views, settings);
+                world.CreateObject("GameController")
+                    .AddComponent<GameController>(Views(player, opponent, *bodies), settings);
             player.Bind(controller.PlayerCup, controller.Lifetime());
         });
         w.LoadScene("2_Game");
@@ -349,16 +347,7 @@ protected:
     bool Visible(const std::string& path) { return harness.IsVisible("Canvas/" + path); }
     void Advance(float seconds) { harness.Advance(seconds, kFrame); }
 
-    Testing::MatchJournal journal;
-    Testing::StubHud hud{journal};
-    Testing::StubTable yatzyTable{journal, "yatzy"};
-    Testing::StubTable yahtzeeTable{journal, "yahtzee"};
-    Testing::StubCelebration celebration{journal};
-    Testing::StubPanel panel{journal};
-    Testing::StubTutorial tutorial;
-    Testing::StubAds ads{journal};
-    Testing::ScriptedRolls rolls{7};
-    Random delays{42};
+    /// The real cups' half of the views (the stand-ins' own dice stay unused).
     std::unique_ptr<MatchDiceViews> bodies;
     MatchSettings settings;
     Testing::LiveStore store;

@@ -306,9 +306,20 @@ struct StubMatchViews {
     ScriptedRolls rolls{7};
     Random delays{42};
 
-    GameController::Views Views() {
-        return {playerDice,  opponentDice, bodies,   hud, yatzyTable, yahtzeeTable,
-                celebration, panel,        tutorial, ads, rolls};
+    GameController::Views Views() { return Views(playerDice, opponentDice, bodies); }
+    /// The same stand-ins around other dice (the real cups, say).
+    GameController::Views Views(IDiceCupView& player, IDiceCupView& opponent, IMatchDice& dice) {
+        return {.PlayerDice = player,
+                .OpponentDice = opponent,
+                .Bodies = dice,
+                .Hud = hud,
+                .YatzyTable = yatzyTable,
+                .YahtzeeTable = yahtzeeTable,
+                .Celebration = celebration,
+                .EndPanel = panel,
+                .Tutorial = tutorial,
+                .Ads = ads,
+                .Rolls = rolls};
     }
 };
 

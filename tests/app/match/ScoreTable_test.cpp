@@ -10,7 +10,6 @@
 #include "app/match/ScoreEffect.h"
 #include "app/ui/SceneKit.h"
 #include "core/score/ScoreSheet.h"
-#include "core/score/ScoreValidator.h"
 #include "engine/animation/Animator.h"
 #include "engine/harness/Harness.h"
 #include "engine/scene/GameObject.h"
@@ -40,10 +39,7 @@ protected:
         chosen =
             ScoreCard::OnScoreChosen().Connect([this](ScoreCategory c) { Chosen.push_back(c); });
     }
-    ~ScoreTableTest() override {
-        ScoreValidator::Type = YatzyType::Yatzy;
-        LocalizationManager::Clear();
-    }
+    ~ScoreTableTest() override { LocalizationManager::Clear(); }
 
     ScoreTable& Table(YatzyType type) {
         for (ScoreTable* t : h.GetWorld().FindObjectsOfType<ScoreTable>(true)) {
@@ -57,7 +53,6 @@ protected:
     ScoreTable& Use(YatzyType type) {
         Table(YatzyType::Yatzy).SetShown(type == YatzyType::Yatzy);
         Table(YatzyType::Yahtzee).SetShown(type == YatzyType::Yahtzee);
-        ScoreValidator::Type = type;
         h.Step();
         return Table(type);
     }

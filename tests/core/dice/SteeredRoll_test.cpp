@@ -9,6 +9,7 @@
 #include "core/dice/SteerTargets.h"
 #include "core/prefs/Preferences.h"
 #include "core/save/SaveGame.h"
+#include "core/score/Keep.h"
 #include "core/score/ScoreSheet.h"
 #include "core/score/ScoreValidator.h"
 #include "support/DiceHelpers.h"
@@ -352,10 +353,8 @@ TEST(BestScoreListValuesTest, JudgesHeldDiceByTheSheetsVariant) {
 TEST(BestScoreListValuesTest, MatchesALiteralSearchOnRandomPositions) {
     Random random(77), positions(78);
     DiceRoller roller(random);
-    const YatzyType saved = ScoreValidator::Type;
     for (int round = 0; round < 300; ++round) {
         const auto type = round % 2 == 0 ? YatzyType::Yatzy : YatzyType::Yahtzee;
-        ScoreValidator::Type = type;
         ScoreSheet sheet(type);
         for (const SteerTarget& t : kSteerTargets) {
             if (BelongsTo(t.Category, type) && positions.Range(0, 3) == 0) {
@@ -389,15 +388,17 @@ TEST(BestScoreListValuesTest, MatchesALiteralSearchOnRandomPositions) {
                 trial.cup.Die[rolled[j]].Digit = values[j];
             }
             const Keep hand = Keep::Create(trial.cup);
+            const ScoreValidator::Counts& n = hand.Counts;
+            const int32_t sum = hand.SumOfAllDice();
             const std::pair<ScoreCategory, int32_t> checks[] = {
-                {ScoreCategory::OnePair, ScoreValidator::CheckPairs(hand, 1)},
-                {ScoreCategory::TwoPairs, ScoreValidator::CheckPairs(hand, 2)},
-                {ScoreCategory::ThreeOfAKind, ScoreValidator::CheckOfAKind(hand, 3)},
-                {ScoreCategory::FourOfAKind, ScoreValidator::CheckOfAKind(hand, 4)},
-                {ScoreCategory::FullHouse, ScoreValidator::CheckFullHouse(hand)},
-                {ScoreCategory::LargeStraight, ScoreValidator::CheckLargeStraight(hand)},
-                {ScoreCategory::SmallStraight, ScoreValidator::CheckSmallStraight(hand)},
-                {ScoreCategory::Yatzy, ScoreValidator::CheckYatzy(hand)},
+                {ScoreCategory::OnePair, ScoreValidator::CheckPairs(n, 1)},
+                {ScoreCategory::TwoPairs, ScoreValidator::CheckPairs(n, 2)},
+                {ScoreCategory::ThreeOfAKind, ScoreValidator::CheckOfAKind(n, 3, sum, type)},
+                {ScoreCategory::FourOfAKind, ScoreValidator::CheckOfAKind(n, 4, sum, type)},
+                {ScoreCategory::FullHouse, ScoreValidator::CheckFullHouse(n, type)},
+                {ScoreCategory::LargeStraight, ScoreValidator::CheckLargeStraight(n, type)},
+                {ScoreCategory::SmallStraight, ScoreValidator::CheckSmallStraight(n, type)},
+                {ScoreCategory::Yatzy, ScoreValidator::CheckYatzy(n)},
             };
             for (const auto& [category, score] : checks) {
                 if (score > 0 && !sheet.IsScoreRecorded(category)) {
@@ -411,7 +412,6 @@ TEST(BestScoreListValuesTest, MatchesALiteralSearchOnRandomPositions) {
                 << "round " << round << " " << CategoryName(t.Category);
         }
     }
-    ScoreValidator::Type = saved;
 }
 
 TEST(HocusPocusTest, KeepsHeldDiceAndDrawsTargetsByTheirTickets) {

@@ -28,7 +28,6 @@ void PrintTo(const ScoreCase& c, std::ostream* os) {
     }
 }
 
-// The process-wide `ScoreValidator::Type` is left at Yatzy: a sheet scores by its own variant.
 class CategoryScoreTest : public ::testing::TestWithParam<ScoreCase> {};
 
 TEST_P(CategoryScoreTest, ScoresEveryListedCategory) {
