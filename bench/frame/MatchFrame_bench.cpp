@@ -45,7 +45,8 @@ struct MatchScene {
         Save::SaveGame::SetInstance(&store);
         store.PlayerData().TutorialCompleted = true;
         store.GameData().PlayModeType = Save::PlayMode::Multi;
-        harness = Bench::StartScene(&canvas, router, context, "2_Game", App::BuildGameScene, false);
+        harness = Bench::StartScene(&canvas, router, context, &store, tables.get(), "2_Game",
+                                    App::BuildGameScene, false);
         harness->LoadScene("2_Game");
         for (int i = 0; i < 5; ++i) {
             Frame();

@@ -19,12 +19,16 @@ namespace Tesk::Bench {
 using SceneBuilder = void (*)(Engine::World&, App::AppContext&);
 
 /// The engine a frame benchmark's scene runs in, drawn by `renderer`: the shipped texts, the
-/// run's router in `context`, the texts' holder, the dice textures (and a ready test
-/// advertisement when `ads`), and `build` registered as the scene `name`, not yet loaded.
+/// run's router, `store` and `tables` in `context`, the texts' holder, the dice textures (and a
+/// ready test advertisement when `ads`), and `build` registered as the scene `name`, not yet
+/// loaded.
 inline std::unique_ptr<Engine::Harness> StartScene(Engine::IRenderer* renderer,
                                                    std::optional<App::SceneRouter>& router,
-                                                   App::AppContext& context, std::string name,
+                                                   App::AppContext& context, Save::SaveGame* store,
+                                                   Configuration::Configs* tables, std::string name,
                                                    SceneBuilder build, bool ads) {
+    context.Store = store;
+    context.Tables = tables;
     Engine::EngineOptions options;
     options.Renderer = renderer;
     options.TextResources = std::make_unique<Engine::FolderTextResources>(YATZY_SOURCE_ASSETS_DIR);

@@ -69,8 +69,9 @@ struct Records {
 
 /// A fresh run's menu scene, drawn once, with the store not yet opened.
 struct Menu {
-    explicit Menu(Engine::IRenderer* canvas) {
-        harness = Bench::StartScene(canvas, router, context, "1_Menu", App::BuildMenuScene, true);
+    Menu(Engine::IRenderer* canvas, Records& records) {
+        harness = Bench::StartScene(canvas, router, context, records.store.get(),
+                                    records.tables.get(), "1_Menu", App::BuildMenuScene, true);
         harness->LoadScene("1_Menu");
         for (int i = 0; i < 60; ++i) {
             Frame();
@@ -104,7 +105,7 @@ void OpenStores(benchmark::State& state, Engine::IRenderer* canvas, Present pres
     double opening = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto menu = std::make_unique<Menu>(canvas);
+        auto menu = std::make_unique<Menu>(canvas, records);
         state.ResumeTiming();
         const auto start = Clock::now();
         App::References::Store()->OpenDiceStore();

@@ -121,7 +121,8 @@ struct Start {
         Save::SaveGame::SetInstance(&store);
         store.PlayerData().TutorialCompleted = true;
         store.PlayerData().PlayerName = std::move(name);
-        harness = Bench::StartScene(&canvas, router, context, "1_Menu", App::BuildMenuScene, true);
+        harness = Bench::StartScene(&canvas, router, context, &store, tables.get(), "1_Menu",
+                                    App::BuildMenuScene, true);
     }
     ~Start() {
         harness.reset();

@@ -59,6 +59,8 @@ protected:
         Harness = std::make_unique<Engine::Harness>(std::move(options));
         Router.emplace(Harness->GetWorld());
         Context.Router = &*Router;
+        Context.Store = &Store;
+        Context.Tables = Tables.get();
         Harness->GetWorld()
             .CreateObject("Localization")
             .AddComponent<Localization::LocalizationHolder>();

@@ -28,10 +28,6 @@ namespace Colors = App::Theme::Colors;
 constexpr int kPlayer = 0;
 constexpr int kOpponent = 1;
 
-Save::SaveGame* Store() {
-    return Save::SaveGame::Instance();
-}
-
 /// The turn colour of each side: the player's blue, the opponent's red.
 Engine::Color TurnColor(int side) {
     return side == kPlayer ? Colors::Player : Colors::Opponent;
@@ -163,11 +159,11 @@ void ScoreUI::SetPlayerTurn(int player) {
 
 void ScoreUI::SetAvatars(int player) {
     Slot* slot = Find(player);
-    Save::SaveGame* store = Store();
-    if (slot == nullptr || store == nullptr || Configuration::Configs::Instance() == nullptr) {
+    Save::SaveGame* store = _context.Store;
+    if (slot == nullptr || store == nullptr || _context.Tables == nullptr) {
         return;
     }
-    const auto& profiles = Configuration::Configs::ProfileConfig();
+    const auto& profiles = _context.Tables->Profiles();
     std::string name;
     std::string picture;
     if (player == kPlayer) {
@@ -185,7 +181,7 @@ void ScoreUI::SetAvatars(int player) {
 }
 
 void ScoreUI::SetRewardText() {
-    Save::SaveGame* store = Store();
+    Save::SaveGame* store = _context.Store;
     if (_rewardText == nullptr || store == nullptr) {
         return;
     }
@@ -205,12 +201,12 @@ void SoundButton::Awake() {
 }
 
 void SoundButton::SetButton() {
-    Save::SaveGame* store = Store();
+    Save::SaveGame* store = _context.Store;
     _image.Sprite = store == nullptr || store->SettingsData().IsIngameSoundOn() ? kOn : kOff;
 }
 
 void SoundButton::ToggleSound() {
-    Save::SaveGame* store = Store();
+    Save::SaveGame* store = _context.Store;
     if (store == nullptr) {
         return;
     }
@@ -219,8 +215,8 @@ void SoundButton::ToggleSound() {
 }
 
 void MatchHud::Awake() {
-    const bool versus =
-        Store() != nullptr && Store()->GameData().PlayModeType == Save::PlayMode::Multi;
+    const bool versus = _context.Store != nullptr &&
+                        _context.Store->GameData().PlayModeType == Save::PlayMode::Multi;
     _scoreUI = versus ? _parts.MultiScoreUI : _parts.SoloScoreUI;
     _winLosePanel = versus ? _parts.WinLosePanelMulti : _parts.WinLosePanelSolo;
     if (_parts.LeavePopup != nullptr) {
@@ -287,13 +283,12 @@ void MatchHud::Start() {
 }
 
 void MatchHud::DrawOpponent() {
-    Save::SaveGame* store = Store();
-    if (store == nullptr || Configuration::Configs::Instance() == nullptr) {
+    Save::SaveGame* store = _context.Store;
+    if (store == nullptr || _context.Tables == nullptr) {
         return;
     }
-    RecordOpponent(
-        Tesk::DrawOpponent(Configuration::Configs::ProfileConfig(), GetEngine().GetRandom()),
-        store->GameData());
+    RecordOpponent(Tesk::DrawOpponent(_context.Tables->Profiles(), GetEngine().GetRandom()),
+                   store->GameData());
 }
 
 void MatchHud::BackWithNothingOpen() {
@@ -421,7 +416,8 @@ void MatchHud::ShowLeavePopUp() {
         return;
     }
     SoundManager::PlayAudio(SoundManager::Audio::ExitButton);
-    const std::string bet = Store() != nullptr ? Store()->GameData().Bet.ToString() : "0";
+    const std::string bet =
+        _context.Store != nullptr ? _context.Store->GameData().Bet.ToString() : "0";
     _parts.LeavePopup->SetTexts(Localized("warning"),
                                 Localization::FormatText(Localized("leaveMessage"), {bet}));
     _parts.LeavePopup->Enter();
@@ -437,7 +433,7 @@ void MatchHud::Leave() {
     auto& analytics = Analytics::AnalyticsSink::Current();
     analytics.SendCustomEvent("game_leave", "", "", Analytics::kNoDouble, Analytics::kNoInt);
     analytics.SendDesignEvent("GameLeave", -1.0f);
-    if (Save::SaveGame* store = Store()) {
+    if (Save::SaveGame* store = _context.Store) {
         store->PlayerData().CompleteTutorial();
     }
     _context.Router->Load(App::SceneId::Menu);
@@ -475,7 +471,7 @@ ScoreUI::Slot MakeSlot(Engine::World& world, Engine::GameObject& panel, const st
 }
 
 ScoreUI& MakeScorePanel(Engine::World& world, Engine::GameObject& hud, const std::string& name,
-                        bool versus) {
+                        bool versus, App::AppContext& context) {
     Engine::GameObject& panel = MakeElement(world, hud, name, {0, -330}, {1020, 230});
     AnchorTop(panel);
     AddFrame(panel, App::Theme::Art::Card, App::Theme::Art::CardBorder, {1, 1, 1, 1});
@@ -496,11 +492,12 @@ ScoreUI& MakeScorePanel(Engine::World& world, Engine::GameObject& hud, const std
                           App::Theme::TextSize::Title);
     }
     reward->Color = Colors::Ink;
-    return panel.AddComponent<ScoreUI>(std::move(slots), reward);
+    return panel.AddComponent<ScoreUI>(std::move(slots), reward, context);
 }
 
 // The top bar: the way out on the left, the rest beside it.
-void BuildTopBar(Engine::World& world, Engine::GameObject& hud, MatchHud::Parts& parts) {
+void BuildTopBar(Engine::World& world, Engine::GameObject& hud, MatchHud::Parts& parts,
+                 App::AppContext& context) {
     const float y = -110.0f;
     const Engine::Vec2 size{236, App::Theme::Touch::MinimumSide};
     auto top = [&](const char* name, const char* key, float x, App::SceneKit::ButtonRole role) {
@@ -518,7 +515,7 @@ void BuildTopBar(Engine::World& world, Engine::GameObject& hud, MatchHud::Parts&
         MakeElement(world, parts.SoundButton->GetGameObject(), "Icon", {0, 6}, {84, 84});
     UI::Image& iconImage = AddImage(icon, SoundButton::kOn);
     iconImage.RaycastTarget = false;
-    parts.SoundButton->GetGameObject().AddComponent<SoundButton>(iconImage);
+    parts.SoundButton->GetGameObject().AddComponent<SoundButton>(iconImage, context);
 }
 
 // The roll button's letters, each its own text so each can shake on its own, set where they
@@ -591,11 +588,11 @@ MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const 
                         IEndPanel& soloPanel, IEndPanel& multiPanel, App::AppContext& context) {
     Engine::GameObject& hud = MakeStretched(world, canvas, "Hud");
     MatchHud::Parts parts;
-    parts.SoloScoreUI = &MakeScorePanel(world, hud, "SoloScore", false);
-    parts.MultiScoreUI = &MakeScorePanel(world, hud, "MultiScore", true);
+    parts.SoloScoreUI = &MakeScorePanel(world, hud, "SoloScore", false, context);
+    parts.MultiScoreUI = &MakeScorePanel(world, hud, "MultiScore", true, context);
     parts.WinLosePanelSolo = &soloPanel;
     parts.WinLosePanelMulti = &multiPanel;
-    BuildTopBar(world, hud, parts);
+    BuildTopBar(world, hud, parts, context);
     BuildRollButton(world, hud, parts);
     BuildLeavePopup(world, canvas, parts);
     return hud.AddComponent<MatchHud>(std::move(parts), tutorial, context);

@@ -51,8 +51,8 @@ public:
         UI::Image* TurnImage = nullptr;
         AvatarView Avatar;
     };
-    ScoreUI(std::vector<Slot> slots, UI::Text* rewardText)
-        : _slots(std::move(slots)), _rewardText(rewardText) {}
+    ScoreUI(std::vector<Slot> slots, UI::Text* rewardText, App::AppContext& context)
+        : _slots(std::move(slots)), _rewardText(rewardText), _context(context) {}
 
     void SetScoreText(int player, int32_t score);
     /// Writes "+{0}"; a bonus of 0 shows nothing.
@@ -71,6 +71,7 @@ private:
 
     std::vector<Slot> _slots;
     UI::Text* _rewardText;
+    App::AppContext& _context;
 };
 
 /// The in-match sound switch: on while music or sound effects are on.
@@ -79,7 +80,7 @@ public:
     static constexpr const char* kOn = "match/sound_on";
     static constexpr const char* kOff = "match/sound_off";
 
-    explicit SoundButton(UI::Image& icon) : _image(icon) {}
+    SoundButton(UI::Image& icon, App::AppContext& context) : _image(icon), _context(context) {}
     void SetButton();
     /// Either on: both off. Both off: sound effects on, music stays off.
     void ToggleSound();
@@ -89,6 +90,7 @@ protected:
 
 private:
     UI::Image& _image;
+    App::AppContext& _context;
 };
 
 /// The head-up display the match controller drives: the roll button with its count, its two

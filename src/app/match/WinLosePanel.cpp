@@ -55,26 +55,24 @@ void WinLosePanel::OnDisable() {
 
 void WinLosePanel::Show(const MatchResult& result) {
     const bool versus = _mode == Save::PlayMode::Multi;
-    Save::SaveGame* store = Save::SaveGame::Instance();
-    ShowSides(result, store, versus);
+    ShowSides(result, _context.Store, versus);
     ShowOutcome(result);
     if (_tutorial.IsTutorial()) {
         LayOutForTutorial();
     }
     Enter();
-    ReportShown(result, store, versus);
+    ReportShown(result, _context.Store, versus);
 }
 
 void WinLosePanel::ShowSides(const MatchResult& result, Save::SaveGame* store, bool versus) {
-    const bool tables = Configuration::Configs::Instance() != nullptr;
+    const Configuration::Configs* tables = _context.Tables;
     if (store != nullptr) {
         const std::string name = App::ShownName(store->PlayerData().PlayerName);
         if (_f.PlayerNames[0] != nullptr) {
             _f.PlayerNames[0]->String = name;
         }
         if (tables) {
-            _f.Avatars[0].Show(Configuration::Configs::ProfileConfig().GetProfilSprite(
-                                   store->PlayerData().AvatarIndex),
+            _f.Avatars[0].Show(tables->Profiles().GetProfilSprite(store->PlayerData().AvatarIndex),
                                name, GetEngine().GetRenderer());
         }
     }
@@ -89,8 +87,8 @@ void WinLosePanel::ShowSides(const MatchResult& result, Save::SaveGame* store, b
                 _f.PlayerNames[1]->String = name;
             }
             if (tables) {
-                _f.Avatars[1].Show(Configuration::Configs::ProfileConfig().GetSpriteAtIndex(
-                                       game.OpponentAvatarIndex, game.OpponentMale),
+                _f.Avatars[1].Show(tables->Profiles().GetSpriteAtIndex(game.OpponentAvatarIndex,
+                                                                       game.OpponentMale),
                                    name, GetEngine().GetRenderer());
             }
         }

@@ -55,7 +55,7 @@ TutorialController* TutorialController::Instance() {
 
 void TutorialController::Awake() {
     s_instance = this;
-    Save::SaveGame* store = Save::SaveGame::Instance();
+    Save::SaveGame* store = _context.Store;
     const bool completed = store != nullptr && store->PlayerData().TutorialCompleted;
     _isTutorial = _tutorialEnabled && !completed && Prepare();
     if (_isTutorial && store != nullptr) {
@@ -118,7 +118,7 @@ void TutorialController::SetTutorial() {
     if (!_isTutorial || _running || _ended) {
         return;
     }
-    Save::SaveGame* store = Save::SaveGame::Instance();
+    Save::SaveGame* store = _context.Store;
     if (store != nullptr && !store->PlayerData().TutorialCompleted) {
         store->PlayerData().SetName("Player" +
                                     std::to_string(GetEngine().GetRandom().Range(1, 1000)));
@@ -397,7 +397,7 @@ void TutorialController::OpenWannaPlay() {
 }
 
 void TutorialController::CompleteTutorial() {
-    if (Save::SaveGame* store = Save::SaveGame::Instance()) {
+    if (Save::SaveGame* store = _context.Store) {
         store->PlayerData().CompleteTutorial();
     }
 }

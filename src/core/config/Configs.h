@@ -30,6 +30,14 @@ public:
     /// The avatar lists of the current instance.
     static const Configuration::ProfileConfig& ProfileConfig();
 
+    /// This instance's room table, as the run's context hands it out.
+    const Configuration::RoomConfig& Rooms() const { return _roomConfig; }
+    /// This instance's dice catalogue; writable only so that the save store can sort it.
+    Configuration::DiceConfig& Dice() { return _diceConfig; }
+    const Configuration::DiceConfig& Dice() const { return _diceConfig; }
+    /// This instance's avatar lists.
+    const Configuration::ProfileConfig& Profiles() const { return _profileConfig; }
+
 private:
     static Configs& Current();
 

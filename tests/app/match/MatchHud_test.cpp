@@ -57,6 +57,7 @@ protected:
         if (tables) {
             Tables = std::make_unique<Configuration::Configs>(std::move(tables).Value());
             Configuration::Configs::Register(*Tables);
+            Ctx.Context.Tables = Tables.get();
         }
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H.Step(kStep);
@@ -106,7 +107,7 @@ protected:
     WinLosePanel* Multi = nullptr;
     YatzyCelebration* Celebration = nullptr;
     Engine::Harness H{Testing::PhoneWith(4096)};
-    Testing::TestContext Ctx{H.GetWorld()};
+    Testing::TestContext Ctx{H.GetWorld(), &Store.Store()};
 };
 
 TEST_F(MatchHudTest, RollButtonComesBackWithItsCountOnlyWhileRollsRemain) {

@@ -10,10 +10,15 @@
 namespace Tesk::Testing {
 
 /// A run's context as a test makes it: its own router over the test's world, the engine's
-/// clock and hand-over queue, and whichever other parts the test gives (none by default).
+/// clock and hand-over queue, the test's store and tables when it gives them, and whichever
+/// other parts the test sets.
 class TestContext {
 public:
-    explicit TestContext(Engine::World& world) : _world(world) {
+    explicit TestContext(Engine::World& world, Save::SaveGame* store = nullptr,
+                         Configuration::Configs* tables = nullptr)
+        : _world(world) {
+        Context.Store = store;
+        Context.Tables = tables;
         NewRun();
         Context.Clock = &world.GetEngine().GetWallClock();
         Context.MainThread = world.GetEngine().GetMainThreadQueue().get();

@@ -87,7 +87,7 @@ protected:
         Engine::EngineOptions options = Testing::PhoneWith(4096);
         options.TextResources = std::make_unique<ScriptResources>(std::move(script));
         H.emplace(std::move(options));
-        Ctx.emplace(H->GetWorld());
+        Ctx.emplace(H->GetWorld(), &Store.Store());
         H->GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H->GetWorld().RegisterScene("0_SplashScreen", [](Engine::World&) {});
         H->GetWorld().RegisterScene("2_Game",
