@@ -45,15 +45,15 @@ Signal<>& GameController::OnPlayerChooseScore() {
     return signal;
 }
 
-GameController::GameController(Views views, MatchSettings settings)
+GameController::GameController(Views views, MatchSettings settings, Save::SaveGame* store)
     : PlayerCup(views.PlayerDice),
       OpponentCup(views.OpponentDice),
       BetweenRollsTime(settings.BetweenRollsTime),
       _views(views),
-      _settings(settings) {}
+      _settings(settings),
+      _store(store) {}
 
 void GameController::Awake() {
-    _store = Save::SaveGame::Instance();
     auto hintsOn = [this] { return _store == nullptr || _store->PlayerData().HintsEnabled; };
     PlayerCup.HintsEnabled = hintsOn;
     OpponentCup.HintsEnabled = hintsOn;

@@ -73,7 +73,10 @@ public:
         IRollSource& Rolls;
     };
 
-    explicit GameController(Views views, MatchSettings settings = {});
+    /// Plays the match `store`'s game record sets up, and settles it into its records (a match
+    /// of the records' defaults, settled nowhere, without one).
+    explicit GameController(Views views, MatchSettings settings = {},
+                            Save::SaveGame* store = nullptr);
 
     DiceCup PlayerCup;
     DiceCup OpponentCup;

@@ -302,7 +302,8 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
                                 .Rolls = *rig.Rolls};
     GameController& controller =
         world.CreateObject("GameController")
-            .AddComponent<GameController>(views, MatchSettings{1.0f, DeveloperOptions::Keys});
+            .AddComponent<GameController>(views, MatchSettings{1.0f, DeveloperOptions::Keys},
+                                          context.Store);
     rig.Controller = &controller;
     rig.Tables = {&yatzy, &yahtzee};
     GameObject& ring = MakeStretched(world, *rig.Areas.TableArea, "KeyFocus");

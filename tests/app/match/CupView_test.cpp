@@ -335,9 +335,9 @@ protected:
             player.GetGameObject().GetComponent<UI::RectTransform>()->AnchoredPosition = {0, -500};
             opponent.GetGameObject().GetComponent<UI::RectTransform>()->AnchoredPosition = {0, 500};
             bodies = std::make_unique<MatchDiceViews>(player, opponent);
-            auto& controller =
-                world.CreateObject("GameController")
-                    .AddComponent<GameController>(Views(player, opponent, *bodies), settings);
+            auto& controller = world.CreateObject("GameController")
+                                   .AddComponent<GameController>(Views(player, opponent, *bodies),
+                                                                 settings, &store.Store());
             player.Bind(controller.PlayerCup, controller.Lifetime());
         });
         w.LoadScene("2_Game");

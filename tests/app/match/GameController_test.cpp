@@ -56,7 +56,8 @@ protected:
                 .AddComponent<SoundManager>(SoundManager::ClipCounts{}, &store.Store());
         }
         h.GetWorld().RegisterScene("2_Game", [this](Engine::World& world) {
-            world.CreateObject("GameController").AddComponent<GameController>(Views(), settings);
+            world.CreateObject("GameController")
+                .AddComponent<GameController>(Views(), settings, &store.Store());
         });
         h.GetWorld().LoadScene("2_Game");
         h.Step(kFrame);

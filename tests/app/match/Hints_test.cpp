@@ -99,7 +99,7 @@ protected:
             MatchSettings settings;
             settings.Delays = &delays;
             auto& controller = world.CreateObject("GameController")
-                                   .AddComponent<GameController>(Views(), settings);
+                                   .AddComponent<GameController>(Views(), settings, &store.Store());
             world.CreateObject("HintController")
                 .AddComponent<HintController>(controller, views, tutorial, &store.Store());
         });
