@@ -64,9 +64,8 @@ void ScoreCard::OnDisable() {
     SetScore0Alpha1();
 }
 
-bool ScoreCard::HintsOn() {
-    Save::SaveGame* store = Save::SaveGame::Instance();
-    return store == nullptr || store->PlayerData().HintsEnabled;
+bool ScoreCard::HintsOn() const {
+    return Store == nullptr || Store->PlayerData().HintsEnabled;
 }
 
 void ScoreCard::StopFade() {

@@ -9,6 +9,10 @@
 #include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk::UI {
 class Button;
 class Image;
@@ -45,6 +49,9 @@ public:
     };
 
     ScoreCard(ScoreCategory category, const Parts& parts);
+
+    /// Whose player record's hints switch the row's hint light follows (on without one).
+    const Save::SaveGame* Store = nullptr;
 
     ScoreCategory Category = ScoreCategory::Undefined;
     Engine::GameObject* CategoryObject = nullptr;
@@ -83,7 +90,7 @@ public:
     void OnDisable() override;
 
 private:
-    static bool HintsOn();
+    bool HintsOn() const;
     void StopFade();
 
     UI::Image* _opponentPressed = nullptr;

@@ -485,7 +485,8 @@ void WireInfoSpots(ScoreTable& table, UI::Button& upperTotalInfo, UI::Button& bo
 
 }  // namespace
 
-ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType type) {
+ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType type,
+                            const Save::SaveGame* store) {
     const std::vector<ScoreCategory> lower = LowerRows(type);
     const float upperHeight = (static_cast<float>(kUpper.size()) + 2.0f) * kRowHeight;
     const float lowerHeight = static_cast<float>(lower.size()) * kRowHeight;
@@ -520,6 +521,9 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
     }
     parts.Effect = &BuildScoreEffect(world, root);
     ScoreTable& table = root.AddComponent<ScoreTable>(type, std::move(parts));
+    for (ScoreCard* card : root.GetComponentsInChildren<ScoreCard>(true)) {
+        card->Store = store;
+    }
     WireInfoSpots(table, *upperTotalInfo, *bonusInfo);
     // Nothing to preview before the first roll.
     table.DisableAllScores();

@@ -9,6 +9,10 @@
 #include "core/score/ScoreCategory.h"
 #include "engine/scene/Component.h"
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk::UI {
 class Image;
 class Text;
@@ -88,6 +92,7 @@ private:
 
 /// Builds the table of `type` under `parent`: a card on the felt named "YatzyTable" or
 /// "YahtzeeTable", centred in its parent, shown. The scene places and shows one of the two.
-ScoreTable& BuildScoreTable(Engine::World& world, Engine::GameObject& parent, YatzyType type);
+ScoreTable& BuildScoreTable(Engine::World& world, Engine::GameObject& parent, YatzyType type,
+                            const Save::SaveGame* store = nullptr);
 
 }  // namespace Tesk

@@ -254,8 +254,10 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
     // Back to front: the table, the player's dice, the opponent's dice in their place in its
     // turn, then the HUD, whose panels and questions draw on layers of their own.
     rig.Areas.TableArea = &Area(world, canvas, "TableArea", 1200.0f);
-    ScoreTable& yatzy = BuildScoreTable(world, *rig.Areas.TableArea, YatzyType::Yatzy);
-    ScoreTable& yahtzee = BuildScoreTable(world, *rig.Areas.TableArea, YatzyType::Yahtzee);
+    ScoreTable& yatzy =
+        BuildScoreTable(world, *rig.Areas.TableArea, YatzyType::Yatzy, context.Store);
+    ScoreTable& yahtzee =
+        BuildScoreTable(world, *rig.Areas.TableArea, YatzyType::Yahtzee, context.Store);
     rig.Areas.PlayerCupArea = &Area(world, canvas, "PlayerDice", 420.0f);
     rig.Areas.PlayerCupArea->GetTransform().LocalScale = Engine::Vec3(0.88f, 0.88f, 1.0f);
     CupView& playerCup = BuildCup(world, *rig.Areas.PlayerCupArea, 0);
