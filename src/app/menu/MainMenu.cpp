@@ -9,6 +9,7 @@
 #include "app/menu/PlaySetup.h"
 #include "app/menu/Profile.h"
 #include "app/menu/References.h"
+#include "app/minigames/MiniGameController.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/SceneRouter.h"
 #include "app/shell/SoundManager.h"
@@ -256,10 +257,12 @@ void MainMenuController::MiniGameClicked(int32_t miniGameType) {
         Log::Warning("No mini-game of type " + std::to_string(miniGameType));
         return;
     }
-    if (References::MiniGameController() == nullptr) {
+    if (_f.MiniGames == nullptr) {
         Log::Warning("This menu has no mini-game hub; mini-game " + std::to_string(miniGameType) +
                      " cannot open");
+        return;
     }
+    _f.MiniGames->Open(static_cast<MiniGameType>(miniGameType));
 }
 
 void MainMenuController::WatchAndEarnClicked() {
@@ -471,6 +474,7 @@ void BuildMainMenu(Engine::World& world, MenuLayout& layout) {
     fields.PopUpGoldText = watch.GoldText;
     fields.MenuGoldText = menuReward;
     fields.NoGold = &noGold;
+    fields.MiniGames = layout.MiniGames;
     auto& menu = world.CreateObject("MainMenu").AddComponent<MainMenuController>(fields);
 
     watch.Panel->CloseOnBack();

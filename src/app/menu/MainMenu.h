@@ -14,6 +14,8 @@ class GameObject;
 
 namespace Tesk::App {
 
+class MiniGameController;
+
 /// The minimum bet of the room stored in the game record: what the menu's gold offers are
 /// measured in. An index outside the room table (an old save, a shortened table) is read as
 /// the nearest room with a warning; 0 without a save store or tables.
@@ -83,6 +85,8 @@ public:
         /// The reward shown on the menu's own watch-and-earn button.
         UI::Text* MenuGoldText = nullptr;
         NoGoldPopup* NoGold = nullptr;
+        /// The menu's mini-game hub.
+        MiniGameController* MiniGames = nullptr;
         /// The run's context.
         AppContext* Context = nullptr;
     };
@@ -94,7 +98,7 @@ public:
     void PlayButtonPressed(int32_t buttonType);
     void HowToPlayClicked();
     void SettingsClicked();
-    /// A mini-game button with its `MiniGameType` value.
+    /// A mini-game button with its `MiniGameType` value: opens that game in the hub.
     void MiniGameClicked(int32_t miniGameType);
     /// The watch-and-earn request: shows the advertisement when one is ready, else "tryAgain"
     /// on the button for `kTryAgainSeconds`.
