@@ -18,23 +18,40 @@
 #include "core/config/Configs.h"
 #include "core/log/Log.h"
 #include "engine/Engine.h"
+#include "services/cloud/GamesService.h"
 #include "services/localization/LocalizationHolder.h"
+#include "services/notifications/Notifications.h"
+#include "services/remoteconfig/CountryLookup.h"
+#include "services/remoteconfig/RemoteConfig.h"
 
 namespace Tesk::App {
 namespace {
 
-/// Owns the run's context and its router on the first run-long object, so both outlive every
-/// component that borrows them (a scene's objects go before the kept ones, and every kept
-/// component's teardown runs before any is freed).
+/// The platform services the game runs without today, owned by the run.
+struct StandIns {
+    explicit StandIns(Engine::MainThreadQueue& mainThread)
+        : Games(mainThread), RemoteConfig(mainThread), Country(mainThread) {}
+
+    Cloud::OfflineGamesService Games;
+    Notifications::NoNotifications Notifications;
+    RemoteConfig::NoRemoteConfig RemoteConfig;
+    RemoteConfig::OfflineCountryLookup Country;
+};
+
+/// Owns the run's context, its router and the services' stand-ins on the first run-long
+/// object, so all outlive every component that borrows them (a scene's objects go before the
+/// kept ones, and every kept component's teardown runs before any is freed).
 class AppHost : public Engine::Component {
 public:
-    explicit AppHost(Engine::World& world) : _router(world) {
+    explicit AppHost(Engine::World& world)
+        : Services(*world.GetEngine().GetMainThreadQueue()), _router(world) {
         Context.Router = &_router;
         Context.Clock = &world.GetEngine().GetWallClock();
         Context.MainThread = world.GetEngine().GetMainThreadQueue().get();
     }
 
     AppContext Context;
+    StandIns Services;
 
 protected:
     // The kept objects go in the order they were made, this one first: the rest find the
@@ -124,8 +141,13 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     context.Sound = &CreateRunLong<SoundManager>(world, "SoundManager",
                                                  ClipCountsIn(options.SoundsDir), context.Store);
     // The cloud copy and the two analytics senders take their places here, as they arrive.
+    context.Games = &host.Services.Games;
     context.Ads = &CreateRunLong<AdsController>(world, "AdsController", options.TestAds);
-    // The notifications and the country check follow, in that order, as they arrive.
+    // The notifications, the remote configuration and the country check follow, in that
+    // order, as they arrive.
+    context.Notifications = &host.Services.Notifications;
+    context.RemoteConfig = &host.Services.RemoteConfig;
+    context.Country = &host.Services.Country;
     // The dice textures read the catalogue the store has just sorted.
     CreateRunLong<DiceTextureController>(world, "DiceTextureController");
     CreateRunLong<AssetLoader>(world, "AssetLoader",

@@ -13,6 +13,10 @@ namespace Tesk::Analytics {
 class IAnalyticsSink;
 }
 
+namespace Tesk::Cloud {
+class IGamesService;
+}
+
 namespace Tesk::Engine {
 class MainThreadQueue;
 class WallClock;
@@ -21,6 +25,15 @@ class WallClock;
 namespace Tesk::Localization {
 class LocalizationManager;
 }
+
+namespace Tesk::Notifications {
+class INotifications;
+}
+
+namespace Tesk::RemoteConfig {
+class ICountryLookup;
+class IRemoteConfig;
+}  // namespace Tesk::RemoteConfig
 
 namespace Tesk::Save {
 class SaveGame;
@@ -32,7 +45,8 @@ class SceneRouter;
 
 /// The run's shared parts, made once by start-up and handed to every scene builder and
 /// run-long component instead of being looked up in registries. Start-up fills it in its
-/// order (tables, texts, the store, sound, ads), so a part is set before anything made after
+/// order (tables, texts, the store, sound, the games service, ads, notifications, the remote
+/// configuration and the country check), so a part is set before anything made after
 /// it reads it; scenes are built only once all are set. Tests make their own
 /// (`Testing::TestContext`). Every part is borrowed: its owner outlives the context's users.
 struct AppContext {
@@ -45,8 +59,16 @@ struct AppContext {
     /// The text tables.
     Localization::LocalizationManager* Texts = nullptr;
     SoundManager* Sound = nullptr;
+    /// The games service the cloud copy of the save goes through (offline today).
+    Cloud::IGamesService* Games = nullptr;
     /// Rewarded advertisements.
     AdsController* Ads = nullptr;
+    /// Local notifications (none are scheduled today).
+    Notifications::INotifications* Notifications = nullptr;
+    /// The remote configuration (no remote values today: every key reads its default).
+    RemoteConfig::IRemoteConfig* RemoteConfig = nullptr;
+    /// Where the player is (offline today: the look-up fails).
+    RemoteConfig::ICountryLookup* Country = nullptr;
     /// Where analytics events go.
     Analytics::IAnalyticsSink* Analytics = nullptr;
     /// The one way between scenes.

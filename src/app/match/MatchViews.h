@@ -5,10 +5,10 @@
 #include <functional>
 #include <optional>
 
-#include "app/shell/RewardedAds.h"
 #include "core/match/MatchResult.h"
 #include "core/score/ScoreCategory.h"
 #include "engine/math/Math.h"
+#include "services/ads/RewardedAds.h"
 
 namespace Tesk::Save {
 class SaveGame;

@@ -7,6 +7,7 @@
 
 #include "app/menu/MenuParts.h"
 #include "app/menu/MiniGameButtons.h"
+#include "app/minigames/MiniGameController.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
@@ -291,6 +292,7 @@ void BuildHourlyGift(Engine::World& world, MenuLayout& layout) {
     auto& gift = element.AddComponent<HourlyGiftButton>(std::move(view));
     button.OnClick.AddListener(gift, [&gift] { gift.Claim(); });
 
+    BuildMiniGameHub(world, layout);
     BuildMiniGameButtons(world, layout);
 }
 

@@ -8,6 +8,7 @@ class World;
 namespace Tesk::App {
 
 struct AppContext;
+class MiniGameController;
 class OverlayStack;
 
 /// Where each part of the menu lives. The canvas is 1080 wide and 1920 to 2520 high: the top
@@ -42,6 +43,8 @@ struct MenuLayout {
     Engine::GameObject* Popups = nullptr;
     /// The menu's overlay stack, on `Popups`: what is open over the menu, and the back key.
     OverlayStack* Overlays = nullptr;
+    /// The mini-game hub, once the mini-game part is built: what the mini-game buttons open.
+    MiniGameController* MiniGames = nullptr;
 };
 
 /// The menu's event system, canvas, `References` and empty slots, as the menu scene lays them
@@ -52,7 +55,7 @@ MenuLayout LayOutMenu(Engine::World& world, AppContext& context);
 void BuildProfile(Engine::World& world, MenuLayout& layout);
 /// The dice store and its confirmation.
 void BuildDiceStore(Engine::World& world, MenuLayout& layout);
-/// The hourly gift and the mini-game buttons (with their card until the hub exists).
+/// The hourly gift, the mini-game hub (`app/minigames`) and the mini-game buttons.
 void BuildHourlyGift(Engine::World& world, MenuLayout& layout);
 /// The room list and the two play popups.
 void BuildPlaySetup(Engine::World& world, MenuLayout& layout);

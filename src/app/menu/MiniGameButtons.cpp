@@ -4,15 +4,15 @@
 #include <cmath>
 
 #include "app/menu/MenuParts.h"
-#include "app/menu/References.h"
+#include "app/minigames/MiniGameController.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
+#include "core/minigames/MiniGames.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace Tesk::App {
@@ -24,26 +24,6 @@ namespace Colors = Theme::Colors;
 Save::MinigameData* Tickets() {
     Save::SaveGame* store = Save::SaveGame::Instance();
     return store != nullptr ? &store->MiniGameData() : nullptr;
-}
-
-/// The record's cooldown of a game: when its last play was and how long the refill takes.
-struct Cooldown {
-    double LastPlay = 0.0;
-    double Seconds = 0.0;
-};
-
-Cooldown CooldownOf(const Save::MinigameData& data, MiniGameType type) {
-    switch (type) {
-        case MiniGameType::Spin:
-            return {data.LastSpinTime, 21600.0};
-        case MiniGameType::Scratch:
-            return {data.LastScratchTime, 21600.0};
-        case MiniGameType::SevenUp:
-            return {data.LastSevenUpTime, 9000.0};
-        case MiniGameType::None:
-            break;
-    }
-    return {};
 }
 
 Signal<>* TicketEventOf(MiniGameType type) {
@@ -146,7 +126,7 @@ void MiniGameButton::SetButton() {
     SetShown(_notifBG, false);
     if (_type == MiniGameType::None) {
         SetCDText("");
-    } else if (References::MiniGameController() == nullptr && IsActiveAndEnabled()) {
+    } else if (IsActiveAndEnabled()) {
         _countdown = StartCoroutine(CountDownFromRecord());
     }
 }
@@ -157,9 +137,8 @@ Engine::Task MiniGameButton::CountDownFromRecord() {
         if (data == nullptr) {
             co_return;
         }
-        const Cooldown cooldown = CooldownOf(*data, _type);
         const double now = GetEngine().GetWallClock().Now();
-        SetCDText(ConvertToTimerFormat(cooldown.LastPlay + cooldown.Seconds - now));
+        SetCDText(ConvertToTimerFormat(MiniGames::StatusOf(*data, _type).SecondsUntilRefill(now)));
         co_await Engine::WaitForSecondsRealtime(1.0f);
     }
 }
@@ -200,11 +179,7 @@ void MiniGameButton::ResetAnimation() {
 }
 
 void MiniGameButtons::MiniGameClicked(MiniGameType type) {
-    if (MiniGameHub* hub = References::MiniGameController(); hub != nullptr && OpenInHub) {
-        OpenInHub(*hub, type);
-        return;
-    }
-    _comingSoon.Enter();
+    _hub.Open(type);
 }
 
 MiniGameButton* MiniGameButtons::ButtonOf(MiniGameType type) const {
@@ -272,25 +247,6 @@ MiniGameButton& MakeMiniGameButton(Engine::World& world, Engine::GameObject& slo
     return element.AddComponent<MiniGameButton>(entry.Type, view);
 }
 
-UI::Popup& MakeComingSoonCard(Engine::World& world, MenuLayout& layout) {
-    using namespace SceneKit;
-    UI::Popup& card = MakeQuestionPopup(world, *layout.Popups, "ComingSoonPopup");
-    card.SetTexts(Localized("comingSoon"), Localized("comingSoonMessage"))
-        .SetPositiveButtonTexts(Localized("ok"))
-        .SetPositiveButtonListener([&card] { card.Exit(); });
-    const UI::Popup::Parts& parts = card.GetParts();
-    if (parts.ButtonNegative != nullptr) {
-        parts.ButtonNegative->GetGameObject().SetActive(false);
-    }
-    if (parts.ButtonPositive != nullptr) {
-        parts.ButtonPositive->GetGameObject()
-            .GetComponent<UI::RectTransform>()
-            ->AnchoredPosition.x = 0.0f;
-    }
-    card.CloseOnBack();
-    return card;
-}
-
 }  // namespace
 
 MiniGameButtons& BuildMiniGameButtons(Engine::World& world, MenuLayout& layout) {
@@ -299,8 +255,7 @@ MiniGameButtons& BuildMiniGameButtons(Engine::World& world, MenuLayout& layout) 
         const float x = (static_cast<float>(i) - 1.0f) * 350.0f;
         buttons[i] = &MakeMiniGameButton(world, *layout.MiniGameSlot, kEntries[i], x);
     }
-    UI::Popup& card = MakeComingSoonCard(world, layout);
-    auto& row = layout.MiniGameSlot->AddComponent<MiniGameButtons>(buttons, card);
+    auto& row = layout.MiniGameSlot->AddComponent<MiniGameButtons>(buttons, *layout.MiniGames);
     for (MiniGameButton* button : buttons) {
         const MiniGameType type = button->Type();
         button->GetGameObject().GetComponent<UI::Button>()->OnClick.AddListener(

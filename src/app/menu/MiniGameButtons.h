@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 
 #include "core/save/SaveEnums.h"
@@ -11,18 +10,18 @@
 #include "engine/tween/TweenManager.h"
 
 namespace Tesk::UI {
-class Popup;
 class Text;
-}  // namespace Tesk::UI
+}
 
 namespace Tesk::App {
 
-class MiniGameHub;
+class MiniGameController;
 struct MenuLayout;
 
 /// One mini-game's entry button on the main menu. With free tickets it breathes and shows
 /// "ready" with the ticket count in its badge; without, it shows the time until the tickets
-/// refill. It follows its game's ticket event while shown.
+/// refill, counted down once a second from the ticket record. It follows its game's ticket
+/// event while shown.
 class MiniGameButton : public Engine::Component {
 public:
     static constexpr float kBreatheScale[2] = {1.05f, 0.95f};
@@ -45,7 +44,7 @@ public:
 
     /// Refreshes the button from its game's ticket count.
     void SetButton();
-    /// Writes the countdown text (the hub feeds it once a second while it runs).
+    /// Writes the countdown text.
     void SetCDText(const std::string& text);
     /// Shows the ticket count in the badge.
     void SetNotifText();
@@ -67,7 +66,7 @@ protected:
     void OnDestroy() override;
 
 private:
-    /// Without the hub nothing feeds the countdown: it is read from the ticket record.
+    /// The time until the refill, read from the ticket record once a second.
     Engine::Task CountDownFromRecord();
 
     MiniGameType _type;
@@ -85,18 +84,13 @@ private:
     Engine::CoroutineHandle _countdown{};
 };
 
-/// The row of the three mini-game buttons and, until the mini-game hub exists, the card that
-/// a tap opens to say the games are on their way.
+/// The row of the three mini-game buttons; a tap opens its game in the menu's hub.
 class MiniGameButtons : public Engine::Component {
 public:
-    /// How a tap reaches the hub once the scene has one (`References::MiniGameController()`);
-    /// the hub's part of the menu sets it. Without it a tap opens the coming-soon card.
-    std::function<void(MiniGameHub&, MiniGameType)> OpenInHub;
+    MiniGameButtons(std::array<MiniGameButton*, 3> buttons, MiniGameController& hub)
+        : _buttons(buttons), _hub(hub) {}
 
-    MiniGameButtons(std::array<MiniGameButton*, 3> buttons, UI::Popup& comingSoon)
-        : _buttons(buttons), _comingSoon(comingSoon) {}
-
-    /// A button's tap: opens its game.
+    /// A button's tap: opens its game in the hub.
     void MiniGameClicked(MiniGameType type);
     /// The menu button of `type`; none for `None`.
     MiniGameButton* ButtonOf(MiniGameType type) const;
@@ -107,10 +101,11 @@ public:
 
 private:
     std::array<MiniGameButton*, 3> _buttons;
-    UI::Popup& _comingSoon;
+    MiniGameController& _hub;
 };
 
-/// Builds the three buttons into the menu's mini-game slot and the coming-soon card.
+/// Builds the three buttons into the menu's mini-game slot, opening their games in the menu's
+/// hub (`layout.MiniGames`, built before them).
 MiniGameButtons& BuildMiniGameButtons(Engine::World& world, MenuLayout& layout);
 
 }  // namespace Tesk::App

@@ -25,7 +25,6 @@ class DiceStore;
 class StatsController;
 class SettingsPopup;
 class RulesScreen;
-class MiniGameHub;
 
 /// The menu scene's shared objects, reachable from every menu component while the scene
 /// lives. It is created before anything else of the menu, so it is registered before any
@@ -42,7 +41,6 @@ public:
 
     static PlayPopup* SoloPlayPopup() { return Get(&References::_soloPlayPopup); }
     static PlayPopup* MultiPlayPopup() { return Get(&References::_multiPlayPopup); }
-    static MiniGameHub* MiniGameController() { return Get(&References::_miniGames); }
     static RoomsController* Rooms() { return Get(&References::_rooms); }
     static RulesScreen* Rules() { return Get(&References::_rules); }
     static DiceStore* Store() { return Get(&References::_diceStore); }
@@ -61,7 +59,6 @@ public:
 
     PlayPopup* _soloPlayPopup = nullptr;
     PlayPopup* _multiPlayPopup = nullptr;
-    MiniGameHub* _miniGames = nullptr;
     RoomsController* _rooms = nullptr;
     RulesScreen* _rules = nullptr;
     DiceStore* _diceStore = nullptr;

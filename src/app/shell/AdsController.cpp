@@ -17,15 +17,40 @@ Signal<>& AdsController::EnableButtons() {
     return signal;
 }
 
-void AdsController::Init() {
-    if (_testAds) {
-        _loaded = true;
-        _videoLoaded = true;
+AdsController::AdsController(bool testAds) {
+    if (testAds) {
+        auto testAd = std::make_unique<Ads::TestRewardedAd>();
+        _testAd = testAd.get();
+        _service = std::move(testAd);
+    } else {
+        _service = std::make_unique<Ads::NoRewardedAds>();
     }
 }
 
+void AdsController::Init() {
+    _events[0] = _service->Loaded.Connect([this] { _videoLoaded = true; });
+    _events[1] = _service->Opening.Connect([this] {
+        _showing = true;
+        if (_testAd != nullptr) {
+            SetOverlayShown(true);
+            Invoke(&AdsController::EndTestAd, kTestAdSeconds);
+        }
+    });
+    _events[2] = _service->RewardEarned.Connect([this] { _videoWatched = true; });
+    _events[3] = _service->Closed.Connect([this] {
+        _showing = false;
+        if (_testAd != nullptr) {
+            SetOverlayShown(false);
+        }
+        // The next advertisement is asked for as soon as this one has closed.
+        _service->Load();
+    });
+    _service->Initialize();
+    _service->Load();
+}
+
 bool AdsController::IsRewardedLoaded() const {
-    return _loaded && !_showing;
+    return _service->IsLoaded() && !_showing;
 }
 
 void AdsController::ShowRewarded(std::function<void()> callback) {
@@ -33,19 +58,11 @@ void AdsController::ShowRewarded(std::function<void()> callback) {
         return;
     }
     RewardedWatched = std::move(callback);
-    _showing = true;
-    _loaded = false;
-    SetOverlayShown(true);
-    Invoke(&AdsController::EndTestAd, kTestAdSeconds);
+    _service->Show();
 }
 
 void AdsController::EndTestAd() {
-    _showing = false;
-    SetOverlayShown(false);
-    _videoWatched = true;
-    // The next advertisement is asked for as soon as the reward is earned.
-    _loaded = true;
-    _videoLoaded = true;
+    _testAd->Finish();
 }
 
 void AdsController::Update() {
@@ -63,11 +80,9 @@ void AdsController::Update() {
 
 void AdsController::OnDisable() {
     // An advertisement cut short pays nothing.
-    if (_showing) {
+    if (_showing && _testAd != nullptr) {
         CancelInvoke();
-        _showing = false;
-        _loaded = _testAds;
-        SetOverlayShown(false);
+        _testAd->Abort();
     }
 }
 

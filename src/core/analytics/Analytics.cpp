@@ -5,22 +5,6 @@
 namespace Tesk::Analytics {
 namespace {
 
-class DroppingSink final : public IAnalyticsSink {
-public:
-    void SendCustomEvent(std::string_view, std::string_view, std::string_view, double,
-                         int32_t) override {}
-    void SendMoneyEarnEvent(ItemTypes, Currency, double) override {}
-    void SendMoneySpendEvent(ItemTypes, Currency, double) override {}
-    void SendDesignEvent(std::string_view, float) override {}
-    void SendResourcesEvent(ResourceFlow, std::string_view, float, std::string_view,
-                            std::string_view) override {}
-    void SendCustomEventParam(std::string_view, const CustomParams&) override {}
-    void SendDesignEvent(std::string_view, const std::vector<std::string>&,
-                         const std::vector<std::string>&) override {}
-    void SendProgressionEvent(std::string_view, std::string_view, std::string_view,
-                              std::string_view, int32_t) override {}
-};
-
 IAnalyticsSink*& Registered() {
     static IAnalyticsSink* sink = nullptr;
     return sink;
@@ -48,7 +32,7 @@ void AnalyticsSink::Register(IAnalyticsSink* sink) {
 }
 
 IAnalyticsSink& AnalyticsSink::Current() {
-    static DroppingSink dropping;
+    static NullAnalyticsSink dropping;
     IAnalyticsSink* sink = Registered();
     return sink != nullptr ? *sink : dropping;
 }

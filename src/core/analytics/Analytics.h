@@ -75,6 +75,24 @@ public:
                                       int32_t score) = 0;
 };
 
+/// Drops every event: what `AnalyticsSink::Current` gives with none registered, and the
+/// app's stand-in until the senders arrive (services/analytics).
+class NullAnalyticsSink final : public IAnalyticsSink {
+public:
+    void SendCustomEvent(std::string_view, std::string_view, std::string_view, double,
+                         int32_t) override {}
+    void SendMoneyEarnEvent(ItemTypes, Currency, double) override {}
+    void SendMoneySpendEvent(ItemTypes, Currency, double) override {}
+    void SendDesignEvent(std::string_view, float) override {}
+    void SendResourcesEvent(ResourceFlow, std::string_view, float, std::string_view,
+                            std::string_view) override {}
+    void SendCustomEventParam(std::string_view, const CustomParams&) override {}
+    void SendDesignEvent(std::string_view, const std::vector<std::string>&,
+                         const std::vector<std::string>&) override {}
+    void SendProgressionEvent(std::string_view, std::string_view, std::string_view,
+                              std::string_view, int32_t) override {}
+};
+
 /// The sink that records report to; none registered means events go nowhere.
 class AnalyticsSink {
 public:
