@@ -80,12 +80,12 @@ SoundManager::ClipCounts ClipCountsIn(const std::filesystem::path& soundsDir) {
 
 /// Where the loader finds each item: "dice/skin_<id>", "rooms/room_<id>", "minigames/<game>"
 /// under the art folder. Read after the store has sorted the dice catalogue.
-AssetLoader::Setup LoaderSetup() {
+AssetLoader::Setup LoaderSetup(const Configuration::Configs* tables) {
     AssetLoader::Setup setup;
-    if (Configuration::Configs::Instance() == nullptr) {
+    if (tables == nullptr) {
         return setup;
     }
-    for (const Configuration::MarketDice& dice : Configuration::Configs::DiceConfig().MarketDices) {
+    for (const Configuration::MarketDice& dice : tables->Dice().MarketDices) {
         if (dice.DiceId < 0) {
             continue;
         }
@@ -95,7 +95,7 @@ AssetLoader::Setup LoaderSetup() {
         }
         setup.DiceTextures[id].Address = "dice/skin_" + std::to_string(dice.DiceId);
     }
-    for (const Configuration::Room& room : Configuration::Configs::RoomConfig().Rooms) {
+    for (const Configuration::Room& room : tables->Rooms().Rooms) {
         setup.RoomBgs.push_back({"rooms/room_" + std::to_string(room.RoomId)});
     }
     setup.Scratch.Address = "minigames/scratch";
@@ -137,7 +137,8 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
                    "): progress will not be kept");
         ShowStorageNotice(world);
     }
-    context.Store = CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir).Store();
+    context.Store =
+        CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir, context.Tables).Store();
     context.Sound = &CreateRunLong<SoundManager>(world, "SoundManager",
                                                  ClipCountsIn(options.SoundsDir), context.Store);
     // The cloud copy and the two analytics senders take their places here, as they arrive.
@@ -152,7 +153,7 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     CreateRunLong<DiceTextureController>(world, "DiceTextureController");
     CreateRunLong<AssetLoader>(world, "AssetLoader",
                                std::make_unique<FileAssetCatalogue>(options.AssetsDir / "art"),
-                               LoaderSetup());
+                               LoaderSetup(context.Tables));
 
     world.LoadScene(kSplashSceneName);
     return context;

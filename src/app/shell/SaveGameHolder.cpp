@@ -19,9 +19,7 @@ void SaveGameHolder::Init() {
     }
     Save::FileManager::SetPersistentDataPath(_dataDir);
     _preferences = &PreferencesFile(_dataDir / "prefs.json");
-    Configuration::DiceConfig& dice = Configuration::Configs::Instance() != nullptr
-                                          ? Configuration::Configs::DiceConfig()
-                                          : _noDice;
+    Configuration::DiceConfig& dice = _tables != nullptr ? _tables->Dice() : _noDice;
     _catalogue = std::make_unique<Save::CatalogueOfConfig>(dice);
     _store = std::make_unique<Save::SaveGame>(*_preferences, *_catalogue);
     Save::SaveGame::SetInstance(_store.get());

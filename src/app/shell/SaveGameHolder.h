@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/shell/SceneSingleton.h"
+#include "core/config/Configs.h"
 #include "core/config/DiceConfig.h"
 #include "core/prefs/Preferences.h"
 #include "core/save/CatalogueOfConfig.h"
@@ -23,7 +24,10 @@ namespace Tesk::App {
 /// A later copy destroys itself.
 class SaveGameHolder : public SceneSingleton<SaveGameHolder> {
 public:
-    explicit SaveGameHolder(std::filesystem::path dataDir) : _dataDir(std::move(dataDir)) {}
+    /// The store sorts and repairs the dice record by `tables`' catalogue (an empty one without
+    /// tables).
+    explicit SaveGameHolder(std::filesystem::path dataDir, Configuration::Configs* tables = nullptr)
+        : _dataDir(std::move(dataDir)), _tables(tables) {}
 
     /// The run's holder, or none.
     static SaveGameHolder* Instance() { return Registered(); }
@@ -43,6 +47,7 @@ private:
     IPreferences& PreferencesFile(const std::filesystem::path& file);
 
     std::filesystem::path _dataDir;
+    Configuration::Configs* _tables;
     std::unique_ptr<JsonFilePreferences> _ownPreferences;
     IPreferences* _preferences = nullptr;
     // Stands in for the catalogue when no tables are registered, so the store still repairs.
