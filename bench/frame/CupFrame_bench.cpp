@@ -53,7 +53,8 @@ struct TwoCups {
         options.Renderer = &canvas;
         harness = std::make_unique<Engine::Harness>(std::move(options));
         Engine::World& world = harness->GetWorld();
-        world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
+        world.CreateObject("DiceTextureController")
+            .AddComponent<DiceTextureController>(tables.get());
         Engine::GameObject& root = App::SceneKit::MakeCanvas(world);
         for (int side = 0; side < 2; ++side) {
             CupView& view = BuildCup(world, root, side);

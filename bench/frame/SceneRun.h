@@ -40,7 +40,7 @@ inline std::unique_ptr<Engine::Harness> StartScene(Engine::IRenderer* renderer,
     if (ads) {
         world.CreateObject("AdsController").AddComponent<AdsController>(true);
     }
-    world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
+    world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>(tables);
     world.RegisterScene(std::move(name),
                         [build, &context](Engine::World& w) { build(w, context); });
     return harness;

@@ -150,7 +150,7 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     context.RemoteConfig = &host.Services.RemoteConfig;
     context.Country = &host.Services.Country;
     // The dice textures read the catalogue the store has just sorted.
-    CreateRunLong<DiceTextureController>(world, "DiceTextureController");
+    CreateRunLong<DiceTextureController>(world, "DiceTextureController", context.Tables);
     CreateRunLong<AssetLoader>(world, "AssetLoader",
                                std::make_unique<FileAssetCatalogue>(options.AssetsDir / "art"),
                                LoaderSetup(context.Tables));

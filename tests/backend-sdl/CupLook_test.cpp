@@ -59,7 +59,8 @@ protected:
 
     void RollHoldAndDraw() {
         Engine::World& world = Harness->GetWorld();
-        world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
+        world.CreateObject("DiceTextureController")
+            .AddComponent<DiceTextureController>(Tables.get());
         Engine::GameObject& canvas = App::SceneKit::MakeCanvas(world);
         CupView& view = BuildCup(world, canvas, 0);
         view.GetGameObject().GetComponent<UI::RectTransform>()->AnchoredPosition =

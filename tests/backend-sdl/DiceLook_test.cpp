@@ -50,8 +50,8 @@ protected:
         root.AddComponent<UI::RectTransform>().Stretch();
         Engine::GameObject& cup = world.CreateObject("Cup", &root);
         cup.AddComponent<UI::RectTransform>().SizeDelta = {700.0f, 440.0f};
-        auto& textures =
-            world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
+        auto& textures = world.CreateObject("DiceTextureController")
+                             .AddComponent<DiceTextureController>(Tables.get());
         for (int i = 0; i < kDice; ++i) {
             Engine::GameObject& body = world.CreateObject("Die" + std::to_string(i), &cup);
             body.GetTransform().LocalPosition = Engine::Vec3(Offset(i), 0.0f);

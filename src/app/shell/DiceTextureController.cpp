@@ -173,11 +173,11 @@ void DiceTextureController::Init() {
     defaultTexture = Make(kCell * 3, kCell * 2, Engine::MakeDieAtlas(kCell, ToDieColors({})));
     _lockLight = Make(kLockLightPixels, kLockLightPixels, PaintLockLight(kLockLightPixels));
     _shadow = Make(64, 64, PaintShadow(64));
-    if (Configuration::Configs::Instance() == nullptr) {
+    if (_tables == nullptr) {
         return;
     }
     // Slots are indexed by id; an id the catalogue skips keeps an empty slot.
-    for (const Configuration::MarketDice& dice : Configuration::Configs::DiceConfig().MarketDices) {
+    for (const Configuration::MarketDice& dice : _tables->Dice().MarketDices) {
         if (dice.DiceId < 0) {
             continue;
         }

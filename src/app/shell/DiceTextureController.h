@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/shell/SceneSingleton.h"
+#include "core/config/Configs.h"
 #include "core/config/DiceConfig.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
@@ -28,6 +29,10 @@ public:
     /// with a gap, and its padlock badge sits over the die's upper right corner. Drawn above
     /// the body, centred on it.
     static constexpr float kLockLightScale = 1.36f;
+
+    /// Paints the skins of `tables`' dice catalogue (only the default die without tables).
+    explicit DiceTextureController(const Configuration::Configs* tables = nullptr)
+        : _tables(tables) {}
 
     /// The run's controller, or none.
     static DiceTextureController* Instance() { return Registered(); }
@@ -59,6 +64,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    const Configuration::Configs* _tables;
     struct Skin {
         std::optional<Configuration::DiceColors> Colors;
         Engine::TextureId Texture = 0;

@@ -66,7 +66,8 @@ protected:
         Engine::World& w = harness.GetWorld();
         w.CreateObject("SoundManager")
             .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3}, &store.Store());
-        w.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
+        w.CreateObject("DiceTextureController")
+            .AddComponent<DiceTextureController>(catalogue.get());
         Engine::GameObject& canvas = App::SceneKit::MakeCanvas(w);
         App::SceneKit::MakeEventSystem(w);
         for (int side = 0; side < 2; ++side) {

@@ -72,7 +72,8 @@ protected:
         Engine::World& world = H.GetWorld();
         world.CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         world.CreateObject("AdsController").AddComponent<AdsController>(adsReady);
-        world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>();
+        world.CreateObject("DiceTextureController")
+            .AddComponent<DiceTextureController>(configs.get());
         world.CreateObject("SoundManager")
             .AddComponent<SoundManager>(SoundManager::ClipCounts{3, 4, 4, 3}, store.get());
         world.RegisterScene("1_Menu", [this](Engine::World& w) { App::BuildMenuScene(w, Ctx); });

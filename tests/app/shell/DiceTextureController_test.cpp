@@ -41,9 +41,10 @@ protected:
         if (withCatalogue) {
             Configuration::Configs::Register(*configs);
         }
-        controller = &harness.GetWorld()
-                          .CreateObject("DiceTextureController")
-                          .AddComponent<DiceTextureController>();
+        controller =
+            &harness.GetWorld()
+                 .CreateObject("DiceTextureController")
+                 .AddComponent<DiceTextureController>(withCatalogue ? configs.get() : nullptr);
     }
     const Engine::NullRenderer& Renderer() {
         return dynamic_cast<const Engine::NullRenderer&>(harness.GetEngine().GetRenderer());
