@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <optional>
 #include <string>
 
 #include "app/AppContext.h"
@@ -16,33 +17,53 @@
 #include "app/shell/SoundManifest.h"
 #include "app/shell/StorageNotice.h"
 #include "core/config/Configs.h"
+#include "core/events/GameEvents.h"
 #include "core/log/Log.h"
 #include "engine/Engine.h"
+#include "services/analytics/AnalyticsReporter.h"
 #include "services/localization/LocalizationHolder.h"
 
 namespace Tesk::App {
 namespace {
 
-/// Owns the run's context and its router on the first run-long object, so both outlive every
-/// component that borrows them (a scene's objects go before the kept ones, and every kept
-/// component's teardown runs before any is freed).
+/// Owns the run's context, its router and its event bus on the first run-long object, so they
+/// outlive every component that borrows them (a scene's objects go before the kept ones, and
+/// every kept component's teardown runs before any is freed).
 class AppHost : public Engine::Component {
 public:
     explicit AppHost(Engine::World& world) : _router(world) {
         Context.Router = &_router;
         Context.Clock = &world.GetEngine().GetWallClock();
         Context.MainThread = world.GetEngine().GetMainThreadQueue().get();
+        Context.Events = &_events;
     }
 
     AppContext Context;
 
+    /// Reports the run's events to the context's analytics sink, when it has one (without
+    /// one, as long as no sender is there, they go nowhere).
+    void StartReporting() {
+        if (Context.Analytics != nullptr) {
+            _reporter.emplace(_events, *Context.Analytics);
+        }
+    }
+
 protected:
     // The kept objects go in the order they were made, this one first: the rest find the
-    // parts gone, as they would find no store, rather than parts being torn down.
-    void OnDestroy() override { Context = AppContext{.Router = &_router}; }
+    // parts gone, as they would find no store, rather than parts being torn down. The store
+    // outlives the bus, so its records stop raising on it first.
+    void OnDestroy() override {
+        if (Context.Store != nullptr) {
+            Context.Store->SetEvents(nullptr);
+        }
+        _reporter.reset();
+        Context = AppContext{.Router = &_router};
+    }
 
 private:
     SceneRouter _router;
+    Events::EventBus _events;
+    std::optional<Analytics::AnalyticsReporter> _reporter;
 };
 
 /// Creates one run-long object; its component keeps it across scene changes.
@@ -121,9 +142,13 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
         ShowStorageNotice(world);
     }
     context.Store = CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir).Store();
+    if (context.Store != nullptr) {
+        context.Store->SetEvents(context.Events);
+    }
     context.Sound =
         &CreateRunLong<SoundManager>(world, "SoundManager", ClipCountsIn(options.SoundsDir));
     // The cloud copy and the two analytics senders take their places here, as they arrive.
+    host.StartReporting();
     context.Ads = &CreateRunLong<AdsController>(world, "AdsController", options.TestAds);
     // The notifications and the country check follow, in that order, as they arrive.
     // The dice textures read the catalogue the store has just sorted.

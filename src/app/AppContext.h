@@ -13,6 +13,10 @@ namespace Tesk::Analytics {
 class IAnalyticsSink;
 }
 
+namespace Tesk::Events {
+class EventBus;
+}
+
 namespace Tesk::Engine {
 class MainThreadQueue;
 class WallClock;
@@ -47,7 +51,9 @@ struct AppContext {
     SoundManager* Sound = nullptr;
     /// Rewarded advertisements.
     AdsController* Ads = nullptr;
-    /// Where analytics events go.
+    /// The run's game events: the store's records, the match and the screens raise on it.
+    Events::EventBus* Events = nullptr;
+    /// Where the events' analytics calls go (the catalogue's reporter, made by the run).
     Analytics::IAnalyticsSink* Analytics = nullptr;
     /// The one way between scenes.
     SceneRouter* Router = nullptr;

@@ -274,7 +274,7 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
         BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, *rig.Tutorial, context);
     MatchHud& hud = BuildMatchHud(world, canvas, *rig.Tutorial, solo, multi, context);
     YatzyCelebration& celebration = BuildYatzyCelebration(world, canvas);
-    ChatPanel& chat = BuildChatPanel(world, canvas);
+    ChatPanel& chat = BuildChatPanel(world, canvas, context.Events);
     App::BuildCategoryInfo(world, canvas);
     App::RulesScreen& rules = App::BuildRulesScreen(world, canvas);
     auto& rulesLayer = rules.GetGameObject().AddComponent<UI::Canvas>();
@@ -294,7 +294,8 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
         *rig.Rolls};
     GameController& controller =
         world.CreateObject("GameController")
-            .AddComponent<GameController>(views, MatchSettings{1.0f, DeveloperOptions::Keys});
+            .AddComponent<GameController>(
+                views, MatchSettings{1.0f, DeveloperOptions::Keys, nullptr, context.Events});
     rig.Controller = &controller;
     rig.Tables = {&yatzy, &yahtzee};
     GameObject& ring = MakeStretched(world, *rig.Areas.TableArea, "KeyFocus");

@@ -47,8 +47,9 @@ struct CustomParams {
     std::vector<std::string> ParamValueStrings;
 };
 
-/// The analytics calls that game logic makes. The services layer implements it over the two
-/// analytics senders (with their reporting-player gate and queues); tests record the calls.
+/// The analytics calls that the game's events stand for (the services' catalogue makes them).
+/// The services layer implements it over the two analytics senders (with their
+/// reporting-player gate and queues); tests record the calls.
 class IAnalyticsSink {
 public:
     virtual ~IAnalyticsSink() = default;
@@ -73,15 +74,6 @@ public:
     virtual void SendProgressionEvent(std::string_view progression, std::string_view prog1,
                                       std::string_view prog2, std::string_view prog3,
                                       int32_t score) = 0;
-};
-
-/// The sink that records report to; none registered means events go nowhere.
-class AnalyticsSink {
-public:
-    static void Register(IAnalyticsSink* sink);
-    static void Clear() { Register(nullptr); }
-    /// The registered sink, or one that drops everything.
-    static IAnalyticsSink& Current();
 };
 
 }  // namespace Tesk::Analytics
