@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <optional>
 #include <string>
 
 #include "app/AppContext.h"
@@ -16,8 +17,10 @@
 #include "app/shell/SoundManifest.h"
 #include "app/shell/StorageNotice.h"
 #include "core/config/Configs.h"
+#include "core/events/GameEvents.h"
 #include "core/log/Log.h"
 #include "engine/Engine.h"
+#include "services/analytics/AnalyticsReporter.h"
 #include "services/cloud/GamesService.h"
 #include "services/localization/LocalizationHolder.h"
 #include "services/notifications/Notifications.h"
@@ -38,9 +41,9 @@ struct StandIns {
     RemoteConfig::OfflineCountryLookup Country;
 };
 
-/// Owns the run's context, its router and the services' stand-ins on the first run-long
-/// object, so all outlive every component that borrows them (a scene's objects go before the
-/// kept ones, and every kept component's teardown runs before any is freed).
+/// Owns the run's context, its router, its event bus and the services' stand-ins on the first
+/// run-long object, so all outlive every component that borrows them (a scene's objects go before
+/// the kept ones, and every kept component's teardown runs before any is freed).
 class AppHost : public Engine::Component {
 public:
     explicit AppHost(Engine::World& world)
@@ -48,18 +51,38 @@ public:
         Context.Router = &_router;
         Context.Clock = &world.GetEngine().GetWallClock();
         Context.MainThread = world.GetEngine().GetMainThreadQueue().get();
+        Context.Events = &_events;
+        // No sender is there yet: the events are reported into a sink that drops them.
+        Context.Analytics = &_dropping;
     }
 
     AppContext Context;
     StandIns Services;
 
+    /// Reports the run's events to the context's analytics sink.
+    void StartReporting() {
+        if (Context.Analytics != nullptr) {
+            _reporter.emplace(_events, *Context.Analytics);
+        }
+    }
+
 protected:
     // The kept objects go in the order they were made, this one first: the rest find the
-    // parts gone, as they would find no store, rather than parts being torn down.
-    void OnDestroy() override { Context = AppContext{.Router = &_router}; }
+    // parts gone, as they would find no store, rather than parts being torn down. The store
+    // outlives the bus, so its records stop raising on it first.
+    void OnDestroy() override {
+        if (Context.Store != nullptr) {
+            Context.Store->SetEvents(nullptr);
+        }
+        _reporter.reset();
+        Context = AppContext{.Router = &_router};
+    }
 
 private:
     SceneRouter _router;
+    Events::EventBus _events;
+    Analytics::NullAnalyticsSink _dropping;
+    std::optional<Analytics::AnalyticsReporter> _reporter;
 };
 
 /// Creates one run-long object; its component keeps it across scene changes.
@@ -139,9 +162,13 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     }
     context.Store =
         CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir, context.Tables).Store();
+    if (context.Store != nullptr) {
+        context.Store->SetEvents(context.Events);
+    }
     context.Sound = &CreateRunLong<SoundManager>(world, "SoundManager",
                                                  ClipCountsIn(options.SoundsDir), context.Store);
     // The cloud copy and the two analytics senders take their places here, as they arrive.
+    host.StartReporting();
     context.Games = &host.Services.Games;
     context.Ads = &CreateRunLong<AdsController>(world, "AdsController", options.TestAds);
     // The notifications, the remote configuration and the country check follow, in that

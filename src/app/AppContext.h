@@ -17,6 +17,10 @@ namespace Tesk::Cloud {
 class IGamesService;
 }
 
+namespace Tesk::Events {
+class EventBus;
+}
+
 namespace Tesk::Engine {
 class MainThreadQueue;
 class WallClock;
@@ -69,7 +73,9 @@ struct AppContext {
     RemoteConfig::IRemoteConfig* RemoteConfig = nullptr;
     /// Where the player is (offline today: the look-up fails).
     RemoteConfig::ICountryLookup* Country = nullptr;
-    /// Where analytics events go.
+    /// The run's game events: the store's records, the match and the screens raise on it.
+    Events::EventBus* Events = nullptr;
+    /// Where the events' analytics calls go (the catalogue's reporter, made by the run).
     Analytics::IAnalyticsSink* Analytics = nullptr;
     /// The one way between scenes.
     SceneRouter* Router = nullptr;

@@ -4,7 +4,7 @@
 
 #include "app/match/ScoreCard.h"
 #include "app/shell/SoundManager.h"
-#include "core/analytics/Analytics.h"
+#include "core/events/GameEvents.h"
 #include "core/log/Log.h"
 #include "core/match/Settlement.h"
 #include "core/math/Random.h"
@@ -289,10 +289,7 @@ void GameController::OnWatchEarnComplete() {
     if (_state != MatchState::WatchingAd || _settled) {
         return;
     }
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEvent("rewarded_roll_watched", "", "", Analytics::kNoDouble,
-                              Analytics::kNoInt);
-    analytics.SendDesignEvent("Rewarded_Roll_Watched", -1.0f);
+    Events::Raise(_settings.Events, Events::AdWatched{Events::AdPlacement::ExtraRoll});
     PlayerCup.Roll(RollValues(PlayerCup, *PlayerSheet, false));
     WatchEarn -= 1;
     _views.Hud.SetRollButton(WatchEarn, 0.0f);
@@ -455,7 +452,7 @@ void GameController::EndGame() {
     totals.Target = game.Score;
     totals.Reward = game.Reward;
     const Settlement settlement = DecideSettlement(totals);
-    ReportOutcome(settlement);
+    ReportOutcome(settlement, _settings.Events);
     if (_store != nullptr) {
         PayGold(settlement, _store->PlayerData());
     }

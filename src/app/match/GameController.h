@@ -20,6 +20,10 @@ namespace Save {
 class SaveGame;
 }
 
+namespace Events {
+class EventBus;
+}
+
 /// Where a match stands.
 enum class MatchState : int32_t {
     Started = 0,
@@ -39,6 +43,8 @@ struct MatchSettings {
     bool DeveloperKeys = false;
     /// The source of the opponent's delays; the engine's when none.
     Random* Delays = nullptr;
+    /// Where the match raises its outcome and the extra rolls watched; none raises nothing.
+    Events::EventBus* Events = nullptr;
 };
 
 /// Runs one match of the game scene: sets it up from the game record, runs the player's turns

@@ -8,9 +8,9 @@
 #include "app/ui/SceneKit.h"
 #include "app/ui/ShownName.h"
 #include "app/ui/Theme.h"
-#include "core/analytics/Analytics.h"
 #include "core/bot/Opponent.h"
 #include "core/config/Configs.h"
+#include "core/events/GameEvents.h"
 #include "core/math/InfNumber.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
@@ -430,9 +430,7 @@ void MatchHud::CloseLeavePopUp() {
 }
 
 void MatchHud::Leave() {
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEvent("game_leave", "", "", Analytics::kNoDouble, Analytics::kNoInt);
-    analytics.SendDesignEvent("GameLeave", -1.0f);
+    Events::Raise(_context.Events, Events::ButtonPressed{Events::Button::LeaveMatch});
     if (Save::SaveGame* store = _context.Store) {
         store->PlayerData().CompleteTutorial();
     }

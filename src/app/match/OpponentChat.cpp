@@ -7,7 +7,7 @@
 #include "app/ui/OverlayStack.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
-#include "core/analytics/Analytics.h"
+#include "core/events/GameEvents.h"
 #include "core/math/Random.h"
 #include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -96,9 +96,7 @@ void ChatPanel::OnDialogPressed(int32_t index) {
         return;
     }
     SoundManager::PlayAudio(SoundManager::Audio::ChatPlayer);
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEvent("chat_clicked", "dialog_index", "", Analytics::kNoDouble, index);
-    analytics.SendDesignEvent("Chat_Clicked:Dialog_" + std::to_string(index), -1.0f);
+    Events::Raise(_parts.Events, Events::ChatLinePicked{index});
     _lastIndex = index;
     if (_parts.Player.Text != nullptr) {
         _parts.Player.Text->String = Localized(kDialogs[Slot(index)]);
@@ -179,7 +177,8 @@ ChatPanel::Balloon MakeBalloon(Engine::World& world, Engine::GameObject& chat, c
 
 }  // namespace
 
-ChatPanel& BuildChatPanel(Engine::World& world, Engine::GameObject& canvas) {
+ChatPanel& BuildChatPanel(Engine::World& world, Engine::GameObject& canvas,
+                          Events::EventBus* events) {
     Engine::GameObject& chat = MakeStretched(world, canvas, "Chat");
     // Over the table, the dice and the celebration; under the questions and end panels.
     auto& layer = chat.AddComponent<UI::Canvas>();
@@ -187,6 +186,7 @@ ChatPanel& BuildChatPanel(Engine::World& world, Engine::GameObject& canvas) {
     layer.SortingOrder = MatchHud::kPanelLayer - 2;
 
     ChatPanel::Parts parts;
+    parts.Events = events;
     // The balloons sit under the two sides of the versus score panel, by their avatars.
     parts.Player = MakeBalloon(world, chat, "PlayerBalloon", -255.0f, -150.0f, Colors::Player);
     parts.Opponent = MakeBalloon(world, chat, "OpponentBalloon", 255.0f, 150.0f, Colors::Opponent);

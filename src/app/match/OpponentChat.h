@@ -8,6 +8,10 @@
 #include "engine/schedule/Task.h"
 #include "engine/tween/TweenManager.h"
 
+namespace Tesk::Events {
+class EventBus;
+}
+
 namespace Tesk {
 
 class Random;
@@ -54,6 +58,8 @@ public:
         Balloon Opponent;
         /// How far the panel slides up from its closed place, canvas units.
         float SlideDistance = 0.0f;
+        /// Where a sent line is raised; none raises nothing.
+        Events::EventBus* Events = nullptr;
     };
 
     explicit ChatPanel(Parts parts) : _parts(parts) {}
@@ -98,6 +104,7 @@ private:
 /// the sliding "Chat/Panel" (title, "Line0".."Line5" and "CloseButton") at the bottom and the
 /// balloons "Chat/PlayerBalloon" and "Chat/OpponentBalloon" (each with a "Text") under the two
 /// sides of the versus score panel.
-ChatPanel& BuildChatPanel(Engine::World& world, Engine::GameObject& canvas);
+ChatPanel& BuildChatPanel(Engine::World& world, Engine::GameObject& canvas,
+                          Events::EventBus* events);
 
 }  // namespace Tesk

@@ -7,8 +7,8 @@
 #include "app/ui/SceneKit.h"
 #include "app/ui/ShownName.h"
 #include "app/ui/Theme.h"
-#include "core/analytics/Analytics.h"
 #include "core/config/Configs.h"
+#include "core/events/GameEvents.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -165,16 +165,11 @@ void WinLosePanel::LayOutForTutorial() {
 }
 
 void WinLosePanel::ReportShown(const MatchResult& result, Save::SaveGame* store, bool versus) {
-    const std::string playMode = versus ? "Multi" : "Solo";
-    const std::string gameMode =
-        store != nullptr && store->GameData().GameYatzyType == YatzyType::Yatzy ? "Yatzy"
-                                                                                : "Yahtzee";
-    const std::string success = result.Winner == 0 ? "win" : result.Winner == 1 ? "lose" : "tie";
-    Analytics::CustomParams params{{"play_mode", "game_mode", "success"},
-                                   {playMode, gameMode, success}};
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEventParam("game_start", params);
-    analytics.SendDesignEvent("GameStart", params.EventParams, params.ParamValueStrings);
+    const YatzyType variant =
+        store != nullptr ? store->GameData().GameYatzyType : YatzyType::Yahtzee;
+    Events::Raise(_context.Events,
+                  Events::ResultShown{versus ? Save::PlayMode::Multi : Save::PlayMode::Solo,
+                                      variant, result.Winner});
 }
 
 void WinLosePanel::TurnLight() {
@@ -201,17 +196,13 @@ void WinLosePanel::StopAnimations() {
 void WinLosePanel::LoadMenu() {
     StopAnimations();
     _context.Router->Load(App::SceneId::Menu);
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEvent("menu_clicked", "", "", Analytics::kNoDouble, Analytics::kNoInt);
-    analytics.SendDesignEvent("Menu_Clicked", -1.0f);
+    Events::Raise(_context.Events, Events::ButtonPressed{Events::Button::BackToMenu});
 }
 
 void WinLosePanel::NewGame() {
     StopAnimations();
     _context.Router->Load(App::SceneId::Game);
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEvent("new_game_clicked", "", "", Analytics::kNoDouble, Analytics::kNoInt);
-    analytics.SendDesignEvent("NewGame_Clicked", -1.0f);
+    Events::Raise(_context.Events, Events::ButtonPressed{Events::Button::NewGame});
 }
 
 namespace {

@@ -11,8 +11,8 @@
 #include "app/shell/SoundManager.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
-#include "core/analytics/Analytics.h"
 #include "core/config/Configs.h"
+#include "core/events/GameEvents.h"
 #include "core/log/Log.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
@@ -236,10 +236,6 @@ void DiceStoreItem::WatchAd() {
             return;
         }
         store->PlayerData().CountDiceAdWatched();
-        auto& analytics = Analytics::AnalyticsSink::Current();
-        analytics.SendCustomEvent("dice_ad_watched", "", "", Analytics::kNoDouble,
-                                  Analytics::kNoInt);
-        analytics.SendDesignEvent("Dice_Ad_Watched", -1.0f);
         if (!alive.expired()) {
             SetUI();
             _store.RefreshAdDices();

@@ -5,14 +5,15 @@
 #include <optional>
 #include <string_view>
 
+#include "app/AppContext.h"
 #include "app/menu/MenuParts.h"
 #include "app/menu/MiniGameButtons.h"
 #include "app/minigames/MiniGameController.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
-#include "core/analytics/Analytics.h"
 #include "core/cooldown/ElapsedTrack.h"
+#include "core/events/GameEvents.h"
 #include "core/gift/HourlyGift.h"
 #include "core/log/Log.h"
 #include "core/save/SaveGame.h"
@@ -83,7 +84,8 @@ HourlyGiftButton::HourlyGiftButton(View view)
       _goldTarget(view.GoldTarget),
       _coinLayer(view.CoinLayer),
       _cdSprite(std::move(view.CdSprite)),
-      _readySprite(std::move(view.ReadySprite)) {}
+      _readySprite(std::move(view.ReadySprite)),
+      _events(view.Events) {}
 
 std::string HourlyGiftButton::ConvertToTimerFormat(double seconds) {
     return Gift::TimerText(seconds, SceneKit::Localized("minutesShort"),
@@ -207,10 +209,7 @@ void HourlyGiftButton::Claim() {
     RestartCountdown();
     StartCoroutine(AnimateGold());
     SoundManager::PlayAudio(SoundManager::Audio::SevenUpWin);
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEvent("hourly_gift_claimed", "", "", Analytics::kNoDouble,
-                              Analytics::kNoInt);
-    analytics.SendDesignEvent("Hourly_Gift_Claimed", -1.0f);
+    Events::Raise(_events, Events::ButtonPressed{Events::Button::HourlyGift});
 }
 
 Engine::Task HourlyGiftButton::AnimateGold() {
@@ -289,6 +288,7 @@ void BuildHourlyGift(Engine::World& world, MenuLayout& layout) {
     view.CoinLayer = &coins;
     view.CdSprite = "menu/gift_countdown";
     view.ReadySprite = "menu/gift_ready";
+    view.Events = layout.Context->Events;
     auto& gift = element.AddComponent<HourlyGiftButton>(std::move(view));
     button.OnClick.AddListener(gift, [&gift] { gift.Claim(); });
 

@@ -7,6 +7,10 @@
 #include "engine/schedule/Task.h"
 #include "engine/tween/TweenManager.h"
 
+namespace Tesk::Events {
+class EventBus;
+}
+
 namespace Tesk::UI {
 class Button;
 class Image;
@@ -42,6 +46,8 @@ public:
         Engine::GameObject* CoinLayer = nullptr;
         std::string CdSprite;
         std::string ReadySprite;
+        /// Where a claim is raised; none raises nothing.
+        Events::EventBus* Events = nullptr;
     };
 
     explicit HourlyGiftButton(View view);
@@ -86,6 +92,7 @@ private:
     Engine::GameObject* _coinLayer = nullptr;
     std::string _cdSprite;
     std::string _readySprite;
+    Events::EventBus* _events = nullptr;
     double _remainingTime = 0.0;
     bool _ready = false;
     /// A claim whose gold has not been paid yet (its first coin is still on the way).

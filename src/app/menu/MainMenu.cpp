@@ -16,8 +16,8 @@
 #include "app/ui/RotationEffect.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
-#include "core/analytics/Analytics.h"
 #include "core/config/Configs.h"
+#include "core/events/GameEvents.h"
 #include "core/log/Log.h"
 #include "core/save/SaveGame.h"
 #include "engine/scene/GameObject.h"
@@ -29,12 +29,6 @@ namespace Tesk::App {
 namespace {
 
 using SceneKit::Localized;
-
-void SendPair(std::string_view custom, std::string_view design) {
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEvent(custom, "", "", Analytics::kNoDouble, Analytics::kNoInt);
-    analytics.SendDesignEvent(design, -1.0f);
-}
 
 std::string GoldText(int64_t amount) {
     return InfNumber(static_cast<double>(amount)).ToString();
@@ -62,17 +56,13 @@ void ShowAd(std::function<void()> paid) {
 struct PlayRow {
     int32_t Type;
     Save::PlayMode Mode;
-    std::string_view Custom;
-    std::string_view Design;
+    Events::Button Pressed;
 };
 
 constexpr PlayRow kPlayRows[] = {
-    {MainMenuController::kPlayNow, Save::PlayMode::Multi, "play_now_pressed",
-     "Play_Pressed:Play_Now"},
-    {MainMenuController::kRooms, Save::PlayMode::Multi, "play_rooms_pressed",
-     "Play_Pressed:Play_Rooms"},
-    {MainMenuController::kSolo, Save::PlayMode::Solo, "play_solo_pressed",
-     "Play_Pressed:Play_Solo"},
+    {MainMenuController::kPlayNow, Save::PlayMode::Multi, Events::Button::PlayNow},
+    {MainMenuController::kRooms, Save::PlayMode::Multi, Events::Button::PlayRooms},
+    {MainMenuController::kSolo, Save::PlayMode::Solo, Events::Button::PlaySolo},
 };
 
 }  // namespace
@@ -229,7 +219,7 @@ void MainMenuController::PlayButtonPressed(int32_t buttonType) {
             startAtOnce = true;
         }
     }
-    SendPair(row->Custom, row->Design);
+    Events::Raise(_f.Context->Events, Events::ButtonPressed{row->Pressed});
     if (store != nullptr) {
         store->GameData().SetPlayMode(row->Mode);
     }
@@ -252,7 +242,7 @@ void MainMenuController::SettingsClicked() {
 }
 
 void MainMenuController::WatchAndEarnClicked() {
-    SendPair("watch_earn_clicked", "Watch_Earn_Clicked");
+    Events::Raise(_f.Context->Events, Events::ButtonPressed{Events::Button::WatchAndEarn});
     if (AdReady()) {
         WatchAdClicked();
         return;
@@ -277,7 +267,7 @@ void MainMenuController::WatchAdClicked() {
 }
 
 void MainMenuController::MarketClicked() {
-    SendPair("dice_store_open", "Dice_Store_Open");
+    Events::Raise(_f.Context->Events, Events::ButtonPressed{Events::Button::DiceStore});
     if (DiceStore* store = References::Store()) {
         store->OpenDiceStore();
     }

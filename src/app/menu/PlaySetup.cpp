@@ -11,8 +11,8 @@
 #include "app/shell/SoundManager.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
-#include "core/analytics/Analytics.h"
 #include "core/config/Configs.h"
+#include "core/events/GameEvents.h"
 #include "core/log/Log.h"
 #include "core/save/SaveGame.h"
 #include "engine/scene/GameObject.h"
@@ -46,23 +46,6 @@ std::string Shortest(float value) {
     char buffer[32];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     return {buffer, end};
-}
-
-std::string_view PlayModeName(Save::PlayMode mode) {
-    switch (mode) {
-        case Save::PlayMode::Solo:
-            return "Solo";
-        case Save::PlayMode::Multi:
-            return "Multi";
-        case Save::PlayMode::Rooms:
-            return "Rooms";
-    }
-    return "Solo";
-}
-
-/// The enumerator's name, as the start event reports it.
-std::string_view GameModeName(YatzyType type) {
-    return type == YatzyType::Yatzy ? "Yatzy" : "Yahtzee";
 }
 
 std::string UpperLevel() {
@@ -378,15 +361,11 @@ void PlayPopup::PlayButtonClicked() {
         ShowAdPopup();
         return;
     }
-    Analytics::CustomParams params{{"play_mode", "game_mode", "room_id", "bet_amount"},
-                                   {std::string(PlayModeName(game.PlayModeType)),
-                                    std::string(GameModeName(game.GameYatzyType)),
-                                    std::to_string(game.GetRoomID()), game.Bet.ToString()}};
+    const Events::MatchStarted started{game.PlayModeType, game.GameYatzyType, game.GetRoomID(),
+                                       game.Bet};
     _starting = true;
     player.ChangeGold(-game.Bet, Analytics::ItemTypes::EnterMatch);
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEventParam("game_start", params);
-    analytics.SendDesignEvent("GameStart", params.EventParams, params.ParamValueStrings);
+    Events::Raise(_context->Events, started);
     SoundManager::PlayAudio(Audio::PlayButton);
     _context->Router->Load(SceneId::Game);
 }

@@ -10,8 +10,8 @@
 #include "app/ui/ScrollSnap.h"
 #include "app/ui/ShownName.h"
 #include "app/ui/Theme.h"
-#include "core/analytics/Analytics.h"
 #include "core/config/Configs.h"
+#include "core/events/GameEvents.h"
 #include "core/log/Log.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
@@ -355,22 +355,6 @@ void ProfilePopup::OnNameEditEnd() {
 
 // ---- Settings ----
 
-std::string_view SettingsItem::TypeName(SettingsType type) {
-    switch (type) {
-        case SettingsType::Sound:
-            return "Sound";
-        case SettingsType::Music:
-            return "Music";
-        case SettingsType::Notification:
-            return "Notification";
-        case SettingsType::Hints:
-            return "Hints";
-        case SettingsType::None:
-            break;
-    }
-    return "None";
-}
-
 bool SettingsItem::Value() const {
     Save::SaveGame* store = Store();
     if (store == nullptr) {
@@ -433,10 +417,7 @@ void SettingsItem::SetItem() {
     if (_stateText != nullptr) {
         _stateText->String = SceneKit::Localized(on ? "on" : "off");
     }
-    Analytics::AnalyticsSink::Current().SendCustomEvent(
-        Localization::FormatText("toggle_{0}_{1}",
-                                 {std::string(TypeName(_type)), on ? "True" : "False"}),
-        "", "", Analytics::kNoDouble, Analytics::kNoInt);
+    Events::Raise(_events, Events::SettingChanged{_type, on});
 }
 
 void SettingsPopup::OpenSettings() {
@@ -447,9 +428,7 @@ void SettingsPopup::OpenSettings() {
         }
     }
     Enter();
-    Analytics::IAnalyticsSink& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEvent("settings_opened", "", "", Analytics::kNoDouble, Analytics::kNoInt);
-    analytics.SendDesignEvent("Settings_Opened", -1.0f);
+    Events::Raise(_events, Events::ButtonPressed{Events::Button::Settings});
 }
 
 }  // namespace Tesk::App

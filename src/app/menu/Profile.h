@@ -8,6 +8,7 @@
 
 #include "app/ui/Popup.h"
 #include "app/ui/ShownName.h"
+#include "core/events/GameEvents.h"
 #include "core/signal/Signal.h"
 
 namespace Tesk::UI {
@@ -169,45 +170,43 @@ private:
 /// One switch of the settings popup.
 class SettingsItem : public Engine::Component {
 public:
-    enum class SettingsType : int32_t {
-        None = 0,
-        Sound = 1,
-        Music = 2,
-        Notification = 3,
-        Hints = 4
-    };
+    using SettingsType = Events::Setting;
 
-    /// `stateText` (optional) says "On" or "Off" beside the picture.
-    SettingsItem(SettingsType type, UI::Image& switchImage, UI::Text* stateText = nullptr)
-        : _type(type), _switchImage(switchImage), _stateText(stateText) {}
+    /// `stateText` (optional) says "On" or "Off" beside the picture; the switch raises its
+    /// state on `events` (none raises nothing).
+    SettingsItem(SettingsType type, UI::Image& switchImage, UI::Text* stateText = nullptr,
+                 Events::EventBus* events = nullptr)
+        : _type(type), _switchImage(switchImage), _stateText(stateText), _events(events) {}
 
     /// Flips the switch, acts on it at once and redraws it.
     void ButtonClick();
-    /// Draws the switch from the records and reports its value.
+    /// Draws the switch from the records and raises its value.
     void SetItem();
 
     SettingsType Type() const { return _type; }
     /// The value of the switch (false for `None` or without records).
     bool Value() const;
-    static std::string_view TypeName(SettingsType type);
 
 private:
     SettingsType _type;
     UI::Image& _switchImage;
     UI::Text* _stateText;
+    Events::EventBus* _events;
 };
 
 /// The four switches: sound effects, music, notifications, hints.
 class SettingsPopup : public UI::Popup {
 public:
-    SettingsPopup(const UI::Popup::Parts& parts, std::vector<SettingsItem*> items)
-        : UI::Popup(parts), _settingsItems(std::move(items)) {}
+    SettingsPopup(const UI::Popup::Parts& parts, std::vector<SettingsItem*> items,
+                  Events::EventBus* events = nullptr)
+        : UI::Popup(parts), _settingsItems(std::move(items)), _events(events) {}
 
-    /// Draws the switches on the first call, shows the popup and reports the opening.
+    /// Draws the switches on the first call, shows the popup and raises the opening.
     void OpenSettings();
 
 private:
     std::vector<SettingsItem*> _settingsItems;
+    Events::EventBus* _events;
     bool _isInitialized = false;
 };
 

@@ -1,6 +1,7 @@
 // The widgets of the profile panel, the profile popup and the settings popup.
 #include <string>
 
+#include "app/AppContext.h"
 #include "app/menu/MenuParts.h"
 #include "app/menu/Profile.h"
 #include "app/menu/References.h"
@@ -276,7 +277,8 @@ UI::Popup& BuildAbout(Engine::World& world, GameObject& popups) {
     return about;
 }
 
-SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups) {
+SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups,
+                                  Events::EventBus* events) {
     UI::Popup::Parts parts;
     GameObject& root = PopupCard(world, popups, "SettingsPopup", {900, 1160}, parts);
     GameObject& panel = PanelOf(root);
@@ -308,12 +310,12 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups) {
         GameObject& picture = MakeElement(world, line, "Switch", {275, 6}, {200, 110});
         UI::Image& image = AddImage(picture, "");
         image.RaycastTarget = false;
-        items.push_back(&line.AddComponent<SettingsItem>(row.type, image, &state));
+        items.push_back(&line.AddComponent<SettingsItem>(row.type, image, &state, events));
         y -= 180.0f;
     }
     UI::Button& close = SceneKit::MakeButton(world, panel, "CloseButton", Localized("close"),
                                              {0, -440}, {400, 150});
-    auto& popup = root.AddComponent<SettingsPopup>(parts, items);
+    auto& popup = root.AddComponent<SettingsPopup>(parts, items, events);
     for (size_t i = 0; i < items.size(); ++i) {
         SettingsItem* item = items[i];
         buttons[i]->OnClick.AddListener(*item, [item] { item->ButtonClick(); });
@@ -341,7 +343,7 @@ void ProfilePopup::AddProfileItem(int32_t index, const std::string& sprite) {
 void BuildProfile(Engine::World& world, MenuLayout& layout) {
     ProfilePopup& profile = BuildProfilePopup(world, *layout.Popups);
     UI::Popup& about = BuildAbout(world, *layout.Popups);
-    SettingsPopup& settings = BuildSettingsPopup(world, *layout.Popups);
+    SettingsPopup& settings = BuildSettingsPopup(world, *layout.Popups, layout.Context->Events);
     BuildPanel(world, layout, profile);
     if (auto* button = PanelOf(profile.GetGameObject()).Find("AboutButton")) {
         button->GetComponent<UI::Button>()->OnClick.AddListener(about, [&about] { about.Enter(); });

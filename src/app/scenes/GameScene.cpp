@@ -277,7 +277,7 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
         BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, *rig.Tutorial, context);
     MatchHud& hud = BuildMatchHud(world, canvas, *rig.Tutorial, solo, multi, context);
     YatzyCelebration& celebration = BuildYatzyCelebration(world, canvas, context.Store);
-    ChatPanel& chat = BuildChatPanel(world, canvas);
+    ChatPanel& chat = BuildChatPanel(world, canvas, context.Events);
     App::BuildCategoryInfo(world, canvas, context.Store);
     App::RulesScreen& rules = App::BuildRulesScreen(world, canvas, context.Store);
     auto& rulesLayer = rules.GetGameObject().AddComponent<UI::Canvas>();
@@ -304,8 +304,9 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
                                 .Rolls = *rig.Rolls};
     GameController& controller =
         world.CreateObject("GameController")
-            .AddComponent<GameController>(views, MatchSettings{1.0f, DeveloperOptions::Keys},
-                                          context.Store);
+            .AddComponent<GameController>(
+                views, MatchSettings{1.0f, DeveloperOptions::Keys, nullptr, context.Events},
+                context.Store);
     rig.Controller = &controller;
     rig.Tables = {&yatzy, &yahtzee};
     GameObject& ring = MakeStretched(world, *rig.Areas.TableArea, "KeyFocus");

@@ -9,8 +9,8 @@
 #include "app/ui/Popup.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
-#include "core/analytics/Analytics.h"
 #include "core/dice/DiceRoller.h"
+#include "core/events/GameEvents.h"
 #include "core/log/Log.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
@@ -438,16 +438,12 @@ void TutorialController::EndTutorial() {
         _parts.LeaveButton->SetActive(true);
     }
     _roller.RandomRoll = true;
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEvent("complete_tutorial", "", "", Analytics::kNoDouble, Analytics::kNoInt);
-    analytics.SendDesignEvent("Complete_Tutorial", -1.0f);
+    Events::Raise(_context.Events, Events::TutorialEnded{true});
 }
 
 void TutorialController::ExitTutorial() {
     CompleteTutorial();
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEvent("exit_tutorial", "", "", Analytics::kNoDouble, Analytics::kNoInt);
-    analytics.SendDesignEvent("exit_Tutorial", -1.0f);
+    Events::Raise(_context.Events, Events::TutorialEnded{false});
     _context.Router->Load(App::SceneId::Menu);
 }
 

@@ -3,14 +3,6 @@
 #include <array>
 
 namespace Tesk::Analytics {
-namespace {
-
-IAnalyticsSink*& Registered() {
-    static IAnalyticsSink* sink = nullptr;
-    return sink;
-}
-
-}  // namespace
 
 std::string_view ItemTypeName(ItemTypes type) {
     static constexpr std::array<std::string_view, 11> kNames = {
@@ -25,16 +17,6 @@ std::string_view CurrencyName(Currency currency) {
                                                                "SevenUp"};
     const auto i = static_cast<size_t>(currency);
     return i < kNames.size() ? kNames[i] : "None";
-}
-
-void AnalyticsSink::Register(IAnalyticsSink* sink) {
-    Registered() = sink;
-}
-
-IAnalyticsSink& AnalyticsSink::Current() {
-    static NullAnalyticsSink dropping;
-    IAnalyticsSink* sink = Registered();
-    return sink != nullptr ? *sink : dropping;
 }
 
 }  // namespace Tesk::Analytics

@@ -47,8 +47,9 @@ struct CustomParams {
     std::vector<std::string> ParamValueStrings;
 };
 
-/// The analytics calls that game logic makes. The services layer implements it over the two
-/// analytics senders (with their reporting-player gate and queues); tests record the calls.
+/// The analytics calls that the game's events stand for (the services' catalogue makes them).
+/// The services layer implements it over the two analytics senders (with their
+/// reporting-player gate and queues); tests record the calls.
 class IAnalyticsSink {
 public:
     virtual ~IAnalyticsSink() = default;
@@ -91,15 +92,6 @@ public:
                          const std::vector<std::string>&) override {}
     void SendProgressionEvent(std::string_view, std::string_view, std::string_view,
                               std::string_view, int32_t) override {}
-};
-
-/// The sink that records report to; none registered means events go nowhere.
-class AnalyticsSink {
-public:
-    static void Register(IAnalyticsSink* sink);
-    static void Clear() { Register(nullptr); }
-    /// The registered sink, or one that drops everything.
-    static IAnalyticsSink& Current();
 };
 
 }  // namespace Tesk::Analytics

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/analytics/Analytics.h"
+#include "core/events/GameEvents.h"
 #include "core/save/PlayerData.h"
 #include "core/save/StatsData.h"
 
@@ -43,54 +44,40 @@ int64_t SoloPayout(float reward, int64_t stake) {
 Settlement DecideSettlement(const MatchTotals& totals) {
     Settlement s;
     MatchResult& r = s.Result;
+    s.Mode = totals.Mode;
     r.Scores[0] = totals.PlayerTotal;
     const int64_t stake = WholeStake(totals.Bet);
     if (totals.Mode != Save::PlayMode::Solo) {
-        s.ModeName = "Multi";
         r.Scores[1] = totals.OpponentTotal;
         if (totals.PlayerTotal > totals.OpponentTotal) {
             r.Winner = 0;
             r.Xp = 20;
             r.Gold = 2 * stake;
-            s.Outcome = "Win";
-            s.CustomEvent = "complete_multi_win";
         } else if (totals.PlayerTotal < totals.OpponentTotal) {
             r.Winner = 1;
             r.Xp = 5;
-            s.Outcome = "Lose";
-            s.CustomEvent = "complete_multi_lose";
         } else {
             r.Winner = -1;
             r.Xp = 10;
             r.Gold = stake;
-            s.Outcome = "Tie";
-            s.CustomEvent = "complete_multi_tie";
         }
         return s;
     }
-    s.ModeName = "Solo";
     r.Target = totals.Target;
     if (totals.PlayerTotal < totals.Target) {
         r.Winner = 1;
         r.Xp = 5;
-        s.Outcome = "Lose";
-        s.CustomEvent = "complete_solo_lose";
     } else {
         r.Winner = 0;
         r.Xp = 10;
         r.Gold = SoloPayout(totals.Reward, stake);
-        s.Outcome = "Win";
-        s.CustomEvent = "complete_solo_win";
     }
     r.Multiplier = totals.Reward;
     return s;
 }
 
-void ReportOutcome(const Settlement& settlement) {
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEvent(settlement.CustomEvent, "", "", Analytics::kNoDouble,
-                              Analytics::kNoInt);
-    analytics.SendProgressionEvent("Complete", "Game", settlement.ModeName, settlement.Outcome, -1);
+void ReportOutcome(const Settlement& settlement, Events::EventBus* bus) {
+    Events::Raise(bus, Events::MatchSettled{settlement.Mode, settlement.Result.Winner});
 }
 
 void PayGold(const Settlement& settlement, Save::PlayerData& player) {

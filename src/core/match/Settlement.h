@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "core/match/MatchResult.h"
 #include "core/math/InfNumber.h"
 #include "core/save/SaveEnums.h"
+
+namespace Tesk::Events {
+class EventBus;
+}
 
 namespace Tesk::Save {
 class PlayerData;
@@ -26,15 +29,11 @@ struct MatchTotals {
     float Reward = 0.0f;
 };
 
-/// A decided match: the result the panel shows and the names it is reported under.
+/// A decided match: the result the panel shows and the mode it was played in.
 struct Settlement {
     MatchResult Result;
-    /// "Solo" or "Multi".
-    std::string_view ModeName;
-    /// "Win", "Lose" or "Tie".
-    std::string_view Outcome;
-    /// "complete_multi_win" and the like.
-    std::string_view CustomEvent;
+    /// The totals' mode (every mode but Solo is a match against the computer).
+    Save::PlayMode Mode = Save::PlayMode::Solo;
 };
 
 /// The economy of a match end. Against the computer a win pays twice the bet and 20
@@ -46,8 +45,8 @@ struct Settlement {
 /// that gold, so the rules apply to it whatever its size.
 Settlement DecideSettlement(const MatchTotals& totals);
 
-/// Sends the outcome's custom event and its progression event ("Game", mode, outcome).
-void ReportOutcome(const Settlement& settlement);
+/// Raises the match's outcome (`Events::MatchSettled`) on `bus`; none raises nothing.
+void ReportOutcome(const Settlement& settlement, Events::EventBus* bus);
 
 /// Pays the gold (no call at all for 0, so no income is reported).
 void PayGold(const Settlement& settlement, Save::PlayerData& player);

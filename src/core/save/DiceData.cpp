@@ -1,7 +1,6 @@
 #include "core/save/DiceData.h"
 
 #include <algorithm>
-#include <string>
 
 #include "core/analytics/Analytics.h"
 #include "core/save/SaveGame.h"
@@ -33,9 +32,7 @@ void DiceData::PurchaseDice(int32_t id, const InfNumber& cost) {
         return;
     }
     dice->IsPurchased = true;
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEvent("dice_buy", "dice_id", "", Analytics::kNoDouble, id);
-    analytics.SendDesignEvent("DiceBuy:Dice_" + std::to_string(id), -1.0f);
+    Events::Raise(_events, Events::DiceBought{id});
     Dirty = true;
     if (!dice->AdDice) {
         if (SaveGame* store = SaveGame::Instance()) {

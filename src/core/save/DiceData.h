@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/events/GameEvents.h"
 #include "core/math/InfNumber.h"
 
 namespace Tesk::Save {
@@ -36,6 +37,13 @@ public:
     /// Adds a skin the record lacks, neither owned nor in use, in id order; one it holds
     /// already is left as it is.
     void AddDice(int32_t id, bool adDice);
+
+    /// Where the record raises its purchases (the store's bus); none, the default, raises
+    /// nothing. Not stored.
+    void AttachEvents(Events::EventBus* bus) { _events = bus; }
+
+private:
+    Events::EventBus* _events = nullptr;
 };
 
 }  // namespace Tesk::Save

@@ -46,6 +46,7 @@ void GameData::SetUpTutorial() {
     Score = 0;
     Reward = 0.0f;
     Dirty = true;
+    Events::Raise(_events, Events::TutorialBegun{});
 }
 
 }  // namespace Tesk::Save

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "core/events/GameEvents.h"
 #include "core/math/InfNumber.h"
 #include "core/save/SaveEnums.h"
 #include "core/score/ScoreCategory.h"
@@ -39,8 +40,16 @@ public:
     void SetBet(const InfNumber& bet);
     void SetPlayMode(PlayMode mode);
     void SetOpponent(std::string name, int32_t avatarIndex, bool male);
-    /// The lesson's match: solo Yahtzee for nothing, with no target score.
+    /// The lesson's match: solo Yahtzee for nothing, with no target score. Raises that the
+    /// tutorial begins.
     void SetUpTutorial();
+
+    /// Where the record raises the tutorial's start (the store's bus); none, the default,
+    /// raises nothing. Not stored.
+    void AttachEvents(Events::EventBus* bus) { _events = bus; }
+
+private:
+    Events::EventBus* _events = nullptr;
 };
 
 }  // namespace Tesk::Save

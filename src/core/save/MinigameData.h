@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/events/GameEvents.h"
 #include "core/save/SaveEnums.h"
 #include "core/signal/Signal.h"
 
@@ -29,7 +30,7 @@ public:
 
     /// The tickets left for a game; 0 for `None`.
     int32_t GetRemaining(MiniGameType type) const;
-    /// Add a signed number of tickets (no lower bound) and report it.
+    /// Add a signed number of tickets (no lower bound) and raise it.
     void ChangeSpins(int32_t amount);
     void ChangeScratches(int32_t amount);
     void ChangeSevenUp(int32_t amount);
@@ -38,6 +39,13 @@ public:
     void SetSevenUp(int32_t amount);
     /// Raises the three events in order, for screens to refresh after a replacement.
     void InvokeAll();
+
+    /// Where the record raises its ticket changes (the store's bus); none, the default,
+    /// raises nothing. Not stored.
+    void AttachEvents(Events::EventBus* bus) { _events = bus; }
+
+private:
+    Events::EventBus* _events = nullptr;
 };
 
 }  // namespace Tesk::Save

@@ -1,28 +1,10 @@
 #include "core/save/PlayerData.h"
 
 #include <cmath>
-#include <limits>
 #include <string>
 #include <utility>
 
 namespace Tesk::Save {
-namespace {
-
-// The analytics calls carry 32-bit amounts; a change beyond that range is reported clamped
-// and never disturbs the change of gold itself.
-int32_t ReportedAmount(const InfNumber& amount) {
-    try {
-        if (amount < InfNumber(static_cast<double>(std::numeric_limits<int32_t>::min()))) {
-            return std::numeric_limits<int32_t>::min();
-        }
-        return InfNumber::ToInt(amount);
-    } catch (const InfNumberError&) {
-        return std::numeric_limits<int32_t>::max();
-    }
-}
-
-}  // namespace
-
 PlayerData::PlayerData() {
     SetMaxExp();
 }
@@ -63,6 +45,7 @@ void PlayerData::SetLastHourlyTime(double seconds) {
 void PlayerData::CountDiceAdWatched() {
     DiceAdsWatched += 1;
     Dirty = true;
+    Events::Raise(_events, Events::AdWatched{Events::AdPlacement::DiceSkin});
 }
 
 void PlayerData::CompleteTutorial() {
@@ -79,18 +62,7 @@ void PlayerData::ChangeGold(const InfNumber& amount, Analytics::ItemTypes type) 
     Gold = Gold + amount;
     GoldChanged().Emit();
 
-    const int32_t n = ReportedAmount(amount);
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    if (!amount.IsNegative()) {
-        analytics.SendMoneyEarnEvent(type, Analytics::Currency::Gold, n);
-        analytics.SendResourcesEvent(Analytics::ResourceFlow::Source, "Gold", static_cast<float>(n),
-                                     "General", "Gold");
-    } else {
-        const int64_t spent = -static_cast<int64_t>(n);
-        analytics.SendMoneySpendEvent(type, Analytics::Currency::Gold, static_cast<double>(spent));
-        analytics.SendResourcesEvent(Analytics::ResourceFlow::Sink, "Gold",
-                                     static_cast<float>(spent), "General", "Gold");
-    }
+    Events::Raise(_events, Events::GoldChanged{type, amount});
 }
 
 void PlayerData::ChangeExp(int64_t amount) {
@@ -108,9 +80,7 @@ void PlayerData::CheckLevelUp() {
     Level += 1;
     Dirty = true;
     SetMaxExp();
-    auto& analytics = Analytics::AnalyticsSink::Current();
-    analytics.SendCustomEvent("level_up", "current_level", "", Analytics::kNoDouble, Level);
-    analytics.SendDesignEvent("LevelUp:Level_" + std::to_string(Level), -1.0f);
+    Events::Raise(_events, Events::LevelUp{Level});
 }
 
 void PlayerData::ChangeAvatar(int32_t avatarIndex) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/analytics/Analytics.h"
+#include "core/events/GameEvents.h"
 #include "core/math/InfNumber.h"
 #include "core/signal/Signal.h"
 
@@ -40,7 +41,7 @@ public:
     static Signal<>& ExpChanged();
     static Signal<>& AvatarChanged();
 
-    /// Adds a signed amount of gold (negative to spend) and reports it with `type` as reason.
+    /// Adds a signed amount of gold (negative to spend) and raises it with `type` as reason.
     void ChangeGold(const InfNumber& amount, Analytics::ItemTypes type);
     /// Adds experience; promotes at most one level per call.
     void ChangeExp(int64_t amount);
@@ -59,7 +60,13 @@ public:
     /// The experience that completes `level`.
     static int64_t MaxExperienceFor(int32_t level);
 
+    /// Where the record raises its changes of gold and level and the ads watched (the
+    /// store's bus); none, the default, raises nothing. Not stored.
+    void AttachEvents(Events::EventBus* bus) { _events = bus; }
+
 private:
+    Events::EventBus* _events = nullptr;
+
     void SetMaxExp();
     void CheckLevelUp();
 };

@@ -93,12 +93,14 @@ void SaveGame::Load() {
         // not a first start, whatever the flag says.
         if (!AnySaveFileExists()) {
             FirstTime();
+            AttachEvents();
             return;
         }
         Log::Warning("FirstTime is not set but save files exist; loading them");
         restoreFirstTime = !_readOnly;
     }
     LoadFiles();
+    AttachEvents();
     if (restoreFirstTime) {
         // Written again so that the next start is an ordinary one.
         _preferences.SetInt("FirstTime", 1);
@@ -187,10 +189,19 @@ void SaveGame::FixSaveGame(Presence present) {
     } catch (const std::exception& e) {
         Log::Error(std::string("FixSaveGame\nex: ") + e.what() + "\n");
     }
+    AttachEvents();
 }
 
 bool SaveGame::Presence::All() const {
     return std::ranges::all_of(Of, [](bool present) { return present; });
+}
+
+void SaveGame::AttachEvents() {
+    ForEachRecord(*this, [this](const auto&, auto& record) {
+        if constexpr (requires { record.AttachEvents(_events); }) {
+            record.AttachEvents(_events);
+        }
+    });
 }
 
 void SaveGame::ClearDirtyFlags() {

@@ -6,8 +6,10 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/events/GameEvents.h"
 #include "core/prefs/Preferences.h"
 #include "core/save/FileManager.h"
 #include "core/save/RecordList.h"
@@ -102,12 +104,20 @@ public:
     const Save::SettingsData& SettingsData() const { return _records.Get<Save::SettingsData>(); }
     const Save::PlayerData& PlayerData() const { return _records.Get<Save::PlayerData>(); }
     const Save::GameData& GameData() const { return _records.Get<Save::GameData>(); }
-    void SetSettingsData(Save::SettingsData record) { SettingsData() = std::move(record); }
-    void SetPlayerData(Save::PlayerData record) { PlayerData() = std::move(record); }
-    void SetGameData(Save::GameData record) { GameData() = std::move(record); }
-    void SetMiniGameData(Save::MinigameData record) { MiniGameData() = std::move(record); }
-    void SetDiceData(Save::DiceData record) { DiceData() = std::move(record); }
-    void SetStatsData(Save::StatsData record) { StatsData() = std::move(record); }
+    // Replacing a record keeps it raising on the store's bus.
+    void SetSettingsData(Save::SettingsData record) { Replace(SettingsData(), std::move(record)); }
+    void SetPlayerData(Save::PlayerData record) { Replace(PlayerData(), std::move(record)); }
+    void SetGameData(Save::GameData record) { Replace(GameData(), std::move(record)); }
+    void SetMiniGameData(Save::MinigameData record) { Replace(MiniGameData(), std::move(record)); }
+    void SetDiceData(Save::DiceData record) { Replace(DiceData(), std::move(record)); }
+    void SetStatsData(Save::StatsData record) { Replace(StatsData(), std::move(record)); }
+
+    /// The bus the records raise their changes on (the run's; none raises nothing). The store
+    /// attaches it to its records now and whenever it creates, loads, repairs or replaces them.
+    void SetEvents(Events::EventBus* bus) {
+        _events = bus;
+        AttachEvents();
+    }
 
 private:
     // Which records were read, in the list's order.
@@ -128,6 +138,12 @@ private:
     bool AnySaveFileExists() const;
     Save::DiceData NewDiceData();
     void ClearDirtyFlags();
+    void AttachEvents();
+    template <typename T>
+    void Replace(T& record, T&& replacement) {
+        record = std::move(replacement);
+        AttachEvents();
+    }
 
     static inline SaveGame* s_instance = nullptr;
     static inline bool s_isInitialized = false;
@@ -135,6 +151,7 @@ private:
     IPreferences& _preferences;
     IDiceCatalogue& _diceCatalogue;
     RecordSet _records;
+    Events::EventBus* _events = nullptr;
     // Records whose file was there but could not be read: set aside before it is replaced.
     std::set<std::string, std::less<>> _damaged;
     bool _readOnly = false;

@@ -11,8 +11,10 @@
 #include "CommandOptions.h"
 #include "Commands.h"
 #include "core/analytics/Analytics.h"
+#include "core/events/GameEvents.h"
 #include "core/match/Settlement.h"
 #include "core/save/PlayerData.h"
+#include "services/analytics/AnalyticsReporter.h"
 
 namespace YatzyCli {
 namespace {
@@ -120,16 +122,6 @@ private:
                           {"Currency", Analytics::CurrencyName(c)},
                           {"Value", v}});
     }
-};
-
-/// Registers a sink for the lifetime of the command.
-struct SinkScope {
-    explicit SinkScope(Analytics::IAnalyticsSink& sink) {
-        Analytics::AnalyticsSink::Register(&sink);
-    }
-    ~SinkScope() { Analytics::AnalyticsSink::Clear(); }
-    SinkScope(const SinkScope&) = delete;
-    SinkScope& operator=(const SinkScope&) = delete;
 };
 
 template <typename T>
@@ -243,10 +235,12 @@ int RunSettle(std::span<const std::string_view> args, Io io) {
     const Tesk::Settlement settlement = Tesk::DecideSettlement(totals);
     JsonEvents events;
     {
-        SinkScope scope(events);
-        Tesk::ReportOutcome(settlement);
+        Tesk::Events::EventBus bus;
+        const Analytics::AnalyticsReporter reporter(bus, events);
+        Tesk::ReportOutcome(settlement, &bus);
         // A scratch record stands in for the player's: it shows the income events.
         Tesk::Save::PlayerData scratch;
+        scratch.AttachEvents(&bus);
         Tesk::PayGold(settlement, scratch);
     }
     const Tesk::MatchResult& r = settlement.Result;

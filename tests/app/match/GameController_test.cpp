@@ -11,6 +11,7 @@
 #include "app/match/ScoreCard.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
+#include "app/support/TestContext.h"
 #include "core/save/SaveGame.h"
 #include "engine/harness/Harness.h"
 #include "engine/input/Input.h"
@@ -36,6 +37,12 @@ protected:
     LiveStore store;
     Engine::Harness h;
     MatchSettings settings;
+    TestContext ctx{h.GetWorld()};
+
+    MatchTest() {
+        ctx.ReportTo(analytics, Save::SaveGame::Instance());
+        settings.Events = &ctx.Bus;
+    }
 
     Save::SaveGame& Store() { return *Save::SaveGame::Instance(); }
     GameController& C() { return *h.GetWorld().FindObjectOfType<GameController>(); }

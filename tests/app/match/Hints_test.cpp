@@ -14,7 +14,6 @@
 #include "app/support/AppTesting.h"
 #include "core/save/SaveGame.h"
 #include "engine/harness/Harness.h"
-#include "support/RecordingAnalytics.h"
 
 namespace Tesk {
 namespace {
@@ -69,7 +68,6 @@ private:
 /// A match on stubs with the hints watching it.
 class HintsTest : public ::testing::Test, protected StubMatchViews<GlowCupView> {
 protected:
-    RecordingAnalytics analytics;
     LiveStore store;
     Engine::Harness h;
     StubHintViews views{journal};

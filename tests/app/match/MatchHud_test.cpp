@@ -51,6 +51,7 @@ public:
 class MatchHudTest : public ::testing::Test {
 protected:
     MatchHudTest() {
+        Ctx.ReportTo(Analytics, Save::SaveGame::Instance());
         auto tables =
             Configuration::LoadConfigs(std::filesystem::path(YATZY_SOURCE_ASSETS_DIR) / "config");
         EXPECT_TRUE(tables) << tables.Error();

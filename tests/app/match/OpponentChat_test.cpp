@@ -8,6 +8,7 @@
 
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
+#include "app/support/TestContext.h"
 #include "app/ui/SceneKit.h"
 #include "core/math/Random.h"
 #include "engine/harness/Harness.h"
@@ -37,6 +38,7 @@ int IndexOf(const std::string& text) {
 class ChatTest : public ::testing::Test {
 protected:
     ChatTest() {
+        Ctx.ReportTo(Analytics, Save::SaveGame::Instance());
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H.GetWorld()
             .CreateObject("SoundManager")
@@ -45,7 +47,7 @@ protected:
         H.GetWorld().RegisterScene("2_Game", [this](Engine::World& world) {
             App::SceneKit::MakeEventSystem(world);
             Engine::GameObject& canvas = App::SceneKit::MakeCanvas(world);
-            Chat = &BuildChatPanel(world, canvas);
+            Chat = &BuildChatPanel(world, canvas, &Ctx.Bus);
             Chat->Chance = &Chances;
         });
         H.LoadScene("2_Game");
@@ -101,6 +103,7 @@ protected:
     Random Chances{3};
     ChatPanel* Chat = nullptr;
     Engine::Harness H{Testing::PhoneWith(4096)};
+    Testing::TestContext Ctx{H.GetWorld()};
 };
 
 TEST_F(ChatTest, PanelSlidesUpAtConstantSpeedAndDownAgainStayingShown) {

@@ -35,6 +35,7 @@ constexpr const char* kCoins = "Canvas/Screen/GiftCoins";
 class HourlyGiftTest : public ::testing::Test {
 protected:
     HourlyGiftTest() {
+        Ctx.ReportTo(Analytics, Save::SaveGame::Instance());
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H.GetWorld()
             .CreateObject("SoundManager")

@@ -41,6 +41,7 @@ constexpr int32_t kRoom100 = 1;
 class MainMenuTest : public ::testing::Test {
 protected:
     MainMenuTest() {
+        Ctx.ReportTo(Analytics, Save::SaveGame::Instance());
         auto tables =
             Configuration::LoadConfigs(std::filesystem::path(YATZY_SOURCE_ASSETS_DIR) / "config");
         EXPECT_TRUE(tables) << tables.Error();

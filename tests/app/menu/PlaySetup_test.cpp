@@ -65,6 +65,7 @@ Configuration::ConfigTables Tables() {
 class PlaySetupTest : public ::testing::Test {
 protected:
     PlaySetupTest() {
+        Ctx.ReportTo(Analytics, Save::SaveGame::Instance());
         Ctx.NewRun();
         Configuration::Configs::Register(Configs);
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();

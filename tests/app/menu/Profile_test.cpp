@@ -58,6 +58,7 @@ protected:
         // Records are files under a process-wide folder: each test saves into its own.
         Save::FileManager::SetPersistentDataPath(Dir.Path);
         Save::SaveGame::SetInstance(&Store);
+        Ctx.ReportTo(Analytics, &Store);
         auto tables =
             Configuration::LoadConfigs(std::filesystem::path(YATZY_SOURCE_ASSETS_DIR) / "config");
         EXPECT_TRUE(tables) << tables.Error();

@@ -88,6 +88,7 @@ protected:
         options.TextResources = std::make_unique<ScriptResources>(std::move(script));
         H.emplace(std::move(options));
         Ctx.emplace(H->GetWorld(), &Store.Store());
+        Ctx->ReportTo(Analytics, &Store.Store());
         H->GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H->GetWorld().RegisterScene("0_SplashScreen", [](Engine::World&) {});
         H->GetWorld().RegisterScene("2_Game",

@@ -9,7 +9,7 @@
 
 #include "core/save/PlayerData.h"
 #include "core/save/StatsData.h"
-#include "support/RecordingAnalytics.h"
+#include "support/RecordingEvents.h"
 
 namespace Tesk {
 namespace {
@@ -24,82 +24,50 @@ TEST(Settlement, PaysByTheEconomyRules) {
         int32_t winner;
         int64_t gold;
         int32_t xp;
-        const char* event;
     } cases[] = {
-        {"a tie returns the bet",
-         {PlayMode::Multi, 250, 250, InfNumber(100), 0, 0},
-         -1,
-         100,
-         10,
-         "complete_multi_tie"},
-        {"a win pays twice the bet",
-         {PlayMode::Multi, 251, 250, InfNumber(100), 0, 0},
-         0,
-         200,
-         20,
-         "complete_multi_win"},
-        {"a loss pays nothing",
-         {PlayMode::Multi, 200, 250, InfNumber(100), 0, 0},
-         1,
-         0,
-         5,
-         "complete_multi_lose"},
+        {"a tie returns the bet", {PlayMode::Multi, 250, 250, InfNumber(100), 0, 0}, -1, 100, 10},
+        {"a win pays twice the bet", {PlayMode::Multi, 251, 250, InfNumber(100), 0, 0}, 0, 200, 20},
+        {"a loss pays nothing", {PlayMode::Multi, 200, 250, InfNumber(100), 0, 0}, 1, 0, 5},
         {"rooms mode is against the computer",
          {PlayMode::Rooms, 9, 8, InfNumber(10), 0, 0},
          0,
          20,
-         20,
-         "complete_multi_win"},
+         20},
         {"solo: the target exactly",
          {PlayMode::Solo, 200, 0, InfNumber(100), 200, 1.5f},
          0,
          150,
-         10,
-         "complete_solo_win"},
-        {"solo: one short",
-         {PlayMode::Solo, 199, 0, InfNumber(100), 200, 1.5f},
-         1,
-         0,
-         5,
-         "complete_solo_lose"},
+         10},
+        {"solo: one short", {PlayMode::Solo, 199, 0, InfNumber(100), 200, 1.5f}, 1, 0, 5},
         // The product is taken in single precision and truncated: 1.1f * 333 = 366.3.
-        {"solo: truncated payout",
-         {PlayMode::Solo, 300, 0, InfNumber(333), 250, 1.1f},
-         0,
-         366,
-         10,
-         "complete_solo_win"},
+        {"solo: truncated payout", {PlayMode::Solo, 300, 0, InfNumber(333), 250, 1.1f}, 0, 366, 10},
         {"the tutorial: target and multiplier 0",
          {PlayMode::Solo, 87, 0, InfNumber(10), 0, 0},
          0,
          0,
-         10,
-         "complete_solo_win"},
+         10},
         {"a stake past 2^31 - 1 is paid in full",
          {PlayMode::Multi, 300, 200, InfNumber(3e9), 0, 0},
          0,
          6000000000,
-         20,
-         "complete_multi_win"},
+         20},
         {"a negative stake pays nothing",
          {PlayMode::Multi, 300, 200, InfNumber(-50), 0, 0},
          0,
          0,
-         20,
-         "complete_multi_win"},
+         20},
         {"an unreadable multiplier pays nothing",
          {PlayMode::Solo, 300, 0, InfNumber(100), 0, nan},
          0,
          0,
-         10,
-         "complete_solo_win"},
+         10},
     };
     for (const auto& c : cases) {
         const Settlement s = DecideSettlement(c.totals);
         EXPECT_EQ(s.Result.Winner, c.winner) << c.what;
         EXPECT_EQ(s.Result.Gold, c.gold) << c.what;
         EXPECT_EQ(s.Result.Xp, c.xp) << c.what;
-        EXPECT_EQ(s.CustomEvent, c.event) << c.what;
+        EXPECT_EQ(s.Mode, c.totals.Mode) << c.what;
         EXPECT_EQ(s.Result.Scores[0], c.totals.PlayerTotal) << c.what;
         const bool solo = c.totals.Mode == PlayMode::Solo;
         EXPECT_EQ(s.Result.Scores[1], solo ? 0 : c.totals.OpponentTotal) << c.what;
@@ -114,18 +82,19 @@ TEST(Settlement, PaysByTheEconomyRules) {
 }
 
 TEST(Settlement, ReportsPaysAndCountsTheMatch) {
-    Testing::RecordingAnalytics analytics;
+    Testing::RecordingEvents events;
     Save::PlayerData player;
+    player.AttachEvents(&events.Bus);
     Save::StatsData stats;
     const Settlement win = DecideSettlement({PlayMode::Multi, 251, 250, InfNumber(100), 0, 0});
-    ReportOutcome(win);
+    ReportOutcome(win, &events.Bus);
     PayGold(win, player);
     RecordProgress(win, PlayMode::Multi, player, stats);
-    EXPECT_EQ(analytics.Lines,
-              (std::vector<std::string>{
-                  "custom complete_multi_win", "progression Complete Game Multi Win",
-                  "earn EndGame Gold 200", "source Gold 200 General Gold",
-                  "custom level_up current_level=2", "design LevelUp:Level_2 -1"}));
+    EXPECT_EQ(events.Raised,
+              (std::vector<Events::GameEvent>{
+                  Events::MatchSettled{PlayMode::Multi, 0},
+                  Events::GoldChanged{Analytics::ItemTypes::EndGame, InfNumber(200.0)},
+                  Events::LevelUp{2}}));
     EXPECT_EQ(InfNumber::ToInt(player.Gold), 5200);
     EXPECT_EQ(player.Level, 2);
     EXPECT_EQ(stats.MultiplayerGameStats.GameWin, 1);
@@ -133,13 +102,13 @@ TEST(Settlement, ReportsPaysAndCountsTheMatch) {
     EXPECT_EQ(InfNumber::ToInt(stats.MultiplayerGameStats.GoldEarned), 200);
 
     // No gold means no call at all, so no income event; a tie is not a win.
-    analytics.Lines.clear();
+    events.Raised.clear();
     const Settlement loss = DecideSettlement({PlayMode::Solo, 10, 0, InfNumber(100), 200, 2.0f});
     PayGold(loss, player);
     RecordProgress(loss, PlayMode::Solo, player, stats);
     const Settlement tie = DecideSettlement({PlayMode::Multi, 250, 250, InfNumber(100), 0, 0});
     RecordProgress(tie, PlayMode::Multi, player, stats);
-    EXPECT_TRUE(analytics.Lines.empty());
+    EXPECT_TRUE(events.Raised.empty());
     EXPECT_EQ(InfNumber::ToInt(player.Gold), 5200);
     EXPECT_EQ(stats.SoloGameStats.GameWin, 0);
     EXPECT_EQ(stats.SoloGameStats.MaxScore, 10);

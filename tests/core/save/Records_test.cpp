@@ -8,13 +8,13 @@
 #include "core/save/PlayerData.h"
 #include "core/save/SettingsData.h"
 #include "core/save/StatsData.h"
-#include "support/RecordingAnalytics.h"
+#include "support/RecordingEvents.h"
 
 namespace Tesk::Save {
 namespace {
 
-using Strings = std::vector<std::string>;
-using Testing::RecordingAnalytics;
+using Raised = std::vector<Events::GameEvent>;
+using Testing::RecordingEvents;
 
 TEST(RecordsTest, DefaultsOfAFirstRecord) {
     const PlayerData player;
@@ -48,8 +48,9 @@ TEST(RecordsTest, LevelCurve) {
 }
 
 TEST(RecordsTest, ExperiencePromotesOneLevelPerCall) {
-    RecordingAnalytics analytics;
+    RecordingEvents events;
     PlayerData player;
+    player.AttachEvents(&events.Bus);
     int expChanged = 0;
     auto connection = PlayerData::ExpChanged().Connect([&] { ++expChanged; });
     player.ChangeExp(int64_t{200});
@@ -61,9 +62,7 @@ TEST(RecordsTest, ExperiencePromotesOneLevelPerCall) {
     EXPECT_EQ(player.Experience, 144);
     EXPECT_EQ(expChanged, 2);
     EXPECT_TRUE(player.Dirty);
-    EXPECT_EQ(analytics.Lines,
-              (Strings{"custom level_up current_level=2", "design LevelUp:Level_2 -1",
-                       "custom level_up current_level=3", "design LevelUp:Level_3 -1"}));
+    EXPECT_EQ(events.Raised, (Raised{Events::LevelUp{2}, Events::LevelUp{3}}));
 
     PlayerData exact;
     exact.ChangeExp(20);  // reaching the requirement exactly promotes
@@ -71,40 +70,53 @@ TEST(RecordsTest, ExperiencePromotesOneLevelPerCall) {
     EXPECT_EQ(exact.Experience, 0);
 }
 
-TEST(RecordsTest, GoldChangesReportIncomeAndSpending) {
-    RecordingAnalytics analytics;
+TEST(RecordsTest, GoldChangesRaiseIncomeAndSpending) {
+    RecordingEvents events;
     PlayerData player;
+    player.AttachEvents(&events.Bus);
     int goldChanged = 0;
     auto connection = PlayerData::GoldChanged().Connect([&] { ++goldChanged; });
     player.ChangeGold(InfNumber(0.0), Analytics::ItemTypes::HourlyGift);
     player.ChangeGold(InfNumber(-1500.0), Analytics::ItemTypes::Dice);
     EXPECT_EQ(player.Gold.ToString(), "3.5K");
     EXPECT_EQ(goldChanged, 2);
-    EXPECT_EQ(analytics.Lines, (Strings{"earn HourlyGift Gold 0", "source Gold 0 General Gold",
-                                        "spend Dice Gold 1500", "sink Gold 1500 General Gold"}));
+    EXPECT_EQ(events.Raised,
+              (Raised{Events::GoldChanged{Analytics::ItemTypes::HourlyGift, InfNumber(0.0)},
+                      Events::GoldChanged{Analytics::ItemTypes::Dice, InfNumber(-1500.0)}}));
 
-    // Amounts beyond 32 bits still change the balance; the report is clamped.
-    analytics.Lines.clear();
+    // Amounts beyond 32 bits still change the balance and are raised whole.
+    events.Raised.clear();
     player.ChangeGold(InfNumber(12.0, 3.0), Analytics::ItemTypes::EndGame);
     EXPECT_EQ(player.Gold.ToString(), "3T");
-    EXPECT_EQ(analytics.Lines.front(), "earn EndGame Gold 2147483647");
+    EXPECT_EQ(events.Raised,
+              (Raised{Events::GoldChanged{Analytics::ItemTypes::EndGame, InfNumber(12.0, 3.0)}}));
+
+    // The dice store's ads count towards the ad skins and are raised as watched.
+    events.Raised.clear();
+    player.CountDiceAdWatched();
+    EXPECT_EQ(player.DiceAdsWatched, 1);
+    EXPECT_EQ(events.Raised, (Raised{Events::AdWatched{Events::AdPlacement::DiceSkin}}));
+
+    // A record without a bus (a tool's, a copy outside the store) raises nothing.
+    PlayerData alone;
+    alone.ChangeGold(InfNumber(5.0), Analytics::ItemTypes::HourlyGift);
+    alone.ChangeExp(100);
+    EXPECT_EQ(events.Raised.size(), 1u);
 }
 
 TEST(RecordsTest, TicketsHaveNoLowerBoundAndSetOnlyRaises) {
-    RecordingAnalytics analytics;
+    RecordingEvents events;
     MinigameData minigames;
+    minigames.AttachEvents(&events.Bus);
     minigames.Scratch = 0;
     int scratches = 0, sevenUps = 0;
     auto a = MinigameData::ScratchesChanged().Connect([&] { ++scratches; });
     auto b = MinigameData::SevenUpChanged().Connect([&] { ++sevenUps; });
     minigames.ChangeScratches(-1);
     EXPECT_EQ(minigames.Scratch, -1);
-    EXPECT_EQ(analytics.Lines,
-              (Strings{"spend Scratch Scratch 1", "sink Scratch 1 MiniGame MiniGame_Scratch"}));
-    analytics.Lines.clear();
     minigames.ChangeSpins(2);
-    EXPECT_EQ(analytics.Lines,
-              (Strings{"earn Refresh Spin 2", "source Spin 2 MiniGame MiniGame_Spin"}));
+    EXPECT_EQ(events.Raised, (Raised{Events::TicketsChanged{MiniGameType::Scratch, -1},
+                                     Events::TicketsChanged{MiniGameType::Spin, 2}}));
 
     minigames.SevenUp = 7;
     minigames.Dirty = false;
@@ -115,24 +127,27 @@ TEST(RecordsTest, TicketsHaveNoLowerBoundAndSetOnlyRaises) {
     minigames.SetScratches(3);
     EXPECT_EQ(minigames.Scratch, 3);
     EXPECT_EQ(scratches, 2);
+    EXPECT_EQ(events.Raised.back(),
+              Events::GameEvent(Events::TicketsChanged{MiniGameType::Scratch, 4}));
     EXPECT_EQ(minigames.GetRemaining(MiniGameType::None), 0);
     EXPECT_EQ(minigames.GetRemaining(MiniGameType::SevenUp), 7);
 }
 
 TEST(RecordsTest, DiceSelectionAndUnknownIds) {
-    RecordingAnalytics analytics;
+    RecordingEvents events;
     DiceData dice;
+    dice.AttachEvents(&events.Bus);
     dice.DiceSaveData = {{1, true, true, false}, {2, false, false, true}, {5, false, false, false}};
     dice.DiceInUse = 1;
 
     dice.PurchaseDice(9, InfNumber(100.0));
     EXPECT_FALSE(dice.Dirty);
-    EXPECT_TRUE(analytics.Lines.empty());
+    EXPECT_TRUE(events.Raised.empty());
 
     // An ad die costs no gold (there is no store to take it from either).
     dice.PurchaseDice(2, InfNumber(3.0));
     EXPECT_TRUE(dice.GetDice(2)->IsPurchased);
-    EXPECT_EQ(analytics.Lines, (Strings{"custom dice_buy dice_id=2", "design DiceBuy:Dice_2 -1"}));
+    EXPECT_EQ(events.Raised, (Raised{Events::DiceBought{2}}));
 
     dice.SelectDice(5);
     EXPECT_EQ(dice.DiceInUse, 5);

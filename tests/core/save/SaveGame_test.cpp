@@ -17,6 +17,7 @@
 #include "core/save/RecordFields.h"
 #include "core/util/AtomicFile.h"
 #include "support/LogCapture.h"
+#include "support/RecordingEvents.h"
 #include "support/TempDir.h"
 
 namespace Tesk::Save {
@@ -130,6 +131,58 @@ TEST_F(SaveGameTest, ProgressSurvivesARestart) {
     // The catalogue is in id order after loading, whatever its authored order.
     EXPECT_EQ(catalogue.Entries.front().DiceId, 1);
     EXPECT_EQ(catalogue.Entries.back().DiceId, 3);
+}
+
+// The records raise on the store's bus however they came to be: created, loaded, repaired or
+// replaced. The bus is no member of the saved record.
+TEST_F(SaveGameTest, TheRecordsRaiseOnTheStoresBusHoweverTheyCameToBe) {
+    using Raised = std::vector<Events::GameEvent>;
+    Testing::RecordingEvents events;
+    const auto gift = [](SaveGame& store) {
+        store.PlayerData().ChangeGold(InfNumber(10.0), Analytics::ItemTypes::HourlyGift);
+    };
+    const Events::GameEvent gold =
+        Events::GoldChanged{Analytics::ItemTypes::HourlyGift, InfNumber(10.0)};
+    {
+        auto store = std::make_unique<SaveGame>(prefs, catalogue);
+        store->SetEvents(&events.Bus);
+        store->Load();  // a first start creates the records
+        gift(*store);
+        store->GameData().SetUpTutorial();
+        store->MiniGameData().ChangeSpins(1);
+        store->DiceData().PurchaseDice(2, InfNumber(0.0));
+        EXPECT_EQ(events.Raised,
+                  (Raised{gold, Events::TutorialBegun{},
+                          Events::TicketsChanged{MiniGameType::Spin, 1}, Events::DiceBought{2}}));
+        store->Save();
+    }
+    std::filesystem::remove(FileManager::PathFor(SaveGame::DiceDataKey));
+    auto store = std::make_unique<SaveGame>(prefs, catalogue);
+    SaveGame::SetInstance(store.get());
+    store->SetEvents(&events.Bus);
+    store->Load();  // the files, and the dice record repaired from defaults
+    events.Raised.clear();
+    gift(*store);
+    store->DiceData().PurchaseDice(3, InfNumber(100.0));
+    EXPECT_EQ(events.Raised,
+              (Raised{gold, Events::DiceBought{3},
+                      Events::GoldChanged{Analytics::ItemTypes::Dice, InfNumber(-100.0)}}));
+
+    events.Raised.clear();
+    store->SetPlayerData(PlayerData{});
+    gift(*store);
+    EXPECT_EQ(events.Raised, (Raised{gold}));
+
+    // Attached or not, the record's bytes are the same.
+    PlayerData alone = store->PlayerData();
+    alone.AttachEvents(nullptr);
+    EXPECT_EQ(FileManager::Serialize(store->PlayerData()).Value(),
+              FileManager::Serialize(alone).Value());
+
+    events.Raised.clear();
+    store->SetEvents(nullptr);
+    gift(*store);
+    EXPECT_TRUE(events.Raised.empty());
 }
 
 TEST_F(SaveGameTest, APauseWritesOnlyWhatChanged) {

@@ -7,12 +7,9 @@
 
 namespace Tesk::Testing {
 
-/// Records every analytics call as one readable line and registers itself while alive.
+/// Records every analytics call as one readable line.
 class RecordingAnalytics : public Analytics::IAnalyticsSink {
 public:
-    RecordingAnalytics() { Analytics::AnalyticsSink::Register(this); }
-    ~RecordingAnalytics() override { Analytics::AnalyticsSink::Clear(); }
-
     std::vector<std::string> Lines;
 
     void SendCustomEvent(std::string_view name, std::string_view param, std::string_view s,
