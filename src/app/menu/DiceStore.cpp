@@ -258,7 +258,7 @@ void DiceStoreItem::OnDicePurchased() {
         return;
     }
     const int32_t previous = record.DiceInUse;
-    BuySkin(*_diceInfo, record);
+    BuySkin(*_diceInfo, record, store->PlayerData());
     DiceSelected().Emit(previous, _diceInfo->DiceId);
     SoundManager::PlayAudio(SoundManager::Audio::SelectDiceBuy);
     if (_store.ConfirmationPopup != nullptr) {

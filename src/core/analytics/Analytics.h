@@ -76,8 +76,7 @@ public:
                                       int32_t score) = 0;
 };
 
-/// Drops every event: what `AnalyticsSink::Current` gives with none registered, and the
-/// app's stand-in until the senders arrive (services/analytics).
+/// Drops every call: the run's sink until the senders arrive (services/analytics).
 class NullAnalyticsSink final : public IAnalyticsSink {
 public:
     void SendCustomEvent(std::string_view, std::string_view, std::string_view, double,

@@ -26,7 +26,7 @@ void DiceData::AddDice(int32_t id, bool adDice) {
     Dirty = true;
 }
 
-void DiceData::PurchaseDice(int32_t id, const InfNumber& cost) {
+void DiceData::PurchaseDice(int32_t id, const InfNumber& cost, PlayerData& payer) {
     DiceSave* dice = GetDice(id);
     if (dice == nullptr) {
         return;
@@ -35,9 +35,7 @@ void DiceData::PurchaseDice(int32_t id, const InfNumber& cost) {
     Events::Raise(_events, Events::DiceBought{id});
     Dirty = true;
     if (!dice->AdDice) {
-        if (SaveGame* store = SaveGame::Instance()) {
-            store->PlayerData().ChangeGold(-cost, Analytics::ItemTypes::Dice);
-        }
+        payer.ChangeGold(-cost, Analytics::ItemTypes::Dice);
     }
 }
 

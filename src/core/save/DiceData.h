@@ -8,6 +8,8 @@
 
 namespace Tesk::Save {
 
+class PlayerData;
+
 /// Which dice skins the player owns and which one is in use.
 class DiceData {
 public:
@@ -27,9 +29,9 @@ public:
     int32_t DiceInUse = 0;
     bool Dirty = false;
 
-    /// Marks a skin owned and, unless it is an ad skin, takes its price from the player's gold.
+    /// Marks a skin owned and, unless it is an ad skin, takes its price from `payer`'s gold.
     /// An id not in the list changes nothing.
-    void PurchaseDice(int32_t id, const InfNumber& cost);
+    void PurchaseDice(int32_t id, const InfNumber& cost, PlayerData& payer);
     /// Makes `id` the skin in use (an unknown id leaves none in use and `DiceInUse` as it is).
     void SelectDice(int32_t id);
     /// The entry of `id`, or nullptr.

@@ -52,12 +52,13 @@ PurchaseVerdict DecidePurchase(const Configuration::MarketDice& skin, const Save
     return PurchaseVerdict::AlreadyOwned;
 }
 
-void BuySkin(const Configuration::MarketDice& skin, Save::DiceData& dice) {
+void BuySkin(const Configuration::MarketDice& skin, Save::DiceData& dice,
+             Save::PlayerData& player) {
     const int32_t id = skin.DiceId;
     // Bought before the record knew the skin: it joins the record, or the purchase and the
     // selection would both miss it while the gold was still expected.
     dice.AddDice(id, skin.IsUnlockableAds);
-    dice.PurchaseDice(id, skin.UnlockPrice);
+    dice.PurchaseDice(id, skin.UnlockPrice, player);
     dice.SelectDice(id);
 }
 

@@ -45,6 +45,6 @@ PurchaseVerdict DecidePurchase(const Configuration::MarketDice& skin, const Save
 /// Buys `skin` (charging its price unless it is an ad skin) and makes it the skin in use. A
 /// skin the record does not list joins it in id order first, or the purchase and the
 /// selection would both miss it. Checks nothing: `DecidePurchase` comes first.
-void BuySkin(const Configuration::MarketDice& skin, Save::DiceData& dice);
+void BuySkin(const Configuration::MarketDice& skin, Save::DiceData& dice, Save::PlayerData& player);
 
 }  // namespace Tesk

@@ -140,14 +140,18 @@ TEST(RecordsTest, DiceSelectionAndUnknownIds) {
     dice.DiceSaveData = {{1, true, true, false}, {2, false, false, true}, {5, false, false, false}};
     dice.DiceInUse = 1;
 
-    dice.PurchaseDice(9, InfNumber(100.0));
+    PlayerData payer;
+    const std::string gold = payer.Gold.ToString();
+    dice.PurchaseDice(9, InfNumber(100.0), payer);
     EXPECT_FALSE(dice.Dirty);
     EXPECT_TRUE(events.Raised.empty());
+    EXPECT_EQ(payer.Gold.ToString(), gold) << "nothing bought, nothing paid";
 
-    // An ad die costs no gold (there is no store to take it from either).
-    dice.PurchaseDice(2, InfNumber(3.0));
+    // An ad die costs no gold.
+    dice.PurchaseDice(2, InfNumber(3.0), payer);
     EXPECT_TRUE(dice.GetDice(2)->IsPurchased);
     EXPECT_EQ(events.Raised, (Raised{Events::DiceBought{2}}));
+    EXPECT_EQ(payer.Gold.ToString(), gold);
 
     dice.SelectDice(5);
     EXPECT_EQ(dice.DiceInUse, 5);

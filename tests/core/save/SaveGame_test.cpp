@@ -150,7 +150,7 @@ TEST_F(SaveGameTest, TheRecordsRaiseOnTheStoresBusHoweverTheyCameToBe) {
         gift(*store);
         store->GameData().SetUpTutorial();
         store->MiniGameData().ChangeSpins(1);
-        store->DiceData().PurchaseDice(2, InfNumber(0.0));
+        store->DiceData().PurchaseDice(2, InfNumber(0.0), store->PlayerData());
         EXPECT_EQ(events.Raised,
                   (Raised{gold, Events::TutorialBegun{},
                           Events::TicketsChanged{MiniGameType::Spin, 1}, Events::DiceBought{2}}));
@@ -163,7 +163,7 @@ TEST_F(SaveGameTest, TheRecordsRaiseOnTheStoresBusHoweverTheyCameToBe) {
     store->Load();  // the files, and the dice record repaired from defaults
     events.Raised.clear();
     gift(*store);
-    store->DiceData().PurchaseDice(3, InfNumber(100.0));
+    store->DiceData().PurchaseDice(3, InfNumber(100.0), store->PlayerData());
     EXPECT_EQ(events.Raised,
               (Raised{gold, Events::DiceBought{3},
                       Events::GoldChanged{Analytics::ItemTypes::Dice, InfNumber(-100.0)}}));
@@ -222,7 +222,7 @@ TEST_F(SaveGameTest, ACorruptDiceFileRebuildsOnlyTheDice) {
     {
         auto store = Start();
         store->PlayerData().ChangeExp(300);
-        store->DiceData().PurchaseDice(3, InfNumber(1000.0));
+        store->DiceData().PurchaseDice(3, InfNumber(1000.0), store->PlayerData());
         store->Save();
     }
     std::ofstream(FileManager::PathFor(SaveGame::DiceDataKey), std::ios::binary) << "garbage";

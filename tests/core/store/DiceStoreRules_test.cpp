@@ -118,7 +118,7 @@ protected:
 };
 
 TEST_F(BuySkinTest, ChargesThePriceAndSelectsTheSkin) {
-    BuySkin(Skin(2, 1, InfNumber(2500)), Dice());
+    BuySkin(Skin(2, 1, InfNumber(2500)), Dice(), Player());
     EXPECT_EQ(Player().Gold.ToString(), "2.5K");
     EXPECT_TRUE(Dice().GetDice(2)->IsPurchased);
     EXPECT_TRUE(Dice().GetDice(2)->IsUsing);
@@ -130,7 +130,7 @@ TEST_F(BuySkinTest, ChargesThePriceAndSelectsTheSkin) {
 }
 
 TEST_F(BuySkinTest, ASkinTheRecordLacksJoinsItInIdOrder) {
-    BuySkin(Skin(1, 1, kThreeAds, true), Dice());
+    BuySkin(Skin(1, 1, kThreeAds, true), Dice(), Player());
     EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 1, 2}));
     const DiceData::DiceSave* bought = Dice().GetDice(1);
     ASSERT_NE(bought, nullptr);
@@ -140,7 +140,7 @@ TEST_F(BuySkinTest, ASkinTheRecordLacksJoinsItInIdOrder) {
     // An ad skin costs no gold.
     EXPECT_EQ(Player().Gold.ToString(), "5K");
 
-    BuySkin(Skin(7, 1, InfNumber(100)), Dice());
+    BuySkin(Skin(7, 1, InfNumber(100)), Dice(), Player());
     EXPECT_EQ(Ids(), (std::vector<int32_t>{0, 1, 2, 7}));
     EXPECT_EQ(Player().Gold.ToString(), "4.9K");
 }
