@@ -7,6 +7,10 @@
 #include "engine/schedule/Task.h"
 #include "engine/tween/TweenManager.h"
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk::UI {
 class Button;
 class Image;
@@ -29,8 +33,12 @@ public:
     /// The flying coin's picture, the gold icon of the whole game.
     static constexpr const char* kCoinSprite = "Gold";
 
-    /// What it drives, all borrowed from its own subtree except the coins' target and layer.
+    /// What it drives, all borrowed from its own subtree except the coins' target and layer,
+    /// and the store it reads and pays into.
     struct View {
+        /// Whose player record holds the claim time and the gold; without one the gift stays
+        /// closed.
+        Save::SaveGame* Store = nullptr;
         UI::Button* Button = nullptr;
         /// The face of the button, tinted by the state.
         UI::Image* Face = nullptr;
@@ -78,6 +86,7 @@ private:
         std::weak_ptr<const void> CoinLife;
     };
 
+    Save::SaveGame* _store = nullptr;
     UI::Button* _button = nullptr;
     UI::Image* _face = nullptr;
     UI::Text* _text = nullptr;

@@ -18,6 +18,13 @@ public:
         Context.Clock = &world.GetEngine().GetWallClock();
         Context.MainThread = world.GetEngine().GetMainThreadQueue().get();
     }
+    /// With the test's store and, when given, its tables.
+    TestContext(Engine::World& world, Save::SaveGame* store,
+                Configuration::Configs* tables = nullptr)
+        : TestContext(world) {
+        Context.Store = store;
+        Context.Tables = tables;
+    }
     TestContext(const TestContext&) = delete;
     TestContext& operator=(const TestContext&) = delete;
 
