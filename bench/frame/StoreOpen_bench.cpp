@@ -67,9 +67,11 @@ struct Records {
     std::unique_ptr<Save::SaveGame> store;
 };
 
-/// A fresh run's menu scene, drawn once, with the store not yet opened.
+/// A fresh run's menu scene over `records`, drawn once, with the store not yet opened.
 struct Menu {
-    explicit Menu(Engine::IRenderer* canvas) {
+    Menu(Engine::IRenderer* canvas, Records& records) {
+        context.Store = records.store.get();
+        context.Tables = records.tables.get();
         harness = Bench::StartScene(canvas, router, context, "1_Menu", App::BuildMenuScene, true);
         harness->LoadScene("1_Menu");
         for (int i = 0; i < 60; ++i) {
@@ -104,7 +106,7 @@ void OpenStores(benchmark::State& state, Engine::IRenderer* canvas, Present pres
     double opening = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto menu = std::make_unique<Menu>(canvas);
+        auto menu = std::make_unique<Menu>(canvas, records);
         state.ResumeTiming();
         const auto start = Clock::now();
         App::References::Store()->OpenDiceStore();

@@ -121,6 +121,8 @@ struct Start {
         Save::SaveGame::SetInstance(&store);
         store.PlayerData().TutorialCompleted = true;
         store.PlayerData().PlayerName = std::move(name);
+        context.Store = &store;
+        context.Tables = tables.get();
         harness = Bench::StartScene(&canvas, router, context, "1_Menu", App::BuildMenuScene, true);
     }
     ~Start() {

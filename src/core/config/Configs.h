@@ -30,6 +30,11 @@ public:
     /// The avatar lists of the current instance.
     static const Configuration::ProfileConfig& ProfileConfig();
 
+    /// This instance's tables, for whoever was handed it rather than finding the current one.
+    const Configuration::RoomConfig& Rooms() const { return _roomConfig; }
+    const Configuration::DiceConfig& Dice() const { return _diceConfig; }
+    const Configuration::ProfileConfig& Profiles() const { return _profileConfig; }
+
 private:
     static Configs& Current();
 

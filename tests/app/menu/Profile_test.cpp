@@ -64,6 +64,7 @@ protected:
         if (tables) {
             Tables = std::make_unique<Configuration::Configs>(std::move(tables).Value());
             Configuration::Configs::Register(*Tables);
+            Ctx.Context.Tables = Tables.get();
         }
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H.GetWorld()
@@ -134,7 +135,7 @@ protected:
     Testing::RecordingAnalytics Analytics;
     std::unique_ptr<Configuration::Configs> Tables;
     Engine::Harness H{Testing::PhoneWith(4096)};
-    Testing::TestContext Ctx{H.GetWorld()};
+    Testing::TestContext Ctx{H.GetWorld(), &Store};
 };
 
 TEST_F(ProfileTest, PanelDrawsTheRecordsWithTheLevelBarHalfFullAt18Of36) {
