@@ -77,7 +77,8 @@ protected:
             App::BuildPlaySetup(world, layout);
             Engine::GameObject& noGold =
                 App::SceneKit::MakeStretched(world, *layout.Canvas, "NoGold");
-            Refs->_noGold = &noGold.AddComponent<App::NoGoldPopup>();
+            Refs->_noGold = &noGold.AddComponent<App::NoGoldPopup>(
+                UI::Popup::Parts{}, Ctx.Context.Store, Ctx.Context.Tables);
             noGold.SetActive(false);
         });
         Player().Gold = InfNumber(5000.0);
