@@ -63,7 +63,6 @@ protected:
         EXPECT_TRUE(tables) << tables.Error();
         if (tables) {
             Tables = std::make_unique<Configuration::Configs>(std::move(tables).Value());
-            Configuration::Configs::Register(*Tables);
             Ctx.Context.Tables = Tables.get();
         }
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
@@ -75,10 +74,7 @@ protected:
             App::BuildProfile(world, layout);
         });
     }
-    ~ProfileTest() override {
-        Configuration::Configs::Clear();
-        Save::SaveGame::SetInstance(nullptr);
-    }
+    ~ProfileTest() override { Save::SaveGame::SetInstance(nullptr); }
 
     void Open() {
         H.LoadScene("1_Menu");
