@@ -67,7 +67,7 @@ struct Records {
     std::unique_ptr<Save::SaveGame> store;
 };
 
-/// A fresh run's menu scene, drawn once, with the store not yet opened.
+/// A fresh run's menu scene over `records`, drawn once, with the store not yet opened.
 struct Menu {
     Menu(Engine::IRenderer* canvas, Records& records) {
         harness = Bench::StartScene(canvas, router, context, records.store.get(),

@@ -30,8 +30,7 @@ namespace {
 
 namespace Colors = Theme::Colors;
 
-Save::PlayerData* Player() {
-    Save::SaveGame* store = Save::SaveGame::Instance();
+Save::PlayerData* Player(Save::SaveGame* store) {
     return store != nullptr ? &store->PlayerData() : nullptr;
 }
 
@@ -40,8 +39,7 @@ constexpr std::string_view kTrackKey = "HourlyGiftClock";
 
 /// Keeps `track` in the store's preferences; written to disk at once when `persist`, as a claim
 /// or a new boot must survive the game being killed.
-void KeepTrack(const Cooldown::Track& track, bool persist) {
-    Save::SaveGame* store = Save::SaveGame::Instance();
+void KeepTrack(Save::SaveGame* store, const Cooldown::Track& track, bool persist) {
     if (store == nullptr) {
         return;
     }
@@ -51,8 +49,7 @@ void KeepTrack(const Cooldown::Track& track, bool persist) {
     }
 }
 
-std::optional<Cooldown::Track> StoredTrack() {
-    Save::SaveGame* store = Save::SaveGame::Instance();
+std::optional<Cooldown::Track> StoredTrack(Save::SaveGame* store) {
     if (store == nullptr) {
         return std::nullopt;
     }
@@ -77,7 +74,8 @@ Engine::Vec2 CoinTarget(const Engine::GameObject& counter) {
 }  // namespace
 
 HourlyGiftButton::HourlyGiftButton(View view)
-    : _button(view.Button),
+    : _store(view.Store),
+      _button(view.Button),
       _face(view.Face),
       _text(view.Text),
       _cdImage(view.CdImage),
@@ -120,7 +118,7 @@ void HourlyGiftButton::RestartCountdown() {
 }
 
 Engine::Task HourlyGiftButton::StartCD() {
-    Save::PlayerData* player = Player();
+    Save::PlayerData* player = Player(_store);
     if (player == nullptr) {
         Log::Warning("HourlyGiftButton: no save store, the gift stays closed");
         SetReady(false);
@@ -132,13 +130,13 @@ Engine::Task HourlyGiftButton::StartCD() {
     }
     // Counted on real time, not on the clock the player sets: a clock moved either way
     // neither pays the gift twice within an hour nor locks it for more than one.
-    const std::optional<Cooldown::Track> stored = StoredTrack();
+    const std::optional<Cooldown::Track> stored = StoredTrack(_store);
     const Cooldown::Track track =
         Cooldown::Resume(stored, player->LastHourlyTime, GetEngine().GetWallClock().Read());
     // Within one boot the stored track already tells the time; a new one, or a new boot whose
     // calendar step it counted, must be kept.
     if (!stored || stored->Start != track.Start || stored->Boot != track.Boot) {
-        KeepTrack(track, true);
+        KeepTrack(_store, track, true);
     }
     _remainingTime = Gift::RemainingSeconds(track.Elapsed);
     if (_remainingTime <= 0.0) {
@@ -198,13 +196,13 @@ void HourlyGiftButton::StopBreathing() {
 }
 
 void HourlyGiftButton::Claim() {
-    Save::PlayerData* player = Player();
+    Save::PlayerData* player = Player(_store);
     if (!_ready || player == nullptr) {
         return;
     }
     const Cooldown::Reading now = GetEngine().GetWallClock().Read();
     player->SetLastHourlyTime(now.Wall);
-    KeepTrack(Cooldown::Begin(now.Wall, now), true);
+    KeepTrack(_store, Cooldown::Begin(now.Wall, now), true);
     _unpaid = true;
     RestartCountdown();
     StartCoroutine(AnimateGold());
@@ -254,7 +252,7 @@ void HourlyGiftButton::PayGift() {
         return;
     }
     _unpaid = false;
-    if (Save::PlayerData* player = Player()) {
+    if (Save::PlayerData* player = Player(_store)) {
         player->ChangeGold(InfNumber(Gift::kGold), Analytics::ItemTypes::HourlyGift);
     }
 }
@@ -280,6 +278,7 @@ void BuildHourlyGift(Engine::World& world, MenuLayout& layout) {
     Engine::GameObject& coins = MakeStretched(world, *layout.Screen, "GiftCoins");
 
     HourlyGiftButton::View view;
+    view.Store = layout.Context->Store;
     view.Button = &button;
     view.Face = &face;
     view.Text = &label;

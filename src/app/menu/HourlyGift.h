@@ -11,6 +11,10 @@ namespace Tesk::Events {
 class EventBus;
 }
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk::UI {
 class Button;
 class Image;
@@ -33,8 +37,12 @@ public:
     /// The flying coin's picture, the gold icon of the whole game.
     static constexpr const char* kCoinSprite = "Gold";
 
-    /// What it drives, all borrowed from its own subtree except the coins' target and layer.
+    /// What it drives, all borrowed from its own subtree except the coins' target and layer,
+    /// and the store it reads and pays into.
     struct View {
+        /// Whose player record holds the claim time and the gold; without one the gift stays
+        /// closed.
+        Save::SaveGame* Store = nullptr;
         UI::Button* Button = nullptr;
         /// The face of the button, tinted by the state.
         UI::Image* Face = nullptr;
@@ -84,6 +92,7 @@ private:
         std::weak_ptr<const void> CoinLife;
     };
 
+    Save::SaveGame* _store = nullptr;
     UI::Button* _button = nullptr;
     UI::Image* _face = nullptr;
     UI::Text* _text = nullptr;

@@ -34,9 +34,9 @@ std::string GoldText(int64_t amount) {
     return InfNumber(static_cast<double>(amount)).ToString();
 }
 
-/// Pays `amount` of gold for `reason`.
-void Pay(int64_t amount, Analytics::ItemTypes reason) {
-    if (Save::SaveGame* store = Save::SaveGame::Instance()) {
+/// Pays `amount` of gold into `store` for `reason`.
+void Pay(Save::SaveGame* store, int64_t amount, Analytics::ItemTypes reason) {
+    if (store != nullptr) {
         store->PlayerData().ChangeGold(InfNumber(static_cast<double>(amount)), reason);
     }
 }
@@ -67,12 +67,11 @@ constexpr PlayRow kPlayRows[] = {
 
 }  // namespace
 
-int64_t StoredRoomMinBet() {
-    Save::SaveGame* store = Save::SaveGame::Instance();
-    if (store == nullptr || Configuration::Configs::Instance() == nullptr) {
+int64_t StoredRoomMinBet(const Save::SaveGame* store, const Configuration::Configs* tables) {
+    if (store == nullptr || tables == nullptr) {
         return 0;
     }
-    const auto& rooms = Configuration::Configs::RoomConfig().Rooms;
+    const auto& rooms = tables->Rooms().Rooms;
     if (rooms.empty()) {
         Log::Warning("The room table is empty; the menu offers no gold");
         return 0;
@@ -125,7 +124,7 @@ void NoGoldPopup::RefreshAdButton() {
 }
 
 void NoGoldPopup::Show() {
-    _minbet = StoredRoomMinBet();
+    _minbet = StoredRoomMinBet(_store, _tables);
     SetPositiveButtonTexts(Localization::FormatText(
         "{0}\n<sprite=0>{1}", {Localized("watchAd"), GoldText(kAdMultiplier * _minbet)}));
     SetNegativeButtonTexts(
@@ -142,7 +141,7 @@ void NoGoldPopup::OnClaimClicked() {
     }
     _offerOpen = false;
     RefreshAdButton();
-    Pay(_minbet, Analytics::ItemTypes::NoGoldReward);
+    Pay(_store, _minbet, Analytics::ItemTypes::NoGoldReward);
     Exit();
 }
 
@@ -151,10 +150,10 @@ void NoGoldPopup::OnAdClicked() {
         return;
     }
     const int64_t amount = kAdMultiplier * _minbet;
-    ShowAd([this, life = Lifetime(), amount] {
+    ShowAd([this, life = Lifetime(), store = _store, amount] {
         // A watched advertisement is paid even if the offer was claimed or the menu left
         // meanwhile.
-        Pay(amount, Analytics::ItemTypes::RewardedAd);
+        Pay(store, amount, Analytics::ItemTypes::RewardedAd);
         if (!life.expired() && _offerOpen) {
             _offerOpen = false;
             RefreshAdButton();
@@ -169,9 +168,9 @@ void NoGoldPopup::OnAdClicked() {
 void MainMenuController::Start() {
     // Pictures nothing draws are dropped by the renderer's own cache, so opening the menu has
     // nothing to release.
-    _minbet = StoredRoomMinBet();
+    _minbet = StoredRoomMinBet(_f.Store, _f.Tables);
     SetWatchEarnTexts();
-    Save::SaveGame* store = Save::SaveGame::Instance();
+    Save::SaveGame* store = _f.Store;
     if (store != nullptr && _f.NoGold != nullptr &&
         store->PlayerData().Gold < InfNumber(static_cast<double>(_minbet))) {
         _f.NoGold->Show();
@@ -195,7 +194,7 @@ void MainMenuController::SetWatchEarnTexts() {
 }
 
 void MainMenuController::PlayButtonPressed(int32_t buttonType) {
-    Save::SaveGame* store = Save::SaveGame::Instance();
+    Save::SaveGame* store = _f.Store;
     if (store != nullptr) {
         store->GameData().BeginSetUp();
     }
@@ -206,12 +205,13 @@ void MainMenuController::PlayButtonPressed(int32_t buttonType) {
     }
     bool startAtOnce = false;
     if (buttonType == kRooms) {
-        if (RoomsController* rooms = References::Rooms()) {
+        if (RoomsController* rooms = _f.References != nullptr ? _f.References->_rooms : nullptr) {
             rooms->OpenRooms();
         }
     } else {
-        PlayPopup* popup =
-            buttonType == kSolo ? References::SoloPlayPopup() : References::MultiPlayPopup();
+        PlayPopup* popup = _f.References == nullptr ? nullptr
+                           : buttonType == kSolo    ? _f.References->_soloPlayPopup
+                                                    : _f.References->_multiPlayPopup;
         if (popup != nullptr) {
             popup->OpenPopup(-1);
         } else {
@@ -230,13 +230,13 @@ void MainMenuController::PlayButtonPressed(int32_t buttonType) {
 }
 
 void MainMenuController::HowToPlayClicked() {
-    if (RulesScreen* rules = References::Rules()) {
+    if (RulesScreen* rules = _f.References != nullptr ? _f.References->_rules : nullptr) {
         rules->OpenRulesScreen();
     }
 }
 
 void MainMenuController::SettingsClicked() {
-    if (SettingsPopup* settings = References::Settings()) {
+    if (SettingsPopup* settings = _f.References != nullptr ? _f.References->_settings : nullptr) {
         settings->OpenSettings();
     }
 }
@@ -260,7 +260,7 @@ void MainMenuController::WatchAndEarnClicked() {
 void MainMenuController::WatchAdClicked() {
     const int64_t amount = _minbet;
     // The reward needs nothing of the menu: it is paid even if the menu has gone meanwhile.
-    ShowAd([amount] { Pay(amount, Analytics::ItemTypes::RewardedAd); });
+    ShowAd([store = _f.Store, amount] { Pay(store, amount, Analytics::ItemTypes::RewardedAd); });
     if (_f.WatchEarnPanel != nullptr && _f.WatchEarnPanel->GetGameObject().ActiveSelf()) {
         _f.WatchEarnPanel->Exit();
     }
@@ -268,7 +268,7 @@ void MainMenuController::WatchAdClicked() {
 
 void MainMenuController::MarketClicked() {
     Events::Raise(_f.Context->Events, Events::ButtonPressed{Events::Button::DiceStore});
-    if (DiceStore* store = References::Store()) {
+    if (DiceStore* store = _f.References != nullptr ? _f.References->_diceStore : nullptr) {
         store->OpenDiceStore();
     }
 }
@@ -370,7 +370,8 @@ WatchEarnParts BuildWatchEarnPanel(Engine::World& world, GameObject& popups) {
 }
 
 /// The no-gold popup: the free claim and the advertisement's five-fold offer.
-NoGoldPopup& BuildNoGoldPopup(Engine::World& world, GameObject& popups) {
+NoGoldPopup& BuildNoGoldPopup(Engine::World& world, GameObject& popups, Save::SaveGame* store,
+                              const Configuration::Configs* tables) {
     PopupFrame f = MakePopupFrame(world, popups, "NoGoldPopup", {900, 940}, "noGoldTitle");
     AddImage(MakeElement(world, *f.Panel, "Coin", {0, 200}, {170, 170}), "Gold").RaycastTarget =
         false;
@@ -391,7 +392,7 @@ NoGoldPopup& BuildNoGoldPopup(Engine::World& world, GameObject& popups) {
     f.Parts.ButtonTextPositive = &LabelOf(ad);
     f.Parts.ButtonNegative = &claim;
     f.Parts.ButtonTextNegative = &LabelOf(claim);
-    auto& popup = f.Root->AddComponent<NoGoldPopup>(f.Parts);
+    auto& popup = f.Root->AddComponent<NoGoldPopup>(f.Parts, store, tables);
     f.Root->SetActive(false);
     return popup;
 }
@@ -435,15 +436,19 @@ UI::Button& BuildSettingsButton(Engine::World& world, GameObject& slot) {
 }  // namespace
 
 void BuildMainMenu(Engine::World& world, MenuLayout& layout) {
-    References* references = References::Instance();
+    References* references = layout.References;
+    AppContext& context = *layout.Context;
 
     const WatchEarnParts watch = BuildWatchEarnPanel(world, *layout.Popups);
-    NoGoldPopup& noGold = BuildNoGoldPopup(world, *layout.Popups);
+    NoGoldPopup& noGold = BuildNoGoldPopup(world, *layout.Popups, context.Store, context.Tables);
     UI::Text* menuReward = nullptr;
     UI::Button& watchEarn = BuildWatchEarnButton(world, *layout.WatchEarnSlot, &menuReward);
 
     MainMenuController::Fields fields;
     fields.Context = layout.Context;
+    fields.Store = context.Store;
+    fields.Tables = context.Tables;
+    fields.References = references;
     fields.WatchEarnPanel = watch.Panel;
     fields.WatchEarnButtonText = watch.ButtonText;
     fields.WatchEarnIcon = watch.WatchIcon;

@@ -14,10 +14,12 @@ class GameObject;
 
 namespace Tesk::App {
 
-/// The minimum bet of the room stored in the game record: what the menu's gold offers are
-/// measured in. An index outside the room table (an old save, a shortened table) is read as
-/// the nearest room with a warning; 0 without a save store or tables.
-int64_t StoredRoomMinBet();
+class References;
+
+/// The minimum bet of the room stored in `store`'s game record: what the menu's gold offers
+/// are measured in. An index outside the room table (an old save, a shortened table) is read
+/// as the nearest room with a warning; 0 without a save store or tables.
+int64_t StoredRoomMinBet(const Save::SaveGame* store, const Configuration::Configs* tables);
 
 /// "<sprite=0> +{0}" with `amount` as gold text: the watch-and-earn reward.
 std::string WatchEarnRewardText(int64_t amount);
@@ -32,7 +34,10 @@ public:
     /// How faint the ad button is while no advertisement is ready.
     static constexpr float kDisabledAlpha = 0.45f;
 
-    using UI::Popup::Popup;
+    /// `store` is paid into and holds the stored room, `tables` the rooms; without a store
+    /// the offers are of nothing and pay nothing.
+    NoGoldPopup(UI::Popup::Parts parts, Save::SaveGame* store, const Configuration::Configs* tables)
+        : UI::Popup(parts), _store(store), _tables(tables) {}
 
     /// Reads the stored room's minimum bet, writes both offers on the buttons and opens.
     void Show();
@@ -52,6 +57,8 @@ protected:
 private:
     void RefreshAdButton();
 
+    Save::SaveGame* _store;
+    const Configuration::Configs* _tables;
     int64_t _minbet = 0;
     /// Between `Show` and the first payout: a second press of a closing popup pays nothing.
     bool _offerOpen = false;
@@ -85,6 +92,12 @@ public:
         NoGoldPopup* NoGold = nullptr;
         /// The run's context.
         AppContext* Context = nullptr;
+        /// The store the play buttons write the mode into and rewards are paid into.
+        Save::SaveGame* Store = nullptr;
+        /// The rooms the stored room's minimum bet is read from.
+        const Configuration::Configs* Tables = nullptr;
+        /// The popups and panels the buttons open.
+        const App::References* References = nullptr;
     };
 
     explicit MainMenuController(Fields fields) : _f(fields) {}

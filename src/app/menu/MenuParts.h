@@ -10,6 +10,7 @@ namespace Tesk::App {
 struct AppContext;
 class MiniGameController;
 class OverlayStack;
+class References;
 
 /// Where each part of the menu lives. The canvas is 1080 wide and 1920 to 2520 high: the top
 /// slots hang from the top edge, the play slots stand on the bottom edge (the thumb's third),
@@ -20,6 +21,8 @@ class OverlayStack;
 struct MenuLayout {
     /// The run's context, which every part of the menu is built with.
     AppContext* Context = nullptr;
+    /// The menu's shared objects, which the parts fill in as they are built.
+    App::References* References = nullptr;
     Engine::GameObject* Canvas = nullptr;
     /// The main screen (hidden while a mini-game covers the menu).
     Engine::GameObject* Screen = nullptr;

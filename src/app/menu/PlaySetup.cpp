@@ -26,16 +26,9 @@ namespace {
 using Audio = SoundManager::Audio;
 using Localization::FormatText;
 
-Save::SaveGame* Store() {
-    return Save::SaveGame::Instance();
-}
-
-/// The room table, or none (with an error) when no tables are loaded.
-const std::vector<Configuration::Room>* Rooms() {
-    if (Configuration::Configs::Instance() == nullptr) {
-        return nullptr;
-    }
-    return &Configuration::Configs::RoomConfig().Rooms;
+/// The room table, or none without the tables.
+const std::vector<Configuration::Room>* Rooms(const Configuration::Configs* tables) {
+    return tables != nullptr ? &tables->Rooms().Rooms : nullptr;
 }
 
 std::string GoldText(int64_t amount) {
@@ -81,8 +74,8 @@ void BetSlider::OnDisable() {
 }
 
 const Configuration::Room& BetSlider::GetRoomInfo() {
-    const std::vector<Configuration::Room>* rooms = Rooms();
-    Save::SaveGame* store = Store();
+    const std::vector<Configuration::Room>* rooms = Rooms(_tables);
+    Save::SaveGame* store = _store;
     if (rooms == nullptr || rooms->empty() || store == nullptr) {
         Log::Error("The bet slider has no room table to read");
         _roomConfig = Configuration::Room{};
@@ -113,7 +106,7 @@ void BetSlider::SetSlider() {
     _betSlider->SetValueWithoutNotify(minimum);
     _settingUp = false;
     _betText->String = FormatText("<sprite=0> {0}", {GoldText(room.MinBet)});
-    if (Save::SaveGame* store = Store()) {
+    if (Save::SaveGame* store = _store) {
         store->GameData().Bet = InfNumber(static_cast<double>(room.MinBet));
     }
     _oldBet = 0;
@@ -132,26 +125,25 @@ void BetSlider::OnBetValueChanged() {
     }
     _oldBet = bet;
     _betText->String = FormatText("<sprite=0> {0}", {GoldText(bet)});
-    if (Save::SaveGame* store = Store()) {
+    if (Save::SaveGame* store = _store) {
         store->GameData().SetBet(InfNumber(static_cast<double>(bet)));
     }
     ColourBet();
 }
 
 void BetSlider::ColourBet() {
-    Save::SaveGame* store = Store();
+    Save::SaveGame* store = _store;
     const bool shortOfGold = store != nullptr && store->PlayerData().Gold < store->GameData().Bet;
     _betText->Color = shortOfGold ? kShortOfGold : kAffordable;
 }
 
 // --- Score slider -------------------------------------------------------------------------
 
-const std::vector<Configuration::ScoreReward>* ScoreSlider::Table() {
-    Save::SaveGame* store = Store();
-    if (store == nullptr || Configuration::Configs::Instance() == nullptr) {
+const std::vector<Configuration::ScoreReward>* ScoreSlider::Table() const {
+    if (_store == nullptr || _tables == nullptr) {
         return nullptr;
     }
-    return &Configuration::Configs::RoomConfig().GetScoreRewards(store->GameData().GameYatzyType);
+    return &_tables->Rooms().GetScoreRewards(_store->GameData().GameYatzyType);
 }
 
 void ScoreSlider::Awake() {
@@ -185,7 +177,7 @@ void ScoreSlider::SetSlider() {
     _scoreSlider->SetMaxValue(static_cast<float>(table->size() - 1));
     _scoreSlider->SetValueWithoutNotify(0.0f);
     _settingUp = false;
-    Save::GameData& game = Store()->GameData();
+    Save::GameData& game = _store->GameData();
     game.Score = (*table)[0].Score;
     game.Reward = (*table)[0].Reward;
     Show((*table)[0]);
@@ -201,7 +193,7 @@ void ScoreSlider::OnScoreValueChanged() {
         return;
     }
     const Configuration::ScoreReward& entry = (*table)[static_cast<size_t>(i)];
-    Save::GameData& game = Store()->GameData();
+    Save::GameData& game = _store->GameData();
     game.Score = entry.Score;
     game.Reward = entry.Reward;
     Show(entry);
@@ -227,7 +219,7 @@ void DifficultyButton::Awake() {
 void DifficultyButton::OnEnable() {
     _difficultyChanged =
         DifficultyChanged().Connect([this](Save::Difficulty chosen) { Apply(chosen); });
-    if (Save::SaveGame* store = Store()) {
+    if (Save::SaveGame* store = _store) {
         Apply(store->GameData().Diff);
     }
 }
@@ -239,10 +231,9 @@ void DifficultyButton::OnDisable() {
 void DifficultyButton::Apply(Save::Difficulty difficulty) {
     _isSelected = difficulty == _difficulty;
     _button->Interactable = !_isSelected;
-    const References* references = References::Instance();
     const std::array<Engine::Color, 2> colors =
-        references != nullptr
-            ? references->DifficultyButtonColors
+        _references != nullptr
+            ? _references->DifficultyButtonColors
             : std::array<Engine::Color, 2>{Theme::Colors::Ink, Theme::Colors::OnSide};
     _buttonText->Color = colors[_isSelected ? 1 : 0];
     if (_face != nullptr) {
@@ -252,7 +243,7 @@ void DifficultyButton::Apply(Save::Difficulty difficulty) {
 
 void DifficultyButton::ButtonClicked() {
     SoundManager::PlayAudio(Audio::DifficultySelect);
-    if (Save::SaveGame* store = Store()) {
+    if (Save::SaveGame* store = _store) {
         store->GameData().Diff = _difficulty;
     }
     DifficultyChanged().Emit(_difficulty);
@@ -269,7 +260,7 @@ void GameModeButton::Awake() {
 
 void GameModeButton::OnEnable() {
     _gameModeChanged = GameModeChanged().Connect([this](YatzyType chosen) { Apply(chosen); });
-    if (Save::SaveGame* store = Store()) {
+    if (Save::SaveGame* store = _store) {
         Apply(store->GameData().GameYatzyType);
     }
 }
@@ -285,7 +276,7 @@ void GameModeButton::Apply(YatzyType mode) {
 
 void GameModeButton::ButtonClicked() {
     SoundManager::PlayAudio(Audio::RuleSwitch);
-    if (Save::SaveGame* store = Store()) {
+    if (Save::SaveGame* store = _store) {
         store->GameData().GameYatzyType = _mode;
     }
     GameModeChanged().Emit(_mode);
@@ -299,13 +290,13 @@ void PlayPopup::OnEnable() {
 }
 
 void PlayPopup::GetCorrectRoomId() {
-    Save::SaveGame* store = Store();
+    Save::SaveGame* store = _store;
     if (store == nullptr) {
         return;
     }
     Save::GameData& game = store->GameData();
     game.RoomId = 0;
-    const std::vector<Configuration::Room>* rooms = Rooms();
+    const std::vector<Configuration::Room>* rooms = Rooms(_tables);
     if (rooms == nullptr) {
         return;
     }
@@ -322,7 +313,7 @@ void PlayPopup::GetCorrectRoomId() {
 void PlayPopup::OpenPopup(int32_t roomId) {
     if (roomId == -1) {
         GetCorrectRoomId();
-    } else if (Save::SaveGame* store = Store()) {
+    } else if (Save::SaveGame* store = _store) {
         store->GameData().RoomId = roomId;
     }
     // Reopened while its exit still plays, the popup stays active and its parts are not shown
@@ -343,7 +334,7 @@ void PlayPopup::OpenPopup(int32_t roomId) {
 void PlayPopup::ShowAdPopup() {
     if (_adPopup != nullptr) {
         _adPopup->Enter();
-    } else if (NoGoldPopup* noGold = References::NoGold()) {
+    } else if (NoGoldPopup* noGold = _references != nullptr ? _references->_noGold : nullptr) {
         noGold->Show();
     } else {
         Log::Warning("The bet is more than the gold, and there is no no-gold popup to offer");
@@ -351,7 +342,7 @@ void PlayPopup::ShowAdPopup() {
 }
 
 void PlayPopup::PlayButtonClicked() {
-    Save::SaveGame* store = Store();
+    Save::SaveGame* store = _store;
     if (_starting || store == nullptr) {
         return;
     }
@@ -374,7 +365,7 @@ void PlayPopup::PlayButtonClicked() {
 
 void Room::SetRoom(int32_t roomId) {
     _roomId = roomId;
-    const std::vector<Configuration::Room>* rooms = Rooms();
+    const std::vector<Configuration::Room>* rooms = Rooms(_parts.Tables);
     const size_t count = rooms != nullptr ? rooms->size() : 0;
     if (roomId < 0 || static_cast<size_t>(roomId) >= count) {
         Log::Error(FormatText("roomId is out of bounds: {0} - {1}",
@@ -388,7 +379,7 @@ void Room::SetRoom(int32_t roomId) {
         return;
     }
     const Configuration::Room& room = (*rooms)[static_cast<size_t>(roomId)];
-    Save::SaveGame* store = Store();
+    const Save::SaveGame* store = _parts.Store;
     const bool open = store != nullptr && store->PlayerData().Level >= room.UnlockLevel;
     if (_parts.ActiveObjects != nullptr) {
         _parts.ActiveObjects->SetActive(open);
@@ -410,7 +401,8 @@ void Room::SetRoom(int32_t roomId) {
 }
 
 void Room::ButtonPressed() {
-    if (PlayPopup* popup = References::MultiPlayPopup()) {
+    if (PlayPopup* popup =
+            _parts.References != nullptr ? _parts.References->_multiPlayPopup : nullptr) {
         popup->OpenPopup(_roomId);
     } else {
         Log::Warning("A room was chosen, but the menu has no versus play popup");
@@ -424,7 +416,7 @@ float Room::Height() const {
 
 void RoomsController::Build() {
     _isInitialized = true;
-    const std::vector<Configuration::Room>* rooms = Rooms();
+    const std::vector<Configuration::Room>* rooms = Rooms(_tables);
     const int32_t count = rooms != nullptr ? static_cast<int32_t>(rooms->size()) : 0;
     for (int32_t i = 0; i < count; ++i) {
         Room& entry = _roomItem(GetWorld(), *_roomItemParent);

@@ -18,6 +18,8 @@ class GameObject;
 
 namespace Tesk::App {
 
+class References;
+
 /// The stake of the next match, picked on a slider in steps of the current room's `BetStep`
 /// and written straight into the game record. It sets itself up (the room's minimum bet)
 /// each time it is shown; the bet turns red while the player's gold cannot pay it.
@@ -27,7 +29,11 @@ public:
     static constexpr Engine::Color kShortOfGold{0.972549f, 0.26666668f, 0.07058824f, 1.0f};
     static constexpr Engine::Color kAffordable{1.0f, 1.0f, 1.0f, 1.0f};
 
-    BetSlider(UI::Slider& slider, UI::Text& betText) : _betSlider(&slider), _betText(&betText) {}
+    /// `store` holds the stake and the gold, `tables` the rooms; without either the slider
+    /// logs that it has no room to read.
+    BetSlider(UI::Slider& slider, UI::Text& betText, Save::SaveGame* store,
+              const Configuration::Configs* tables)
+        : _betSlider(&slider), _betText(&betText), _store(store), _tables(tables) {}
 
     /// Puts the slider on the current room's minimum bet; the next change plays no coin sound.
     void SetSlider();
@@ -46,6 +52,8 @@ private:
 
     UI::Slider* _betSlider;
     UI::Text* _betText;
+    Save::SaveGame* _store;
+    const Configuration::Configs* _tables;
     Configuration::Room _roomConfig;
     int64_t _oldBet = 0;
     // The slider notifies while its range is being set; those are not the player's moves.
@@ -58,8 +66,14 @@ private:
 /// position.
 class ScoreSlider : public Engine::Component {
 public:
-    ScoreSlider(UI::Slider& slider, UI::Text& scoreText, UI::Text& rewardText)
-        : _scoreSlider(&slider), _scoreText(&scoreText), _rewardText(&rewardText) {}
+    /// `store` holds the variant and the target, `tables` the target tables.
+    ScoreSlider(UI::Slider& slider, UI::Text& scoreText, UI::Text& rewardText,
+                Save::SaveGame* store, const Configuration::Configs* tables)
+        : _scoreSlider(&slider),
+          _scoreText(&scoreText),
+          _rewardText(&rewardText),
+          _store(store),
+          _tables(tables) {}
 
     /// Puts the slider on the first target of the variant's table.
     void SetSlider();
@@ -72,13 +86,15 @@ protected:
     void OnDisable() override;
 
 private:
-    /// The target table of the game record's variant; none when no tables are loaded.
-    static const std::vector<Configuration::ScoreReward>* Table();
+    /// The target table of the game record's variant; none without the store or the tables.
+    const std::vector<Configuration::ScoreReward>* Table() const;
     void Show(const Configuration::ScoreReward& entry);
 
     UI::Slider* _scoreSlider;
     UI::Text* _scoreText;
     UI::Text* _rewardText;
+    Save::SaveGame* _store;
+    const Configuration::Configs* _tables;
     bool _settingUp = false;
     Connection _gameModeChanged;
 };
@@ -90,10 +106,16 @@ public:
     /// Raised when any difficulty button is chosen.
     static Signal<Save::Difficulty>& DifficultyChanged();
 
-    /// `face` is tinted to mark the chosen button; it may be null.
+    /// `face` is tinted to mark the chosen button; it may be null. `store` holds the chosen
+    /// difficulty, `references` the text colours (the theme's without).
     DifficultyButton(Save::Difficulty difficulty, UI::Button& button, UI::Text& text,
-                     UI::Image* face)
-        : _button(&button), _buttonText(&text), _face(face), _difficulty(difficulty) {}
+                     UI::Image* face, Save::SaveGame* store, const References* references)
+        : _button(&button),
+          _buttonText(&text),
+          _face(face),
+          _store(store),
+          _references(references),
+          _difficulty(difficulty) {}
 
     void ButtonClicked();
     bool IsSelected() const { return _isSelected; }
@@ -109,6 +131,8 @@ private:
     UI::Button* _button;
     UI::Text* _buttonText;
     UI::Image* _face;
+    Save::SaveGame* _store;
+    const References* _references;
     Save::Difficulty _difficulty;
     bool _isSelected = false;
     Connection _difficultyChanged;
@@ -121,8 +145,10 @@ public:
     /// Raised when any variant button is chosen.
     static Signal<YatzyType>& GameModeChanged();
 
-    GameModeButton(YatzyType mode, UI::Button& button, Engine::GameObject& selectIcon)
-        : _button(&button), _selectIcon(&selectIcon), _mode(mode) {}
+    /// `store` holds the chosen variant.
+    GameModeButton(YatzyType mode, UI::Button& button, Engine::GameObject& selectIcon,
+                   Save::SaveGame* store)
+        : _button(&button), _selectIcon(&selectIcon), _store(store), _mode(mode) {}
 
     void ButtonClicked();
     bool IsSelected() const { return _isSelected; }
@@ -137,6 +163,7 @@ private:
 
     UI::Button* _button;
     Engine::GameObject* _selectIcon;
+    Save::SaveGame* _store;
     YatzyType _mode;
     bool _isSelected = false;
     Connection _gameModeChanged;
@@ -159,6 +186,11 @@ public:
     UI::Popup* _adPopup = nullptr;
     /// The run's context, set by the builder.
     AppContext* _context = nullptr;
+    /// The store the match is set up in, the rooms, and the menu's no-gold popup; set by the
+    /// builder.
+    Save::SaveGame* _store = nullptr;
+    const Configuration::Configs* _tables = nullptr;
+    References* _references = nullptr;
     /// The popup's sliders, set up again when the popup is reopened before it has hidden.
     BetSlider* _betSlider = nullptr;
     ScoreSlider* _scoreSlider = nullptr;
@@ -177,6 +209,11 @@ private:
 class Room : public Engine::Component {
 public:
     struct Parts {
+        /// Whose player level opens the room; without one every room is locked.
+        const Save::SaveGame* Store = nullptr;
+        const Configuration::Configs* Tables = nullptr;
+        /// Where the versus popup is found.
+        const App::References* References = nullptr;
         Engine::GameObject* ActiveObjects = nullptr;
         Engine::GameObject* LockedObjects = nullptr;
         UI::Text* BetText = nullptr;
@@ -203,9 +240,14 @@ public:
     /// Makes one entry under `parent`, its `Room` not yet set.
     using RoomTemplate = std::function<Room&(Engine::World&, Engine::GameObject& parent)>;
 
-    /// `popup` shows and hides the list (silently: the list plays its own sounds).
-    RoomsController(UI::Popup& popup, Engine::GameObject& container, RoomTemplate roomItem)
-        : _popup(&popup), _roomItemParent(&container), _roomItem(std::move(roomItem)) {}
+    /// `popup` shows and hides the list (silently: the list plays its own sounds); `tables`
+    /// hold the rooms (none without).
+    RoomsController(UI::Popup& popup, Engine::GameObject& container, RoomTemplate roomItem,
+                    const Configuration::Configs* tables)
+        : _popup(&popup),
+          _roomItemParent(&container),
+          _roomItem(std::move(roomItem)),
+          _tables(tables) {}
 
     /// The list's panel.
     UI::Popup& GetPopup() { return *_popup; }
@@ -220,6 +262,7 @@ private:
     UI::Popup* _popup;
     Engine::GameObject* _roomItemParent;
     RoomTemplate _roomItem;
+    const Configuration::Configs* _tables;
     std::vector<Room*> _entries;
     bool _isInitialized = false;
 };

@@ -1,3 +1,4 @@
+#include "app/AppContext.h"
 #include "app/menu/MenuParts.h"
 #include "app/menu/PlaySetup.h"
 #include "app/menu/References.h"
@@ -85,7 +86,7 @@ UI::Slider& MakeSlider(World& world, GameObject& parent, float y) {
     return slider;
 }
 
-void VariantButtons(World& world, GameObject& panel, float y) {
+void VariantButtons(World& world, GameObject& panel, float y, Save::SaveGame* store) {
     Label(world, panel, "VariantLabel", Localized("variant"), {0, y + 110}, {kWellWidth, 60},
           TextSize::Caption, Colors::InkMuted);
     GameObject& row = MakeElement(world, panel, "Variant", {0, y}, {kWellWidth, 150});
@@ -98,12 +99,13 @@ void VariantButtons(World& world, GameObject& panel, float y) {
         GameObject& icon =
             MakeElement(world, button.GetGameObject(), "SelectIcon", {170, 50}, {84, 84});
         AddImage(icon, "menu/check").RaycastTarget = false;
-        button.GetGameObject().AddComponent<GameModeButton>(type, button, icon);
+        button.GetGameObject().AddComponent<GameModeButton>(type, button, icon, store);
         x += 440.0f;
     }
 }
 
-void DifficultyButtons(World& world, GameObject& panel, float y) {
+void DifficultyButtons(World& world, GameObject& panel, float y, Save::SaveGame* store,
+                       const References* references) {
     Label(world, panel, "DifficultyLabel", Localized("difficulty"), {0, y + 110}, {kWellWidth, 60},
           TextSize::Caption, Colors::InkMuted);
     GameObject& row = MakeElement(world, panel, "Difficulty", {0, y}, {kWellWidth, 150});
@@ -117,14 +119,15 @@ void DifficultyButtons(World& world, GameObject& panel, float y) {
         UI::Button& button = MakeButton(world, row, names[i++], Localized(key), {x, 0}, {270, 150},
                                         ButtonRole::Plain);
         GameObject& element = button.GetGameObject();
-        element.AddComponent<DifficultyButton>(difficulty, button,
-                                               *element.GetComponentInChildren<UI::Text>(true),
-                                               element.GetComponent<UI::Image>());
+        element.AddComponent<DifficultyButton>(
+            difficulty, button, *element.GetComponentInChildren<UI::Text>(true),
+            element.GetComponent<UI::Image>(), store, references);
         x += 300.0f;
     }
 }
 
-ScoreSlider& ScoreSection(World& world, GameObject& panel, float y) {
+ScoreSlider& ScoreSection(World& world, GameObject& panel, float y, Save::SaveGame* store,
+                          const Configuration::Configs* tables) {
     Label(world, panel, "ScoreLabel", Localized("targetScore"), {0, y + 200}, {kWellWidth, 60},
           TextSize::Caption, Colors::InkMuted);
     GameObject& well = Well(world, panel, "ScoreSlider", y, 340);
@@ -133,21 +136,25 @@ ScoreSlider& ScoreSection(World& world, GameObject& panel, float y) {
     UI::Text& reward =
         Label(world, well, "Reward", "", {150, 75}, {520, 160}, TextSize::Body, Colors::OnFelt);
     UI::Slider& slider = MakeSlider(world, well, -80);
-    return well.AddComponent<ScoreSlider>(slider, score, reward);
+    return well.AddComponent<ScoreSlider>(slider, score, reward, store, tables);
 }
 
-BetSlider& BetSection(World& world, GameObject& panel, float y) {
+BetSlider& BetSection(World& world, GameObject& panel, float y, Save::SaveGame* store,
+                      const Configuration::Configs* tables) {
     Label(world, panel, "BetLabel", Localized("bet"), {0, y + 200}, {kWellWidth, 60},
           TextSize::Caption, Colors::InkMuted);
     GameObject& well = Well(world, panel, "BetSlider", y, 340);
     UI::Text& bet = Label(world, well, "Bet", "", {0, 75}, {kWellWidth - 60, 120}, TextSize::Title,
                           Colors::OnFelt);
     UI::Slider& slider = MakeSlider(world, well, -80);
-    return well.AddComponent<BetSlider>(slider, bet);
+    return well.AddComponent<BetSlider>(slider, bet, store, tables);
 }
 
 /// One of the two play popups; `solo` has the target slider, the other the difficulties.
-PlayPopup& BuildPlayPopup(World& world, GameObject& popups, bool solo) {
+PlayPopup& BuildPlayPopup(World& world, const MenuLayout& layout, bool solo) {
+    GameObject& popups = *layout.Popups;
+    Save::SaveGame* store = layout.Context->Store;
+    const Configuration::Configs* tables = layout.Context->Tables;
     // Laid out from the top edge down; the versus card is shorter by the target's well.
     const float top = solo ? 820.0f : 760.0f;
     UI::CanvasGroup* group = nullptr;
@@ -160,30 +167,34 @@ PlayPopup& BuildPlayPopup(World& world, GameObject& popups, bool solo) {
         &Label(world, *panel, "Title", Localized(solo ? "playSoloTitle" : "playVersusTitle"),
                {-60, top - 120}, {700, 120}, TextSize::Title, Colors::Ink);
     auto& popup = root.AddComponent<PlayPopup>(parts);
+    popup._context = layout.Context;
+    popup._store = store;
+    popup._tables = tables;
+    popup._references = layout.References;
     CloseButton(world, *panel, "CloseButton", {375, top - 120})
         .OnClick.AddListener(popup, [&popup] { popup.Exit(); });
 
-    VariantButtons(world, *panel, top - 350);
+    VariantButtons(world, *panel, top - 350, store);
     if (solo) {
-        popup._scoreSlider = &ScoreSection(world, *panel, top - 750);
+        popup._scoreSlider = &ScoreSection(world, *panel, top - 750, store, tables);
     } else {
-        DifficultyButtons(world, *panel, top - 620);
+        DifficultyButtons(world, *panel, top - 620, store, layout.References);
     }
-    popup._betSlider = &BetSection(world, *panel, solo ? top - 1190 : top - 1060);
+    popup._betSlider = &BetSection(world, *panel, solo ? top - 1190 : top - 1060, store, tables);
     MakeButton(world, *panel, "PlayButton", Localized("play"), {0, 140 - top}, {640, 190})
         .OnClick.AddListener(popup, [&popup] { popup.PlayButtonClicked(); });
     root.SetActive(false);
     return popup;
 }
 
-/// The template of the room list's entries.
-Room& MakeRoomEntry(World& world, GameObject& parent) {
+/// The template of the room list's entries; `shared` holds what every entry reads.
+Room& MakeRoomEntry(World& world, GameObject& parent, const Room::Parts& shared) {
     GameObject& entry = MakeElement(world, parent, "Room", {0, 0}, kRoomCell);
     // Tables lie on felt, like the ones in the rooms they stand for.
     AddFrame(MakeElement(world, entry, "Card", {0, 0}, kRoomCell - Vec2(30)), Theme::Art::Card,
              40.0f, Colors::Felt)
         .RaycastTarget = false;
-    Room::Parts parts;
+    Room::Parts parts = shared;
     parts.TableBg = &Picture(world, entry, "Table", "", {0, 105}, {400, 250});
     parts.BetText =
         &Label(world, entry, "Bet", "", {0, -60}, {420, 70}, TextSize::Body, Colors::OnFelt);
@@ -205,7 +216,8 @@ Room& MakeRoomEntry(World& world, GameObject& parent) {
     return room;
 }
 
-RoomsController& BuildRooms(World& world, GameObject& popups) {
+RoomsController& BuildRooms(World& world, const MenuLayout& layout) {
+    GameObject& popups = *layout.Popups;
     UI::CanvasGroup* group = nullptr;
     GameObject* panel = nullptr;
     GameObject& root = PopupRoot(world, popups, "Rooms", {1000, 1780}, group, panel);
@@ -230,7 +242,16 @@ RoomsController& BuildRooms(World& world, GameObject& popups) {
     grid.ConstraintMode = UI::GridLayoutGroup::Constraint::FixedColumnCount;
     grid.ConstraintCount = 2;
 
-    auto& rooms = root.AddComponent<RoomsController>(popup, content, MakeRoomEntry);
+    Room::Parts shared;
+    shared.Store = layout.Context->Store;
+    shared.Tables = layout.Context->Tables;
+    shared.References = layout.References;
+    auto& rooms = root.AddComponent<RoomsController>(
+        popup, content,
+        [shared](World& w, GameObject& parent) -> Room& {
+            return MakeRoomEntry(w, parent, shared);
+        },
+        shared.Tables);
     CloseButton(world, *panel, "BackButton", {395, 790}).OnClick.AddListener(rooms, [&rooms] {
         rooms.BackClicked();
     });
@@ -241,11 +262,10 @@ RoomsController& BuildRooms(World& world, GameObject& popups) {
 }  // namespace
 
 void BuildPlaySetup(World& world, MenuLayout& layout) {
-    References* references = References::Instance();
-    RoomsController& rooms = BuildRooms(world, *layout.Popups);
-    PlayPopup& solo = BuildPlayPopup(world, *layout.Popups, true);
-    PlayPopup& multi = BuildPlayPopup(world, *layout.Popups, false);
-    solo._context = multi._context = layout.Context;
+    References* references = layout.References;
+    RoomsController& rooms = BuildRooms(world, layout);
+    PlayPopup& solo = BuildPlayPopup(world, layout, true);
+    PlayPopup& multi = BuildPlayPopup(world, layout, false);
     if (references == nullptr) {
         return;
     }

@@ -22,16 +22,9 @@
 namespace Tesk::App {
 namespace {
 
-Save::SaveGame* Store() {
-    return Save::SaveGame::Instance();
-}
-
-// The player's avatars, or none before the tables are loaded.
-const std::vector<std::string>* Avatars() {
-    if (Configuration::Configs::Instance() == nullptr) {
-        return nullptr;
-    }
-    return &Configuration::Configs::ProfileConfig().ProfilSprites;
+// The player's avatars, or none without the tables.
+const std::vector<std::string>* Avatars(const Configuration::Configs* tables) {
+    return tables != nullptr ? &tables->Profiles().ProfilSprites : nullptr;
 }
 
 // The input already refuses C0 controls and DEL; the C1 block (U+0080 to U+009F, two bytes
@@ -104,7 +97,9 @@ std::string GoldText(const InfNumber& amount) {
 // ---- Profile panel ----
 
 ProfilePanel::ProfilePanel(const Parts& parts)
-    : _playerAvatar(parts.PlayerAvatar),
+    : _store(parts.Store),
+      _tables(parts.Tables),
+      _playerAvatar(parts.PlayerAvatar),
       _levelFillImage(parts.LevelFillImage),
       _playerName(parts.PlayerName),
       _playerGold(parts.PlayerGold),
@@ -132,9 +127,9 @@ void ProfilePanel::OnEnable() {
             FitOneLine(_playerName, Theme::TextSize::Body, true);
         }
     });
-    _maxGold = Save::PlayerData::GoldChanged().Connect([] {
-        if (Save::SaveGame* store = Store()) {
-            store->StatsData().SetMaxGold(store->PlayerData().Gold);
+    _maxGold = Save::PlayerData::GoldChanged().Connect([this] {
+        if (_store != nullptr) {
+            _store->StatsData().SetMaxGold(_store->PlayerData().Gold);
         }
     });
     Draw();
@@ -152,7 +147,7 @@ void ProfilePanel::Draw() {
     DrawGold();
     DrawLevel();
     DrawAvatar();
-    Save::SaveGame* store = Store();
+    Save::SaveGame* store = _store;
     if (_playerName != nullptr && store != nullptr) {
         _playerName->String = ShownName(store->PlayerData().PlayerName);
         FitOneLine(_playerName, Theme::TextSize::Body, true);
@@ -160,7 +155,7 @@ void ProfilePanel::Draw() {
 }
 
 void ProfilePanel::DrawGold() {
-    Save::SaveGame* store = Store();
+    Save::SaveGame* store = _store;
     if (_playerGold != nullptr && store != nullptr) {
         _playerGold->String =
             Localization::FormatText("{0} <sprite=0>", {store->PlayerData().Gold.ToString()});
@@ -168,7 +163,7 @@ void ProfilePanel::DrawGold() {
 }
 
 void ProfilePanel::DrawLevel() {
-    Save::SaveGame* store = Store();
+    Save::SaveGame* store = _store;
     if (store == nullptr) {
         return;
     }
@@ -187,8 +182,8 @@ void ProfilePanel::DrawLevel() {
 }
 
 void ProfilePanel::DrawAvatar() {
-    Save::SaveGame* store = Store();
-    const std::vector<std::string>* avatars = Avatars();
+    Save::SaveGame* store = _store;
+    const std::vector<std::string>* avatars = Avatars(_tables);
     if (_playerAvatar == nullptr || store == nullptr || avatars == nullptr) {
         return;
     }
@@ -215,7 +210,7 @@ const std::string& StatsItem::Value() const {
 // ---- Statistics ----
 
 void StatsController::InitializeStats() {
-    Save::SaveGame* store = Store();
+    Save::SaveGame* store = _store;
     if (store == nullptr) {
         return;
     }
@@ -252,7 +247,7 @@ void StatsController::OnDisable() {
 }
 
 void StatsController::DrawMaxGold() {
-    Save::SaveGame* store = Store();
+    Save::SaveGame* store = _store;
     if (store == nullptr) {
         return;
     }
@@ -269,6 +264,8 @@ void StatsController::DrawMaxGold() {
 
 ProfilePopup::ProfilePopup(const Parts& parts)
     : UI::Popup(parts.Popup),
+      _store(parts.Store),
+      _tables(parts.Tables),
       _statsController(parts.Stats),
       _scrolSnap(parts.ScrolSnap),
       _profileItemsParent(parts.ProfileItemsParent),
@@ -283,8 +280,8 @@ Signal<const std::string&>& ProfilePopup::NameChanged() {
 void ProfilePopup::OpenProfile() {
     if (!_isInitialized) {
         _isInitialized = true;
-        Save::SaveGame* store = Store();
-        const std::vector<std::string>* avatars = Avatars();
+        Save::SaveGame* store = _store;
+        const std::vector<std::string>* avatars = Avatars(_tables);
         const size_t count = avatars != nullptr ? avatars->size() : 0;
         for (size_t i = 0; i < count; ++i) {
             AddProfileItem(static_cast<int32_t>(i), (*avatars)[i]);
@@ -322,7 +319,7 @@ void ProfilePopup::OnDisable() {
 
 void ProfilePopup::AvatarPicked(int32_t index) {
     SoundManager::PlayAudio(SoundManager::Audio::AvatarSelect);
-    if (Save::SaveGame* store = Store()) {
+    if (Save::SaveGame* store = _store) {
         store->PlayerData().ChangeAvatar(index);
     }
 }
@@ -347,7 +344,7 @@ void ProfilePopup::OnNameEditEnd() {
     }
     _edited = false;
     const std::string text = _inputField->GetText();
-    if (Save::SaveGame* store = Store()) {
+    if (Save::SaveGame* store = _store) {
         store->PlayerData().SetName(text);
     }
     NameChanged().Emit(text);
@@ -356,7 +353,7 @@ void ProfilePopup::OnNameEditEnd() {
 // ---- Settings ----
 
 bool SettingsItem::Value() const {
-    Save::SaveGame* store = Store();
+    Save::SaveGame* store = _store;
     if (store == nullptr) {
         return false;
     }
@@ -376,7 +373,7 @@ bool SettingsItem::Value() const {
 }
 
 void SettingsItem::ButtonClick() {
-    Save::SaveGame* store = Store();
+    Save::SaveGame* store = _store;
     if (store == nullptr) {
         return;
     }
@@ -410,10 +407,9 @@ void SettingsItem::ButtonClick() {
 
 void SettingsItem::SetItem() {
     const bool on = Value();
-    const References* references = References::Instance();
     static const std::array<std::string, 2> kDefault{"menu/switch_on", "menu/switch_off"};
     _switchImage.Sprite =
-        (references != nullptr ? references->SettingsSwitchSprites : kDefault)[on ? 0 : 1];
+        (_references != nullptr ? _references->SettingsSwitchSprites : kDefault)[on ? 0 : 1];
     if (_stateText != nullptr) {
         _stateText->String = SceneKit::Localized(on ? "on" : "off");
     }

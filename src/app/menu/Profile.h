@@ -11,6 +11,14 @@
 #include "core/events/GameEvents.h"
 #include "core/signal/Signal.h"
 
+namespace Configuration {
+class Configs;
+}
+
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk::UI {
 class InputField;
 class ScrollSnap;
@@ -19,6 +27,7 @@ class ScrollSnap;
 namespace Tesk::App {
 
 class ProfilePopup;
+class References;
 
 /// The player's identity in the menu: avatar, name, level bar and level, and the gold counter
 /// that the hourly gift's coins fly to. While shown it follows the records through their
@@ -26,6 +35,10 @@ class ProfilePopup;
 class ProfilePanel : public Engine::Component {
 public:
     struct Parts {
+        /// Whose player record it shows; without one it draws nothing.
+        Save::SaveGame* Store = nullptr;
+        /// Where the avatars' pictures are listed.
+        const Configuration::Configs* Tables = nullptr;
         UI::Image* PlayerAvatar = nullptr;
         UI::Image* LevelFillImage = nullptr;
         UI::Text* PlayerName = nullptr;
@@ -50,6 +63,8 @@ private:
     void DrawLevel();
     void DrawAvatar();
 
+    Save::SaveGame* _store;
+    const Configuration::Configs* _tables;
     UI::Image* _playerAvatar;
     UI::Image* _levelFillImage;
     UI::Text* _playerName;
@@ -102,7 +117,8 @@ public:
     };
 
     StatsController() = default;
-    explicit StatsController(const Items& items) : _items(items) {}
+    /// `store` holds the statistics; without one they stay as drawn.
+    StatsController(const Items& items, Save::SaveGame* store) : _items(items), _store(store) {}
 
     /// Redraws all ten statistics from the records.
     void InitializeStats();
@@ -115,6 +131,7 @@ private:
     void DrawMaxGold();
 
     Items _items;
+    Save::SaveGame* _store = nullptr;
     Connection _goldChanged;
 };
 
@@ -127,6 +144,10 @@ public:
 
     struct Parts {
         UI::Popup::Parts Popup;
+        /// Whose player record the avatar and the name are read from and written to.
+        Save::SaveGame* Store = nullptr;
+        /// Where the carousel's avatars are listed.
+        const Configuration::Configs* Tables = nullptr;
         StatsController* Stats = nullptr;
         UI::ScrollSnap* ScrolSnap = nullptr;
         /// The carousel's content, which the avatars are made under.
@@ -155,6 +176,8 @@ private:
     void AddProfileItem(int32_t index, const std::string& sprite);
     void AvatarPicked(int32_t index);
 
+    Save::SaveGame* _store;
+    const Configuration::Configs* _tables;
     StatsController* _statsController;
     UI::ScrollSnap* _scrolSnap;
     Engine::GameObject* _profileItemsParent;
@@ -172,11 +195,18 @@ class SettingsItem : public Engine::Component {
 public:
     using SettingsType = Events::Setting;
 
-    /// `stateText` (optional) says "On" or "Off" beside the picture; the switch raises its
-    /// state on `events` (none raises nothing).
+    /// `stateText` (optional) says "On" or "Off" beside the picture; `store` holds the
+    /// switches (all off without one), `references` the switch pictures (the default ones
+    /// without); the switch raises its state on `events` (none raises nothing).
     SettingsItem(SettingsType type, UI::Image& switchImage, UI::Text* stateText = nullptr,
+                 Save::SaveGame* store = nullptr, const References* references = nullptr,
                  Events::EventBus* events = nullptr)
-        : _type(type), _switchImage(switchImage), _stateText(stateText), _events(events) {}
+        : _type(type),
+          _switchImage(switchImage),
+          _stateText(stateText),
+          _store(store),
+          _references(references),
+          _events(events) {}
 
     /// Flips the switch, acts on it at once and redraws it.
     void ButtonClick();
@@ -191,6 +221,8 @@ private:
     SettingsType _type;
     UI::Image& _switchImage;
     UI::Text* _stateText;
+    Save::SaveGame* _store;
+    const References* _references;
     Events::EventBus* _events;
 };
 

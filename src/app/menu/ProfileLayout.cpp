@@ -119,6 +119,8 @@ ProfilePanel& BuildPanel(Engine::World& world, MenuLayout& layout, ProfilePopup&
     AddFrame(element, Theme::Art::Card, Theme::Art::CardBorder, {1, 1, 1, 1});
     auto& button = element.AddComponent<UI::Button>();
     ProfilePanel::Parts parts;
+    parts.Store = layout.Context->Store;
+    parts.Tables = layout.Context->Tables;
     parts.Popup = &popup;
 
     GameObject& avatar = MakeElement(world, element, "Avatar", {-250, 0}, {200, 200});
@@ -152,7 +154,7 @@ ProfilePanel& BuildPanel(Engine::World& world, MenuLayout& layout, ProfilePopup&
     return panel;
 }
 
-StatsController& BuildStats(Engine::World& world, GameObject& panel) {
+StatsController& BuildStats(Engine::World& world, GameObject& panel, Save::SaveGame* store) {
     GameObject& stats = MakeElement(world, panel, "Stats", {0, -220}, {900, 560});
     Label(world, stats, "Title", Localized("statistics"), {0, 240}, {880, 90}, TextSize::Title,
           Colors::Ink);
@@ -193,11 +195,14 @@ StatsController& BuildStats(Engine::World& world, GameObject& panel) {
         *row.multi = &multi.GetGameObject().AddComponent<StatsItem>(multi);
         y -= 80.0f;
     }
-    return stats.AddComponent<StatsController>(items);
+    return stats.AddComponent<StatsController>(items, store);
 }
 
-ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups) {
+ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups, Save::SaveGame* store,
+                                const Configuration::Configs* tables) {
     ProfilePopup::Parts parts;
+    parts.Store = store;
+    parts.Tables = tables;
     GameObject& root = PopupCard(world, popups, "ProfilePopup", {1000, 1500}, parts.Popup, true);
     GameObject& panel = PanelOf(root);
     Label(world, panel, "Title", Localized("profile"), {0, 660}, {820, 110}, TextSize::Title,
@@ -236,7 +241,7 @@ ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups) {
     field.Placeholder = parts.PlaceHolderText;
     parts.InputField = &field;
 
-    parts.Stats = &BuildStats(world, panel);
+    parts.Stats = &BuildStats(world, panel, store);
 
     SceneKit::MakeButton(world, panel, "AboutButton", Localized("about"), {-230, -600}, {400, 150},
                          SceneKit::ButtonRole::Plain);
@@ -277,8 +282,8 @@ UI::Popup& BuildAbout(Engine::World& world, GameObject& popups) {
     return about;
 }
 
-SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups,
-                                  Events::EventBus* events) {
+SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save::SaveGame* store,
+                                  const References* references, Events::EventBus* events) {
     UI::Popup::Parts parts;
     GameObject& root = PopupCard(world, popups, "SettingsPopup", {900, 1160}, parts);
     GameObject& panel = PanelOf(root);
@@ -310,7 +315,8 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups,
         GameObject& picture = MakeElement(world, line, "Switch", {275, 6}, {200, 110});
         UI::Image& image = AddImage(picture, "");
         image.RaycastTarget = false;
-        items.push_back(&line.AddComponent<SettingsItem>(row.type, image, &state, events));
+        items.push_back(
+            &line.AddComponent<SettingsItem>(row.type, image, &state, store, references, events));
         y -= 180.0f;
     }
     UI::Button& close = SceneKit::MakeButton(world, panel, "CloseButton", Localized("close"),
@@ -341,9 +347,11 @@ void ProfilePopup::AddProfileItem(int32_t index, const std::string& sprite) {
 }
 
 void BuildProfile(Engine::World& world, MenuLayout& layout) {
-    ProfilePopup& profile = BuildProfilePopup(world, *layout.Popups);
+    Save::SaveGame* store = layout.Context->Store;
+    ProfilePopup& profile = BuildProfilePopup(world, *layout.Popups, store, layout.Context->Tables);
     UI::Popup& about = BuildAbout(world, *layout.Popups);
-    SettingsPopup& settings = BuildSettingsPopup(world, *layout.Popups, layout.Context->Events);
+    SettingsPopup& settings =
+        BuildSettingsPopup(world, *layout.Popups, store, layout.References, layout.Context->Events);
     BuildPanel(world, layout, profile);
     if (auto* button = PanelOf(profile.GetGameObject()).Find("AboutButton")) {
         button->GetComponent<UI::Button>()->OnClick.AddListener(about, [&about] { about.Enter(); });
@@ -352,7 +360,7 @@ void BuildProfile(Engine::World& world, MenuLayout& layout) {
     profile.CloseOnBack();
     about.CloseOnBack();
     settings.CloseOnBack();
-    References* references = References::Instance();
+    References* references = layout.References;
     if (references == nullptr) {
         return;
     }

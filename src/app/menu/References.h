@@ -26,9 +26,10 @@ class StatsController;
 class SettingsPopup;
 class RulesScreen;
 
-/// The menu scene's shared objects, reachable from every menu component while the scene
-/// lives. It is created before anything else of the menu, so it is registered before any
-/// other component reads it; pointers stay empty until their part of the menu is built.
+/// The menu scene's shared objects, handed to the menu's parts in `MenuLayout::References`
+/// (and registered, for the dice store and the mini-game buttons, which look it up). It is
+/// created before anything else of the menu; pointers stay empty until their part of the menu
+/// is built.
 class References : public Engine::Component {
 public:
     References();

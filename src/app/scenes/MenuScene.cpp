@@ -33,12 +33,14 @@ MenuLayout LayOutMenu(Engine::World& world, AppContext& context) {
     using namespace SceneKit;
     MakeEventSystem(world);
     GameObject& canvas = MakeCanvas(world);
-    // Registered before any other part of the menu reads it.
-    world.CreateObject("References").AddComponent<References>();
+    // Made before any other part of the menu: each is handed it, and the dice store and the
+    // mini-game buttons find it registered.
+    References& references = world.CreateObject("References").AddComponent<References>();
     AddImage(MakeStretched(world, canvas, "Background"), Theme::Art::Felt).RaycastTarget = false;
 
     MenuLayout layout;
     layout.Context = &context;
+    layout.References = &references;
     layout.Canvas = &canvas;
     GameObject& screen = MakeStretched(world, canvas, "Screen");
     layout.Screen = &screen;
@@ -58,7 +60,7 @@ MenuLayout LayOutMenu(Engine::World& world, AppContext& context) {
 
 void BuildMenuScene(Engine::World& world, AppContext& context) {
     MenuLayout layout = LayOutMenu(world, context);
-    References& references = *References::Instance();
+    References& references = *layout.References;
     BuildProfile(world, layout);
     BuildDiceStore(world, layout);
     BuildHourlyGift(world, layout);

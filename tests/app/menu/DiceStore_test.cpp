@@ -60,6 +60,8 @@ protected:
         catalogue = std::make_unique<Save::CatalogueOfConfig>(Configuration::Configs::DiceConfig());
         store = std::make_unique<Save::SaveGame>(prefs, *catalogue);
         Save::SaveGame::SetInstance(store.get());
+        Ctx.Context.Store = store.get();
+        Ctx.Context.Tables = configs.get();
         Ctx.ReportTo(analytics, store.get());
         Save::DiceData dice;
         for (const auto& entry : catalogue->SortById()) {

@@ -68,7 +68,7 @@ protected:
     Testing::RecordingAnalytics Analytics;
     Testing::LiveStore Store;
     Engine::Harness H{Testing::PhoneWith(4096)};
-    Testing::TestContext Ctx{H.GetWorld()};
+    Testing::TestContext Ctx{H.GetWorld(), &Store.Store()};
 };
 
 TEST_F(HourlyGiftTest, NewPlayerFindsTheGiftReadyAndBreathing) {

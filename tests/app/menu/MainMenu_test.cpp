@@ -50,6 +50,7 @@ protected:
             t.RoomTable.Rooms.at(kRoom100).MinBet = 100;
             Tables = std::make_unique<Configuration::Configs>(std::move(t));
             Configuration::Configs::Register(*Tables);
+            Ctx.Context.Tables = Tables.get();
         }
         Ctx.NewRun();
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
@@ -91,7 +92,7 @@ protected:
     Testing::LiveStore Store;
     std::unique_ptr<Configuration::Configs> Tables;
     Engine::Harness H{Testing::PhoneWith(4096)};
-    Testing::TestContext Ctx{H.GetWorld()};
+    Testing::TestContext Ctx{H.GetWorld(), &Store.Store()};
 };
 
 TEST_F(MainMenuTest, PlayButtonsWriteTheirModeAndReportThePress) {

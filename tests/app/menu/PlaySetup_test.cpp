@@ -74,11 +74,12 @@ protected:
             world.CreateObject("Sound").AddComponent<SoundManager>(
                 SoundManager::ClipCounts{3, 3, 3, 3}, &Store.Store());
             App::MenuLayout layout = App::LayOutMenu(world, Ctx);
-            Refs = References::Instance();
+            Refs = layout.References;
             App::BuildPlaySetup(world, layout);
             Engine::GameObject& noGold =
                 App::SceneKit::MakeStretched(world, *layout.Canvas, "NoGold");
-            Refs->_noGold = &noGold.AddComponent<App::NoGoldPopup>();
+            Refs->_noGold = &noGold.AddComponent<App::NoGoldPopup>(
+                UI::Popup::Parts{}, Ctx.Context.Store, Ctx.Context.Tables);
             noGold.SetActive(false);
         });
         Player().Gold = InfNumber(5000.0);
@@ -111,13 +112,19 @@ protected:
         return *popup;
     }
     bool SceneChangeAsked() { return Ctx.Router().Target() == App::SceneId::Game; }
+    /// The menu built again over `tables` (none when null): its parts keep the tables they are
+    /// built with.
+    void BuildWith(Configuration::Configs* tables) {
+        Ctx.Context.Tables = tables;
+        H.LoadScene("1_Menu");
+    }
 
     Testing::RecordingAnalytics Analytics;
     Testing::LiveStore Store;
     Configuration::Configs Configs{Tables()};
     References* Refs = nullptr;
     Engine::Harness H{Testing::PhoneWith(4096)};
-    Testing::TestContext Ctx{H.GetWorld()};
+    Testing::TestContext Ctx{H.GetWorld(), &Store.Store(), &Configs};
 };
 
 TEST_F(PlaySetupTest, RoomChoiceIsTheHighestReachedAndAffordable) {
@@ -309,7 +316,7 @@ TEST_F(PlaySetupTest, BrokenTargetTablesAreLoggedAndChangeNothing) {
         Configuration::ConfigTables tables = Tables();
         tables.RoomTable.AmericanScoreReward.resize(2);
         Configuration::Configs shorter{std::move(tables)};
-        Configuration::Configs::Register(shorter);
+        BuildWith(&shorter);
         Game().GameYatzyType = YatzyType::Yatzy;
         Open(Refs->_soloPlayPopup, 0);
         At<UI::Slider>(slider).SetValue(2.0f);
@@ -326,7 +333,7 @@ TEST_F(PlaySetupTest, BrokenTargetTablesAreLoggedAndChangeNothing) {
         Configuration::ConfigTables tables = Tables();
         tables.RoomTable.YaztyScoreRewad.clear();
         Configuration::Configs empty{std::move(tables)};
-        Configuration::Configs::Register(empty);
+        BuildWith(&empty);
         Game().GameYatzyType = YatzyType::Yatzy;
         Open(Refs->_soloPlayPopup, 0);
         EXPECT_TRUE(log.Contains("scoreReward is corrupted, scoreReward: True", LogLevel::Error));
@@ -335,11 +342,10 @@ TEST_F(PlaySetupTest, BrokenTargetTablesAreLoggedAndChangeNothing) {
         H.Advance(0.5f);
     }
     // Without any tables the target table is missing altogether.
-    Configuration::Configs::Clear();
+    BuildWith(nullptr);
     Open(Refs->_soloPlayPopup, 0);
     EXPECT_TRUE(log.Contains("scoreReward is corrupted, scoreReward: False", LogLevel::Error));
     EXPECT_EQ(Game().Score, 200);
-    Configuration::Configs::Register(Configs);
 }
 
 TEST_F(PlaySetupTest, DifficultyButtonsFollowTheRecordWhileShown) {

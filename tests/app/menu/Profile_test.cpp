@@ -64,7 +64,7 @@ protected:
         EXPECT_TRUE(tables) << tables.Error();
         if (tables) {
             Tables = std::make_unique<Configuration::Configs>(std::move(tables).Value());
-            Configuration::Configs::Register(*Tables);
+            Ctx.Context.Tables = Tables.get();
         }
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H.GetWorld()
@@ -75,10 +75,7 @@ protected:
             App::BuildProfile(world, layout);
         });
     }
-    ~ProfileTest() override {
-        Configuration::Configs::Clear();
-        Save::SaveGame::SetInstance(nullptr);
-    }
+    ~ProfileTest() override { Save::SaveGame::SetInstance(nullptr); }
 
     void Open() {
         H.LoadScene("1_Menu");
@@ -135,7 +132,7 @@ protected:
     Testing::RecordingAnalytics Analytics;
     std::unique_ptr<Configuration::Configs> Tables;
     Engine::Harness H{Testing::PhoneWith(4096)};
-    Testing::TestContext Ctx{H.GetWorld()};
+    Testing::TestContext Ctx{H.GetWorld(), &Store};
 };
 
 TEST_F(ProfileTest, PanelDrawsTheRecordsWithTheLevelBarHalfFullAt18Of36) {
