@@ -2,15 +2,15 @@
 
 #include <utility>
 
-#include "core/config/Configs.h"
+#include "core/config/RoomConfig.h"
 
 namespace Tesk::Save {
 
-int32_t GameData::GetRoomID() const {
+int32_t GameData::GetRoomID(const Configuration::RoomConfig* rooms) const {
     if (PlayModeType == PlayMode::Rooms) {
         return RoomId;
     }
-    if (Configuration::Configs::Instance() == nullptr) {
+    if (rooms == nullptr) {
         return 0;
     }
     int32_t bet = 0;
@@ -19,7 +19,7 @@ int32_t GameData::GetRoomID() const {
     } catch (const InfNumberError&) {
         return -1;  // beyond every room's range
     }
-    return Configuration::Configs::RoomConfig().GetRoomIDByBet(bet);
+    return rooms->GetRoomIDByBet(bet);
 }
 
 void GameData::SetBet(const InfNumber& bet) {

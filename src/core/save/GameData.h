@@ -9,6 +9,10 @@
 #include "core/save/SaveEnums.h"
 #include "core/score/ScoreCategory.h"
 
+namespace Configuration {
+struct RoomConfig;
+}
+
 namespace Tesk::Save {
 
 /// The set-up of the next match, written by the play set-up and read by the match. Its
@@ -31,8 +35,9 @@ public:
     PlayMode PlayModeType = PlayMode::Solo;
     bool Dirty = false;
 
-    /// The room of the match: the chosen one in `Rooms` mode, else the room of the bet.
-    int32_t GetRoomID() const;
+    /// The room of the match: the chosen one in `Rooms` mode, else the room of the bet in
+    /// `rooms` (0 without a table).
+    int32_t GetRoomID(const Configuration::RoomConfig* rooms) const;
 
     /// A play button starts a new set-up: the record is saved with whatever the set-up screens
     /// then choose (difficulty, variant, room, target), which they write as plain members.

@@ -232,19 +232,19 @@ TEST(RecordsTest, TheRoomOfAMatchFollowsTheModeAndTheBet) {
     Configuration::ConfigTables tables;
     tables.RoomTable.Rooms = {{"Kitchen", 0, "rooms/a", 1, 10, 500, 10},
                               {"Cafe", 1, "rooms/b", 3, 1000, 5000, 100}};
-    Configuration::Configs configs(std::move(tables));
-    Configuration::Configs::Register(configs);
+    const Configuration::Configs configs(std::move(tables));
+    const Configuration::RoomConfig* rooms = &configs.Rooms();
     GameData game;
     game.PlayModeType = PlayMode::Multi;
     game.Bet = InfNumber(5000.0);
-    EXPECT_EQ(game.GetRoomID(), 1);
+    EXPECT_EQ(game.GetRoomID(rooms), 1);
     game.Bet = InfNumber(700.0);  // between the rooms' ranges
-    EXPECT_EQ(game.GetRoomID(), -1);
+    EXPECT_EQ(game.GetRoomID(rooms), -1);
     game.Bet = InfNumber(12.0, 3.0);  // beyond 32 bits
-    EXPECT_EQ(game.GetRoomID(), -1);
+    EXPECT_EQ(game.GetRoomID(rooms), -1);
     game.PlayModeType = PlayMode::Rooms;
     game.RoomId = 4;
-    EXPECT_EQ(game.GetRoomID(), 4);
+    EXPECT_EQ(game.GetRoomID(rooms), 4);
     Configuration::Configs::Clear();
 }
 
