@@ -70,11 +70,11 @@ std::optional<ParsedScript> ReadScript(const std::filesystem::path& file) {
 }
 
 int RunScript(const LaunchOptions& options, const ParsedScript& script, const GameHooks& hooks,
-              Platform& platform, Engine::Engine& engine) {
+              Platform& platform, Engine::Engine& engine, Save::SaveGame* store) {
     const std::string name = options.Script.filename().string();
     // The script's eyes and hands: the harness's queries on the running engine.
     Engine::Harness harness(engine);
-    ScriptRunner runner(platform, harness, name, options.ScreenshotsDir);
+    ScriptRunner runner(platform, harness, store, name, options.ScreenshotsDir);
     const int result = runner.Run(script);
     hooks.Shutdown(engine);
     if (result == 0) {
@@ -175,13 +175,16 @@ int RunGame(const LaunchOptions& options, const GameHooks& hooks,
     GameHooks active = hooks;
     if (options.Demo) {
         active.Boot = [](Engine::Engine& e, Platform& p, const LaunchOptions&,
-                         const std::filesystem::path&) { BootStress(e, p); };
+                         const std::filesystem::path&) -> Save::SaveGame* {
+            BootStress(e, p);
+            return nullptr;
+        };
         active.Shutdown = [](Engine::Engine&) {};
     }
-    active.Boot(engine, *platform, options, dataDir);
+    Save::SaveGame* store = active.Boot(engine, *platform, options, dataDir);
     switch (options.RunMode) {
         case LaunchOptions::Mode::Headless:
-            return RunScript(options, *script, active, *platform, engine);
+            return RunScript(options, *script, active, *platform, engine, store);
         case LaunchOptions::Mode::Bench:
             return RunBench(options, active, *platform, engine, dataDir, started);
         default:

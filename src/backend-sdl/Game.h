@@ -7,14 +7,20 @@
 #include "backend-sdl/Platform.h"
 #include "engine/Engine.h"
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk::Sdl {
 
 /// How the game is started and stopped on an engine; main wires in the app (or the stress
 /// scene while there is none).
 struct GameHooks {
-    /// Starts the game on `engine`.
-    std::function<void(Engine::Engine& engine, Platform& platform, const LaunchOptions& options,
-                       const std::filesystem::path& dataDir)>
+    /// Starts the game on `engine`; returns the run's save store (none for the stress scene),
+    /// which scripted runs read and set records in.
+    std::function<Save::SaveGame*(Engine::Engine& engine, Platform& platform,
+                                  const LaunchOptions& options,
+                                  const std::filesystem::path& dataDir)>
         Boot;
     /// The app is closing: save what must be kept.
     std::function<void(Engine::Engine& engine)> Shutdown;

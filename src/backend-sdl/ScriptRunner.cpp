@@ -22,10 +22,11 @@ std::string Quoted(const std::string& s) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Platform& platform, Engine::Harness& harness, std::string scriptName,
-                           std::filesystem::path screenshotsDir)
+ScriptRunner::ScriptRunner(Platform& platform, Engine::Harness& harness, Save::SaveGame* store,
+                           std::string scriptName, std::filesystem::path screenshotsDir)
     : _platform(platform),
       _harness(harness),
+      _store(store),
       _name(std::move(scriptName)),
       _screenshots(std::move(screenshotsDir)) {}
 
@@ -307,7 +308,7 @@ std::string ScriptRunner::LoadScene(const std::string& name) {
 }
 
 std::string ScriptRunner::RecordStep(const ScriptStep& step) {
-    Save::SaveGame* store = Save::SaveGame::Instance();
+    Save::SaveGame* store = _store;
     if (store == nullptr) {
         return "no save store is loaded yet";
     }

@@ -8,6 +8,10 @@
 #include "backend-sdl/Script.h"
 #include "engine/harness/Harness.h"
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk::Sdl {
 
 /// Plays a script against the running game in simulated time: every frame lasts exactly
@@ -18,8 +22,9 @@ class ScriptRunner {
 public:
     static constexpr float kFrame = Engine::Harness::kFrame;
 
-    ScriptRunner(Platform& platform, Engine::Harness& harness, std::string scriptName,
-                 std::filesystem::path screenshotsDir);
+    /// `store` is the run's, which `set` and `expect-record` read and change (none: they fail).
+    ScriptRunner(Platform& platform, Engine::Harness& harness, Save::SaveGame* store,
+                 std::string scriptName, std::filesystem::path screenshotsDir);
 
     /// Runs the steps in order; 0 when all passed (or `quit` came), 1 at the first failure,
     /// which is printed as "NAME:LINE: what failed", and `TerminatedStatus` when a SIGTERM or
@@ -53,6 +58,7 @@ private:
 
     Platform& _platform;
     Engine::Harness& _harness;
+    Save::SaveGame* _store;
     std::string _name;
     std::filesystem::path _screenshots;
     bool _quit = false;

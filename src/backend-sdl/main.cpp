@@ -11,6 +11,7 @@
 
 #ifdef YATZY_HAVE_APP
 #include "app/App.h"
+#include "app/AppContext.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -33,13 +34,17 @@ int main(int argc, char** argv) {
 #ifdef YATZY_HAVE_APP
     hooks.Boot = [](Tesk::Engine::Engine& engine, Platform&, const LaunchOptions& options,
                     const std::filesystem::path& dataDir) {
-        Tesk::App::Boot(engine, {dataDir, options.AssetsDir, options.SoundsDir, options.TestAds,
-                                 options.Developer});
+        return Tesk::App::Boot(engine, {dataDir, options.AssetsDir, options.SoundsDir,
+                                        options.TestAds, options.Developer})
+            .Store;
     };
     hooks.Shutdown = [](Tesk::Engine::Engine& engine) { Tesk::App::Shutdown(engine); };
 #else
     hooks.Boot = [](Tesk::Engine::Engine& engine, Platform& platform, const LaunchOptions&,
-                    const std::filesystem::path&) { BootStress(engine, platform); };
+                    const std::filesystem::path&) -> Tesk::Save::SaveGame* {
+        BootStress(engine, platform);
+        return nullptr;
+    };
     hooks.Shutdown = [](Tesk::Engine::Engine&) {};
 #endif
     return RunGame(parsed.Options, hooks, started);

@@ -352,8 +352,9 @@ void PlayPopup::PlayButtonClicked() {
         ShowAdPopup();
         return;
     }
-    const Events::MatchStarted started{game.PlayModeType, game.GameYatzyType, game.GetRoomID(_tables != nullptr ? &_tables->Rooms() : nullptr),
-                                       game.Bet};
+    const Events::MatchStarted started{
+        game.PlayModeType, game.GameYatzyType,
+        game.GetRoomID(_tables != nullptr ? &_tables->Rooms() : nullptr), game.Bet};
     _starting = true;
     player.ChangeGold(-game.Bet, Analytics::ItemTypes::EnterMatch);
     Events::Raise(_context->Events, started);
