@@ -184,7 +184,6 @@ int Dump(const Options& options, Io io, std::ostream& err) {
         throw UsageError("cannot read the game's content: " + configs.Error());
     }
     Configuration::Configs tables(std::move(configs).Value());
-    Configuration::Configs::Register(tables);
 
     Save::FileManager::SetPersistentDataPath(data);
     ReportProblems(InspectAll(), ": shown with new values, as the game would repair it", err);
@@ -192,12 +191,10 @@ int Dump(const Options& options, Io io, std::ostream& err) {
 
     Tesk::Log::SetSink([](Tesk::LogLevel, std::string_view) {});
     Tesk::JsonFilePreferences prefs(data / "prefs.json", /*readOnly=*/true);
-    Save::CatalogueOfConfig catalogue(Configuration::Configs::DiceConfig());
+    Save::CatalogueOfConfig catalogue(tables.Dice());
     Save::SaveGame store(prefs, catalogue);
     store.SetReadOnly(true);
-    Save::SaveGame::SetInstance(&store);
     store.Load();
-    Save::SaveGame::SetInstance(nullptr);
     Tesk::Log::SetSink({});
 
     Json out;
