@@ -237,6 +237,126 @@ GameObject& Area(Engine::World& world, GameObject& canvas, const char* name, flo
 
 }  // namespace
 
+namespace {
+
+/// The match scene's parts, as its stages build them.
+struct MatchParts {
+    ScoreTable* Yatzy = nullptr;
+    ScoreTable* Yahtzee = nullptr;
+    CupView* PlayerCup = nullptr;
+    CupView* OpponentCup = nullptr;
+    MatchHud* Hud = nullptr;
+    YatzyCelebration* Celebration = nullptr;
+    ChatPanel* Chat = nullptr;
+};
+
+// Back to front: the table, the player's dice, the opponent's dice in their place in its
+// turn.
+void BuildTableAndDice(Engine::World& world, GameObject& canvas, MatchRig& rig, AppContext& context,
+                       MatchParts& parts) {
+    using namespace SceneKit;
+    rig.Areas.TableArea = &Area(world, canvas, "TableArea", 1200.0f);
+    parts.Yatzy = &BuildScoreTable(world, *rig.Areas.TableArea, YatzyType::Yatzy, context.Store);
+    parts.Yahtzee =
+        &BuildScoreTable(world, *rig.Areas.TableArea, YatzyType::Yahtzee, context.Store);
+    rig.Areas.PlayerCupArea = &Area(world, canvas, "PlayerDice", 420.0f);
+    rig.Areas.PlayerCupArea->GetTransform().LocalScale = Engine::Vec3(0.88f, 0.88f, 1.0f);
+    parts.PlayerCup = &BuildCup(world, *rig.Areas.PlayerCupArea, 0);
+    rig.Areas.OpponentCupArea = &Area(world, canvas, "OpponentDice", 420.0f);
+    rig.Areas.OpponentCupArea->GetTransform().LocalScale = Engine::Vec3(0.88f, 0.88f, 1.0f);
+    parts.OpponentCup = &BuildCup(world, *rig.Areas.OpponentCupArea, 1);
+    // A dark card under the opponent's dice, shown and hidden with them.
+    GameObject& backing = MakeElement(world, parts.OpponentCup->GetGameObject(), "Backing", {0, 0},
+                                      CupView::kSize + Vec2(40.0f));
+    AddFrame(backing, Theme::Art::Card, Theme::Art::CardBorder, Theme::Colors::Shade)
+        .RaycastTarget = false;
+    backing.SetAsFirstSibling();
+}
+
+// Then the HUD, whose panels and questions draw on layers of their own, and what opens over
+// the match.
+void BuildPanels(Engine::World& world, GameObject& canvas, MatchRig& rig, AppContext& context,
+                 OverlayStack& overlays, MatchParts& parts) {
+    WinLosePanel& solo =
+        BuildWinLosePanel(world, canvas, Save::PlayMode::Solo, *rig.Tutorial, context);
+    WinLosePanel& multi =
+        BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, *rig.Tutorial, context);
+    MatchHud& hud = BuildMatchHud(world, canvas, *rig.Tutorial, solo, multi, context);
+    parts.Hud = &hud;
+    parts.Celebration = &BuildYatzyCelebration(world, canvas, context.Store);
+    parts.Chat = &BuildChatPanel(world, canvas, context.Events);
+    App::BuildCategoryInfo(world, canvas, context.Store);
+    App::RulesScreen& rules = App::BuildRulesScreen(world, canvas, context.Store);
+    auto& rulesLayer = rules.GetGameObject().AddComponent<UI::Canvas>();
+    rulesLayer.OverrideSorting = true;
+    rulesLayer.SortingOrder = MatchHud::kPanelLayer;
+    if (UI::Button* help = hud.GetParts().HelpButton) {
+        help->OnClick.AddListener(rules, [&rules] { rules.OpenRulesScreen(); });
+    }
+    overlays.Fallback = [&hud] { hud.BackWithNothingOpen(); };
+}
+
+GameController& BuildController(Engine::World& world, MatchRig& rig, AppContext& context,
+                                const MatchParts& parts) {
+    rig.Bodies = std::make_unique<MatchDiceViews>(*parts.PlayerCup, *parts.OpponentCup);
+    rig.Hud = std::make_unique<TurnAwareHud>(*parts.Hud, *parts.OpponentCup);
+    IRewardedAds* ads = AdsController::Instance();
+    GameController::Views views{.PlayerDice = *parts.PlayerCup,
+                                .OpponentDice = *parts.OpponentCup,
+                                .Bodies = *rig.Bodies,
+                                .Hud = *rig.Hud,
+                                .YatzyTable = *parts.Yatzy,
+                                .YahtzeeTable = *parts.Yahtzee,
+                                .Celebration = *parts.Celebration,
+                                .EndPanel = *parts.Hud,
+                                .Tutorial = *rig.Tutorial,
+                                .Ads = ads != nullptr ? *ads : rig.LocalAds,
+                                .Rolls = *rig.Rolls};
+    GameController& controller =
+        world.CreateObject("GameController")
+            .AddComponent<GameController>(
+                views, MatchSettings{1.0f, DeveloperOptions::Keys, nullptr, context.Events},
+                context.Store);
+    rig.Controller = &controller;
+    rig.Tables = {parts.Yatzy, parts.Yahtzee};
+    return controller;
+}
+
+// The keys' focus ring, the lesson's hold on the match, and the buttons and hints.
+void WireMatch(Engine::World& world, MatchRig& rig, AppContext& context, const MatchParts& parts,
+               GameController& controller) {
+    using namespace SceneKit;
+    MatchHud& hud = *parts.Hud;
+    GameObject& ring = MakeStretched(world, *rig.Areas.TableArea, "KeyFocus");
+    AddFrame(ring, Theme::Art::Focus, Theme::Art::FocusBorder, Theme::Colors::Player)
+        .RaycastTarget = false;
+    ring.SetActive(false);
+    rig.FocusRing = &ring;
+    rig.RollButton = hud.GetParts().RollButton;
+    rig.PlayerCup = parts.PlayerCup;
+    WireTutorial(*rig.Tutorial,
+                 hud.GetParts().LeaveButton != nullptr
+                     ? &hud.GetParts().LeaveButton->GetGameObject()
+                     : nullptr,
+                 parts.PlayerCup->GetGameObject());
+    parts.PlayerCup->Bind(controller.PlayerCup, controller.Lifetime());
+    parts.OpponentCup->Bind(controller.OpponentCup, controller.Lifetime());
+    hud.GetParts().RollButton->OnClick.AddListener(controller,
+                                                   [&controller] { controller.RollPlayer(); });
+    rig.HintViews = std::make_unique<MatchHintViews>(controller, *parts.Yatzy, *parts.Yahtzee, hud);
+    world.CreateObject("HintController")
+        .AddComponent<HintController>(controller, *rig.HintViews, *rig.Tutorial, context.Store);
+    ChatPanel& chat = *parts.Chat;
+    hud.GetParts().ChatButton->OnClick.AddListener(chat, [&chat] { chat.Show(); });
+    TurnAwareHud* turns = rig.Hud.get();
+    hud.SetTableSolo = [&controller, turns](float scale) {
+        turns->Solo = true;
+        controller.SetTableSolo(scale);
+    };
+}
+
+}  // namespace
+
 void BuildGameScene(Engine::World& world, AppContext& context) {
     using namespace SceneKit;
     MakeEventSystem(world);
@@ -251,89 +371,11 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
     // The lesson comes first: the match's views ask it whether this is the tutorial's match.
     rig.Tutorial = &BuildTutorial(world, canvas, rig.Roller, context);
     rig.Rolls = std::make_unique<SteeredRolls>(rig.Roller, *rig.Tutorial, context.Store);
-    // Back to front: the table, the player's dice, the opponent's dice in their place in its
-    // turn, then the HUD, whose panels and questions draw on layers of their own.
-    rig.Areas.TableArea = &Area(world, canvas, "TableArea", 1200.0f);
-    ScoreTable& yatzy =
-        BuildScoreTable(world, *rig.Areas.TableArea, YatzyType::Yatzy, context.Store);
-    ScoreTable& yahtzee =
-        BuildScoreTable(world, *rig.Areas.TableArea, YatzyType::Yahtzee, context.Store);
-    rig.Areas.PlayerCupArea = &Area(world, canvas, "PlayerDice", 420.0f);
-    rig.Areas.PlayerCupArea->GetTransform().LocalScale = Engine::Vec3(0.88f, 0.88f, 1.0f);
-    CupView& playerCup = BuildCup(world, *rig.Areas.PlayerCupArea, 0);
-    rig.Areas.OpponentCupArea = &Area(world, canvas, "OpponentDice", 420.0f);
-    rig.Areas.OpponentCupArea->GetTransform().LocalScale = Engine::Vec3(0.88f, 0.88f, 1.0f);
-    CupView& opponentCup = BuildCup(world, *rig.Areas.OpponentCupArea, 1);
-    // A dark card under the opponent's dice, shown and hidden with them.
-    GameObject& backing = MakeElement(world, opponentCup.GetGameObject(), "Backing", {0, 0},
-                                      CupView::kSize + Vec2(40.0f));
-    AddFrame(backing, Theme::Art::Card, Theme::Art::CardBorder, Theme::Colors::Shade)
-        .RaycastTarget = false;
-    backing.SetAsFirstSibling();
-
-    WinLosePanel& solo =
-        BuildWinLosePanel(world, canvas, Save::PlayMode::Solo, *rig.Tutorial, context);
-    WinLosePanel& multi =
-        BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, *rig.Tutorial, context);
-    MatchHud& hud = BuildMatchHud(world, canvas, *rig.Tutorial, solo, multi, context);
-    YatzyCelebration& celebration = BuildYatzyCelebration(world, canvas, context.Store);
-    ChatPanel& chat = BuildChatPanel(world, canvas, context.Events);
-    App::BuildCategoryInfo(world, canvas, context.Store);
-    App::RulesScreen& rules = App::BuildRulesScreen(world, canvas, context.Store);
-    auto& rulesLayer = rules.GetGameObject().AddComponent<UI::Canvas>();
-    rulesLayer.OverrideSorting = true;
-    rulesLayer.SortingOrder = MatchHud::kPanelLayer;
-    if (UI::Button* help = hud.GetParts().HelpButton) {
-        help->OnClick.AddListener(rules, [&rules] { rules.OpenRulesScreen(); });
-    }
-    overlays.Fallback = [&hud] { hud.BackWithNothingOpen(); };
-
-    rig.Bodies = std::make_unique<MatchDiceViews>(playerCup, opponentCup);
-    rig.Hud = std::make_unique<TurnAwareHud>(hud, opponentCup);
-    IRewardedAds* ads = AdsController::Instance();
-    GameController::Views views{.PlayerDice = playerCup,
-                                .OpponentDice = opponentCup,
-                                .Bodies = *rig.Bodies,
-                                .Hud = *rig.Hud,
-                                .YatzyTable = yatzy,
-                                .YahtzeeTable = yahtzee,
-                                .Celebration = celebration,
-                                .EndPanel = hud,
-                                .Tutorial = *rig.Tutorial,
-                                .Ads = ads != nullptr ? *ads : rig.LocalAds,
-                                .Rolls = *rig.Rolls};
-    GameController& controller =
-        world.CreateObject("GameController")
-            .AddComponent<GameController>(
-                views, MatchSettings{1.0f, DeveloperOptions::Keys, nullptr, context.Events},
-                context.Store);
-    rig.Controller = &controller;
-    rig.Tables = {&yatzy, &yahtzee};
-    GameObject& ring = MakeStretched(world, *rig.Areas.TableArea, "KeyFocus");
-    AddFrame(ring, Theme::Art::Focus, Theme::Art::FocusBorder, Theme::Colors::Player)
-        .RaycastTarget = false;
-    ring.SetActive(false);
-    rig.FocusRing = &ring;
-    rig.RollButton = hud.GetParts().RollButton;
-    rig.PlayerCup = &playerCup;
-    WireTutorial(*rig.Tutorial,
-                 hud.GetParts().LeaveButton != nullptr
-                     ? &hud.GetParts().LeaveButton->GetGameObject()
-                     : nullptr,
-                 playerCup.GetGameObject());
-    playerCup.Bind(controller.PlayerCup, controller.Lifetime());
-    opponentCup.Bind(controller.OpponentCup, controller.Lifetime());
-    hud.GetParts().RollButton->OnClick.AddListener(controller,
-                                                   [&controller] { controller.RollPlayer(); });
-    rig.HintViews = std::make_unique<MatchHintViews>(controller, yatzy, yahtzee, hud);
-    world.CreateObject("HintController")
-        .AddComponent<HintController>(controller, *rig.HintViews, *rig.Tutorial, context.Store);
-    hud.GetParts().ChatButton->OnClick.AddListener(chat, [&chat] { chat.Show(); });
-    TurnAwareHud* turns = rig.Hud.get();
-    hud.SetTableSolo = [&controller, turns](float scale) {
-        turns->Solo = true;
-        controller.SetTableSolo(scale);
-    };
+    MatchParts parts;
+    BuildTableAndDice(world, canvas, rig, context, parts);
+    BuildPanels(world, canvas, rig, context, overlays, parts);
+    GameController& controller = BuildController(world, rig, context, parts);
+    WireMatch(world, rig, context, parts, controller);
 }
 
 }  // namespace Tesk::App
