@@ -171,6 +171,37 @@ Json ShortestNumber(float value) {
     return shortest;
 }
 
+/// The totals and the stake the options give a match of `mode`.
+Tesk::MatchTotals TotalsOption(const Options& options, PlayMode mode) {
+    Tesk::MatchTotals totals;
+    totals.Mode = mode;
+    totals.Bet = Tesk::InfNumber(static_cast<double>(WholeOption<int64_t>(
+        options, "--bet", 1'000'000'000'000'000, "a whole number of gold up to 10^18")));
+    constexpr int32_t kMaxTotal = 100'000;
+    totals.PlayerTotal = WholeOption<int32_t>(options, "--player", kMaxTotal, "a total 0..100000");
+    if (mode == PlayMode::Multi) {
+        totals.OpponentTotal =
+            WholeOption<int32_t>(options, "--opponent", kMaxTotal, "a total 0..100000");
+        if (options.Get("--target") || options.Get("--reward")) {
+            throw UsageError("--target and --reward are for Solo matches");
+        }
+    } else {
+        if (options.Get("--opponent")) {
+            throw UsageError("--opponent is for Multi matches");
+        }
+        if (options.Get("--target").has_value() != options.Get("--reward").has_value()) {
+            throw UsageError("--target and --reward go together");
+        }
+        if (options.Get("--target")) {
+            totals.Target =
+                WholeOption<int32_t>(options, "--target", kMaxTotal, "a score 0..100000");
+            totals.Reward = RewardOption(*options.Get("--reward"));
+        }
+    }
+
+    return totals;
+}
+
 }  // namespace
 
 int RunSettle(std::span<const std::string_view> args, Io io) {
@@ -206,32 +237,7 @@ int RunSettle(std::span<const std::string_view> args, Io io) {
         throw UsageError("the tutorial's match is a Solo match");
     }
 
-    Tesk::MatchTotals totals;
-    totals.Mode = mode;
-    totals.Bet = Tesk::InfNumber(static_cast<double>(WholeOption<int64_t>(
-        options, "--bet", 1'000'000'000'000'000, "a whole number of gold up to 10^18")));
-    constexpr int32_t kMaxTotal = 100'000;
-    totals.PlayerTotal = WholeOption<int32_t>(options, "--player", kMaxTotal, "a total 0..100000");
-    if (mode == PlayMode::Multi) {
-        totals.OpponentTotal =
-            WholeOption<int32_t>(options, "--opponent", kMaxTotal, "a total 0..100000");
-        if (options.Get("--target") || options.Get("--reward")) {
-            throw UsageError("--target and --reward are for Solo matches");
-        }
-    } else {
-        if (options.Get("--opponent")) {
-            throw UsageError("--opponent is for Multi matches");
-        }
-        if (options.Get("--target").has_value() != options.Get("--reward").has_value()) {
-            throw UsageError("--target and --reward go together");
-        }
-        if (options.Get("--target")) {
-            totals.Target =
-                WholeOption<int32_t>(options, "--target", kMaxTotal, "a score 0..100000");
-            totals.Reward = RewardOption(*options.Get("--reward"));
-        }
-    }
-
+    const Tesk::MatchTotals totals = TotalsOption(options, mode);
     const Tesk::Settlement settlement = Tesk::DecideSettlement(totals);
     JsonEvents events;
     {
