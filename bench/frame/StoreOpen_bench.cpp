@@ -30,6 +30,7 @@
 #include "core/save/CatalogueOfConfig.h"
 #include "engine/Engine.h"
 #include "engine/harness/Harness.h"
+#include "engine/scene/GameObject.h"
 #include "engine/services/TextResources.h"
 #include "engine/ui/DrawCanvas.h"
 #include "frame/FrameReport.h"
@@ -76,6 +77,7 @@ struct Menu {
         for (int i = 0; i < 60; ++i) {
             Frame();
         }
+        store = harness->Find("References")->GetComponent<App::References>()->_diceStore;
     }
     void Frame() {
         harness->Step(1.0f / 60.0f);
@@ -84,6 +86,7 @@ struct Menu {
     std::unique_ptr<Engine::Harness> harness;
     std::optional<App::SceneRouter> router;
     App::AppContext context;
+    App::DiceStore* store = nullptr;
 };
 
 void Report(benchmark::State& state, std::vector<double> samples, double opening) {
@@ -108,7 +111,7 @@ void OpenStores(benchmark::State& state, Engine::IRenderer* canvas, Present pres
         auto menu = std::make_unique<Menu>(canvas, records);
         state.ResumeTiming();
         const auto start = Clock::now();
-        App::References::Store()->OpenDiceStore();
+        menu->store->OpenDiceStore();
         const auto opened = Clock::now();
         menu->Frame();
         present();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/AppContext.h"
 #include "app/match/Dice3d.h"
 #include "app/menu/MenuParts.h"
 #include "app/menu/References.h"
@@ -64,21 +65,26 @@ UI::Text& Label(GameObject& element, float size, Engine::Color color) {
 /// Paints the skins' match textures one a frame while the menu is up, so that opening the
 /// store finds them ready instead of painting all of them in one frame.
 class DiceSkinWarmup : public Engine::Component {
+public:
+    /// Paints the skins of `tables`' catalogue; none without tables.
+    explicit DiceSkinWarmup(const Configuration::Configs* tables) : _tables(tables) {}
+
 protected:
     void Update() override {
         DiceTextureController* textures = DiceTextureController::Instance();
-        if (textures == nullptr || Configuration::Configs::Instance() == nullptr ||
-            _next >= Configuration::Configs::DiceConfig().MarketDices.size()) {
+        if (textures == nullptr || _tables == nullptr ||
+            _next >= _tables->Dice().MarketDices.size()) {
             SetEnabled(false);
             return;
         }
-        const int32_t id = Configuration::Configs::DiceConfig().MarketDices[_next++].DiceId;
+        const int32_t id = _tables->Dice().MarketDices[_next++].DiceId;
         if (id >= 0 && id < textures->TextureCount()) {
             textures->GetDiceTexture(id);
         }
     }
 
 private:
+    const Configuration::Configs* _tables;
     size_t _next = 0;
 };
 
@@ -117,17 +123,17 @@ void DiceStoreItem::SetUI() {
 }
 
 void DiceStoreItem::SetState() {
-    Save::SaveGame* store = Save::SaveGame::Instance();
+    Save::SaveGame* store = _store.Records();
     _offer = store != nullptr && _diceInfo
                  ? DecideSkinOffer(*_diceInfo, store->DiceData(), store->PlayerData())
                  : SkinOffer{};
 }
 
 void DiceStoreItem::ShowState() {
-    Save::SaveGame* store = Save::SaveGame::Instance();
+    Save::SaveGame* store = _store.Records();
     const Save::PlayerData& player = store->PlayerData();
     const Configuration::MarketDice& dice = *_diceInfo;
-    References* references = References::Instance();
+    const References* references = _store.Shared();
     const std::array<std::string, 2> sprites =
         references != nullptr ? references->DiceButtonSprites
                               : std::array<std::string, 2>{Theme::Art::Button, Theme::Art::Button};
@@ -196,7 +202,7 @@ void DiceStoreItem::ShowState() {
 }
 
 void DiceStoreItem::DiceButtonClicked() {
-    Save::SaveGame* store = Save::SaveGame::Instance();
+    Save::SaveGame* store = _store.Records();
     if (store == nullptr || !_diceInfo) {
         return;
     }
@@ -230,8 +236,7 @@ void DiceStoreItem::WatchAd() {
     }
     // The reward is the player's even if the store is gone by the time it arrives.
     std::weak_ptr<const void> alive = Lifetime();
-    ads->ShowRewarded([this, alive] {
-        Save::SaveGame* store = Save::SaveGame::Instance();
+    ads->ShowRewarded([this, alive, store = _store.Records()] {
         if (store == nullptr) {
             return;
         }
@@ -244,7 +249,7 @@ void DiceStoreItem::WatchAd() {
 }
 
 void DiceStoreItem::OnDicePurchased() {
-    Save::SaveGame* store = Save::SaveGame::Instance();
+    Save::SaveGame* store = _store.Records();
     if (store == nullptr || !_diceInfo) {
         return;
     }
@@ -333,10 +338,10 @@ void DiceStore::OnDiceSelected(int32_t oldDiceId, int32_t newDiceId) {
 }
 
 void DiceStore::BuildStore() {
-    if (_diceItemParent == nullptr || Configuration::Configs::Instance() == nullptr) {
+    if (_diceItemParent == nullptr || _tables == nullptr) {
         return;
     }
-    for (const Configuration::MarketDice& dice : Configuration::Configs::DiceConfig().MarketDices) {
+    for (const Configuration::MarketDice& dice : _tables->Dice().MarketDices) {
         DiceStoreItem& item = BuildDiceStoreItem(GetWorld(), *_diceItemParent, *this);
         // Named by skin, so that scripts and tests can reach each entry.
         item.GetGameObject().SetName("Dice" + std::to_string(dice.DiceId));
@@ -506,8 +511,14 @@ void BuildDiceStore(Engine::World& world, MenuLayout& layout) {
         rect.AnchoredPosition = {0.0f, 115.0f};
     }
 
-    auto& store =
-        root.AddComponent<DiceStore>(parts, DiceStore::StoreParts{&content, &grid, &scroll});
+    DiceStore::StoreParts own;
+    own.Store = layout.Context->Store;
+    own.Tables = layout.Context->Tables;
+    own.References = layout.References;
+    own.DiceItemParent = &content;
+    own.GridLayoutGroup = &grid;
+    own.Scroll = &scroll;
+    auto& store = root.AddComponent<DiceStore>(parts, own);
     close.OnClick.AddListener(store, [&store] { store.Exit(); });
     root.SetActive(false);
 
@@ -519,11 +530,11 @@ void BuildDiceStore(Engine::World& world, MenuLayout& layout) {
         .SetNegaiveButtonListener([&confirm] { confirm.Exit(); });
     store.ConfirmationPopup = &confirm;
 
-    world.CreateObject("DiceStoreWarmup").AddComponent<DiceSkinWarmup>();
+    world.CreateObject("DiceStoreWarmup").AddComponent<DiceSkinWarmup>(layout.Context->Tables);
 
     store.CloseOnBack();
     confirm.CloseOnBack();
-    if (References* references = References::Instance()) {
+    if (References* references = layout.References) {
         references->_diceStore = &store;
     }
 }

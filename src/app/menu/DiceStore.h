@@ -10,8 +10,16 @@
 #include "core/store/DiceStoreRules.h"
 #include "engine/math/Math.h"
 
+namespace Configuration {
+class Configs;
+}
+
 namespace Tesk {
 class Dice3d;
+}
+
+namespace Tesk::Save {
+class SaveGame;
 }
 
 namespace Tesk::Engine {
@@ -28,6 +36,7 @@ class ScrollRect;
 namespace Tesk::App {
 
 class DiceStore;
+class References;
 
 /// One skin of the dice store: its name, a die in its colours, and a button whose meaning
 /// follows the skin's state (in use, use it, buy it, watch ads for it, or locked until a
@@ -98,8 +107,16 @@ private:
 /// ready, since their button could do nothing before.
 class DiceStore : public UI::Popup {
 public:
-    /// The store's own widgets besides the popup's.
+    /// The store's own widgets besides the popup's, and what it reads and pays into.
     struct StoreParts {
+        /// Whose dice and player records the entries show and change; without one every entry
+        /// shows nothing and buys nothing.
+        Save::SaveGame* Store = nullptr;
+        /// Where the catalogue of skins is listed; without it the store stays empty.
+        const Configuration::Configs* Tables = nullptr;
+        /// The menu's shared objects, whose buy-button pictures the entries wear (the plain
+        /// button without them).
+        const App::References* References = nullptr;
         /// The entries' container, inside the scroll view.
         Engine::GameObject* DiceItemParent = nullptr;
         UI::GridLayoutGroup* GridLayoutGroup = nullptr;
@@ -108,6 +125,9 @@ public:
 
     DiceStore(UI::Popup::Parts parts, StoreParts store)
         : UI::Popup(parts),
+          _records(store.Store),
+          _tables(store.Tables),
+          _references(store.References),
           _diceItemParent(store.DiceItemParent),
           _gridLayoutGroup(store.GridLayoutGroup),
           _scroll(store.Scroll) {}
@@ -126,6 +146,10 @@ public:
     void RefreshAdDices();
 
     const std::vector<DiceStoreItem*>& Dices() const { return _dices; }
+    /// The records it is built with, none without.
+    Save::SaveGame* Records() const { return _records; }
+    /// The menu's shared objects it is built with, none without.
+    const App::References* Shared() const { return _references; }
     bool IsInitialized() const { return _isInitialized; }
 
 protected:
@@ -139,6 +163,9 @@ private:
     void ShowAdDices();
     void FitContainer();
 
+    Save::SaveGame* _records;
+    const Configuration::Configs* _tables;
+    const App::References* _references;
     Engine::GameObject* _diceItemParent;
     UI::GridLayoutGroup* _gridLayoutGroup;
     UI::ScrollRect* _scroll;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/AppContext.h"
 #include "app/menu/MenuParts.h"
 #include "app/minigames/MiniGameController.h"
 #include "app/ui/SceneKit.h"
@@ -21,8 +22,7 @@ namespace {
 
 namespace Colors = Theme::Colors;
 
-Save::MinigameData* Tickets() {
-    Save::SaveGame* store = Save::SaveGame::Instance();
+Save::MinigameData* Tickets(Save::SaveGame* store) {
     return store != nullptr ? &store->MiniGameData() : nullptr;
 }
 
@@ -103,7 +103,7 @@ void MiniGameButton::OnDestroy() {
 }
 
 void MiniGameButton::SetButton() {
-    const Save::MinigameData* data = Tickets();
+    const Save::MinigameData* data = Tickets(_store);
     _remaining = data != nullptr ? data->GetRemaining(_type) : 0;
     StopCoroutine(_countdown);
     _countdown = {};
@@ -133,7 +133,7 @@ void MiniGameButton::SetButton() {
 
 Engine::Task MiniGameButton::CountDownFromRecord() {
     while (true) {
-        const Save::MinigameData* data = Tickets();
+        const Save::MinigameData* data = Tickets(_store);
         if (data == nullptr) {
             co_return;
         }
@@ -219,7 +219,7 @@ constexpr Entry kEntries[] = {
 };
 
 MiniGameButton& MakeMiniGameButton(Engine::World& world, Engine::GameObject& slot,
-                                   const Entry& entry, float x) {
+                                   const Entry& entry, float x, Save::SaveGame* store) {
     using namespace SceneKit;
     // Kept to the top of the slot: on the shortest phones the play buttons reach into its
     // lower edge.
@@ -233,6 +233,7 @@ MiniGameButton& MakeMiniGameButton(Engine::World& world, Engine::GameObject& slo
     name.Color = Colors::Ink;
 
     MiniGameButton::View view;
+    view.Store = store;
     view.ReadyText = &AddText(MakeElement(world, element, "Ready", {0, -110}, {300, 46}),
                               Localized("ready"), Theme::TextSize::Caption);
     view.ReadyText->Color = Colors::Action;
@@ -253,7 +254,8 @@ MiniGameButtons& BuildMiniGameButtons(Engine::World& world, MenuLayout& layout) 
     std::array<MiniGameButton*, 3> buttons{};
     for (size_t i = 0; i < buttons.size(); ++i) {
         const float x = (static_cast<float>(i) - 1.0f) * 350.0f;
-        buttons[i] = &MakeMiniGameButton(world, *layout.MiniGameSlot, kEntries[i], x);
+        buttons[i] =
+            &MakeMiniGameButton(world, *layout.MiniGameSlot, kEntries[i], x, layout.Context->Store);
     }
     auto& row = layout.MiniGameSlot->AddComponent<MiniGameButtons>(buttons, *layout.MiniGames);
     for (MiniGameButton* button : buttons) {

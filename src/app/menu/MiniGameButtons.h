@@ -9,6 +9,10 @@
 #include "engine/schedule/Task.h"
 #include "engine/tween/TweenManager.h"
 
+namespace Tesk::Save {
+class SaveGame;
+}
+
 namespace Tesk::UI {
 class Text;
 }
@@ -27,8 +31,11 @@ public:
     static constexpr float kBreatheScale[2] = {1.05f, 0.95f};
     static constexpr float kBreatheSeconds = 1.0f;
 
-    /// The texts and the badge it drives, all in its own subtree.
+    /// The texts and the badge it drives, all in its own subtree, and the store whose ticket
+    /// record it reads.
     struct View {
+        /// Whose ticket record it shows; without one it shows no tickets and no countdown.
+        Save::SaveGame* Store = nullptr;
         Engine::GameObject* NotifBG = nullptr;
         UI::Text* NotifText = nullptr;
         UI::Text* ReadyText = nullptr;
@@ -37,6 +44,7 @@ public:
 
     MiniGameButton(MiniGameType type, View view)
         : _type(type),
+          _store(view.Store),
           _notifBG(view.NotifBG),
           _notifText(view.NotifText),
           _readyText(view.ReadyText),
@@ -70,6 +78,7 @@ private:
     Engine::Task CountDownFromRecord();
 
     MiniGameType _type;
+    Save::SaveGame* _store;
     Engine::GameObject* _notifBG;
     UI::Text* _notifText;
     UI::Text* _readyText;

@@ -33,8 +33,7 @@ MenuLayout LayOutMenu(Engine::World& world, AppContext& context) {
     using namespace SceneKit;
     MakeEventSystem(world);
     GameObject& canvas = MakeCanvas(world);
-    // Made before any other part of the menu: each is handed it, and the dice store and the
-    // mini-game buttons find it registered.
+    // Made before any other part of the menu: each is handed it.
     References& references = world.CreateObject("References").AddComponent<References>();
     AddImage(MakeStretched(world, canvas, "Background"), Theme::Art::Felt).RaycastTarget = false;
 

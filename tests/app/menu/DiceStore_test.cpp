@@ -56,8 +56,7 @@ protected:
             Dice(Classic, 1, InfNumber(0)),   Dice(Ads3, 1, InfNumber(0.0, 3.0), true),
             Dice(Level3, 3, InfNumber(2500)), Dice(Ads5, 1, InfNumber(0.0, 5.0), true)};
         configs = std::make_unique<Configuration::Configs>(std::move(tables));
-        Configuration::Configs::Register(*configs);
-        catalogue = std::make_unique<Save::CatalogueOfConfig>(Configuration::Configs::DiceConfig());
+        catalogue = std::make_unique<Save::CatalogueOfConfig>(configs->Dice());
         store = std::make_unique<Save::SaveGame>(prefs, *catalogue);
         Save::SaveGame::SetInstance(store.get());
         Ctx.Context.Store = store.get();
@@ -83,14 +82,13 @@ protected:
         H.LoadScene("1_Menu");
         H.Step();
     }
-    ~DiceStoreTest() override {
-        Save::SaveGame::SetInstance(nullptr);
-        Configuration::Configs::Clear();
-    }
+    ~DiceStoreTest() override { Save::SaveGame::SetInstance(nullptr); }
 
     Save::PlayerData& Player() { return store->PlayerData(); }
     Save::DiceData& Record() { return store->DiceData(); }
-    App::DiceStore& Store() { return *App::References::Store(); }
+    App::DiceStore& Store() {
+        return *H.Find("References")->GetComponent<App::References>()->_diceStore;
+    }
     void Open() {
         ASSERT_TRUE(H.Press("Canvas/Screen/BottomSlot/StoreButton"));
         H.Advance(0.5f);

@@ -76,6 +76,7 @@ protected:
     Save::GameData& Game() { return Save::SaveGame::Instance()->GameData(); }
     Save::PlayerData& Player() { return Save::SaveGame::Instance()->PlayerData(); }
     int32_t Gold() { return InfNumber::ToInt(Player().Gold); }
+    App::References& Refs() { return *H.Find("References")->GetComponent<App::References>(); }
     MainMenuController& Menu() {
         auto* menu = H.GetWorld().FindObjectOfType<MainMenuController>();
         EXPECT_NE(menu, nullptr);
@@ -131,8 +132,8 @@ TEST_F(MainMenuTest, PlayButtonsWriteTheirModeAndReportThePress) {
             continue;
         }
         // The play popup opens for the room it chooses; a menu without one starts the match.
-        App::PlayPopup* popup = c.Mode == Save::PlayMode::Solo ? App::References::SoloPlayPopup()
-                                                               : App::References::MultiPlayPopup();
+        App::PlayPopup* popup =
+            c.Mode == Save::PlayMode::Solo ? Refs()._soloPlayPopup : Refs()._multiPlayPopup;
         if (popup != nullptr) {
             EXPECT_TRUE(popup->GetGameObject().ActiveSelf());
         } else {
@@ -166,7 +167,7 @@ TEST_F(MainMenuTest, TheMenuOpensOnTheNoGoldPopupOnlyBelowTheMinimumBet) {
 
     Open(99);
     ASSERT_TRUE(H.IsVisible(kNoGold));
-    EXPECT_EQ(App::References::NoGold(), H.Find(kNoGold)->GetComponent<App::NoGoldPopup>());
+    EXPECT_EQ(Refs()._noGold, H.Find(kNoGold)->GetComponent<App::NoGoldPopup>());
     EXPECT_EQ(H.TextOf(std::string(kNoGold) + "/Panel/Title"), "Out of Gold");
     EXPECT_EQ(H.TextOf(kAd), "Watch Ad\n500");
     EXPECT_EQ(H.TextOf(kClaim), "Claim\n100");

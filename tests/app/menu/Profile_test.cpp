@@ -99,8 +99,9 @@ protected:
         H.Advance(0.5f);
         ASSERT_TRUE(H.IsVisible(kProfile));
     }
+    App::References& Refs() { return *H.Find("References")->GetComponent<App::References>(); }
     void OpenSettings() {
-        App::References::Settings()->OpenSettings();
+        Refs()._settings->OpenSettings();
         H.Advance(0.5f);
     }
     void Type(const std::string& utf8) {
@@ -251,7 +252,7 @@ TEST_F(ProfileTest, StatisticsShowBothBlocksAndFollowTheMaximumGold) {
     for (const auto& [path, text] : expected) {
         EXPECT_EQ(RawText(stats + path), text) << path;
     }
-    EXPECT_EQ(App::References::Stats(),
+    EXPECT_EQ(Refs()._stats,
               Get(stats.substr(0, stats.size() - 1)).GetComponent<App::StatsController>());
 
     Player().ChangeGold(InfNumber(10000), Analytics::ItemTypes::EndGame);
