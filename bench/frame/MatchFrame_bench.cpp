@@ -42,7 +42,6 @@ struct MatchScene {
         canvas.SetPartialRedraw(true);
         canvas.Background = App::Theme::Colors::Felt;
         tables = Bench::RegisterShippedTables();
-        Save::SaveGame::SetInstance(&store);
         store.PlayerData().TutorialCompleted = true;
         store.GameData().PlayModeType = Save::PlayMode::Multi;
         harness = Bench::StartScene(&canvas, router, context, &store, tables.get(), "2_Game",
@@ -55,7 +54,6 @@ struct MatchScene {
     }
     ~MatchScene() {
         harness.reset();
-        Save::SaveGame::SetInstance(nullptr);
         Configuration::Configs::Clear();
         SDL_DestroyRenderer(native);
         SDL_FreeSurface(surface);

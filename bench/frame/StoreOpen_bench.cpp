@@ -48,7 +48,6 @@ struct Records {
         tables = Bench::RegisterShippedTables();
         catalogue = std::make_unique<Save::CatalogueOfConfig>(Configuration::Configs::DiceConfig());
         store = std::make_unique<Save::SaveGame>(prefs, *catalogue);
-        Save::SaveGame::SetInstance(store.get());
         Save::DiceData dice;
         for (const auto& entry : catalogue->SortById()) {
             dice.DiceSaveData.push_back(
@@ -58,10 +57,7 @@ struct Records {
         store->PlayerData().Level = 8;
         store->PlayerData().Gold = InfNumber(100000);
     }
-    ~Records() {
-        Save::SaveGame::SetInstance(nullptr);
-        Configuration::Configs::Clear();
-    }
+    ~Records() { Configuration::Configs::Clear(); }
     std::unique_ptr<Configuration::Configs> tables;
     MemoryPreferences prefs;
     std::unique_ptr<Save::CatalogueOfConfig> catalogue;

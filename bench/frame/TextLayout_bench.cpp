@@ -118,7 +118,6 @@ struct Start {
         canvas.SetPartialRedraw(true);
         canvas.Background = App::Theme::Colors::Felt;
         tables = Bench::RegisterShippedTables();
-        Save::SaveGame::SetInstance(&store);
         store.PlayerData().TutorialCompleted = true;
         store.PlayerData().PlayerName = std::move(name);
         harness = Bench::StartScene(&canvas, router, context, &store, tables.get(), "1_Menu",
@@ -126,7 +125,6 @@ struct Start {
     }
     ~Start() {
         harness.reset();
-        Save::SaveGame::SetInstance(nullptr);
         Configuration::Configs::Clear();
     }
 

@@ -83,7 +83,7 @@ TEST_F(AppBoot, CreatesTheRunLongObjectsInOrderWithTheRecordsLoaded) {
     }
     EXPECT_NE(Localization::LocalizationManager::Instance(), nullptr);
     // Loaded before the splash scene starts: a first start has written all six files.
-    ASSERT_NE(Save::SaveGame::Instance(), nullptr);
+    ASSERT_NE(context->Store, nullptr);
     EXPECT_TRUE(std::filesystem::exists(dir.Path / "data" / "prefs.json"));
     EXPECT_FALSE(Store().PlayerData().TutorialCompleted);
     EXPECT_EQ(Store().DiceData().DiceInUse, 0);

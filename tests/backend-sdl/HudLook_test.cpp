@@ -49,7 +49,6 @@ protected:
             Tables = std::make_unique<Configuration::Configs>(std::move(tables).Value());
             Configuration::Configs::Register(*Tables);
         }
-        Save::SaveGame::SetInstance(&Store);
         Store.PlayerData().PlayerName = "Robin";
         Store.GameData().Bet = InfNumber(2500);
         Store.GameData().Reward = 1.5f;
@@ -68,7 +67,6 @@ protected:
     }
     ~SdlHudLook() override {
         Harness.reset();
-        Save::SaveGame::SetInstance(nullptr);
         Configuration::Configs::Clear();
         SDL_DestroyRenderer(Native);
         SDL_FreeSurface(Surface);

@@ -22,7 +22,6 @@ void SaveGameHolder::Init() {
     Configuration::DiceConfig& dice = _tables != nullptr ? _tables->Dice() : _noDice;
     _catalogue = std::make_unique<Save::CatalogueOfConfig>(dice);
     _store = std::make_unique<Save::SaveGame>(*_preferences, *_catalogue);
-    Save::SaveGame::SetInstance(_store.get());
     _store->Load();
     _store->UseWriterThread();
 }

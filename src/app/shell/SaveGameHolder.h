@@ -12,11 +12,11 @@
 
 namespace Tesk::App {
 
-/// The save store of the run as a run-long object; the screens reach the store itself as
-/// `Save::SaveGame::Instance()`. When created it points the files at the
+/// The save store of the run as a run-long object; start-up puts the store itself in the run's
+/// context. When created it points the files at the
 /// data folder, uses the preferences beside them (prefs.json: the engine's store when the
 /// platform has opened that file already, else its own), loads (or creates, or
-/// repairs) the six records and makes the store `Save::SaveGame::Instance()`; it writes the
+/// repairs) the six records; it writes the
 /// changed records whenever the app goes to the background, through the store's writer thread
 /// (so the frame pays only the serialising), and takes in the writer's outcomes each frame.
 /// While saves fail it shows the storage notice (once per run of failures) and takes it

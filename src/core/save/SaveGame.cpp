@@ -51,24 +51,6 @@ SaveGame::SaveGame(IPreferences& preferences, IDiceCatalogue& diceCatalogue)
 
 SaveGame::~SaveGame() {
     FinishWrites();
-    if (s_instance == this) {
-        s_instance = nullptr;
-    }
-}
-
-SaveGame* SaveGame::Instance() {
-    if (s_instance == nullptr) {
-        Log::Error(std::string("SaveGame instance is null with initialization status: ") +
-                   TrueFalse(s_isInitialized));
-    }
-    return s_instance;
-}
-
-void SaveGame::SetInstance(SaveGame* store) {
-    s_instance = store;
-    if (store != nullptr) {
-        s_isInitialized = true;
-    }
 }
 
 bool SaveGame::AnySaveFileExists() const {

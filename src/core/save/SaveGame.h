@@ -55,11 +55,6 @@ public:
     SaveGame(const SaveGame&) = delete;
     SaveGame& operator=(const SaveGame&) = delete;
 
-    /// The live store; logs an error and returns nullptr when there is none.
-    static SaveGame* Instance();
-    /// Makes `store` the live store (nullptr clears it).
-    static void SetInstance(SaveGame* store);
-
     /// The preference store beside the records (the first-start flags, the cooldowns' real
     /// time).
     IPreferences& Preferences() { return _preferences; }
@@ -144,9 +139,6 @@ private:
         record = std::move(replacement);
         AttachEvents();
     }
-
-    static inline SaveGame* s_instance = nullptr;
-    static inline bool s_isInitialized = false;
 
     IPreferences& _preferences;
     IDiceCatalogue& _diceCatalogue;

@@ -319,7 +319,7 @@ TEST_F(AppCupView, TheHintGlowPulsesUntilStoppedAndThenFades) {
 class AppCupsInAMatch : public ::testing::Test, protected Testing::StubMatchViews<> {
 protected:
     void Open() {
-        Save::GameData& game = Save::SaveGame::Instance()->GameData();
+        Save::GameData& game = store.Store().GameData();
         game.PlayModeType = Save::PlayMode::Multi;
         game.GameYatzyType = YatzyType::Yatzy;
         journal.Clock = &harness.GetEngine().GetTime();

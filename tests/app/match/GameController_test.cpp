@@ -40,11 +40,11 @@ protected:
     TestContext ctx{h.GetWorld()};
 
     MatchTest() {
-        ctx.ReportTo(analytics, Save::SaveGame::Instance());
+        ctx.ReportTo(analytics, &store.Store());
         settings.Events = &ctx.Bus;
     }
 
-    Save::SaveGame& Store() { return *Save::SaveGame::Instance(); }
+    Save::SaveGame& Store() { return *&store.Store(); }
     GameController& C() { return *h.GetWorld().FindObjectOfType<GameController>(); }
     double Now() const { return journal.Now(); }
     StubTable& Table() { return C().Variant() == YatzyType::Yatzy ? yatzyTable : yahtzeeTable; }

@@ -74,7 +74,7 @@ protected:
     double rollEnded = -1.0;
     Connection rollEndedWatch;
 
-    Save::PlayerData& Player() { return Save::SaveGame::Instance()->PlayerData(); }
+    Save::PlayerData& Player() { return store.Store().PlayerData(); }
     GameController& C() { return *h.GetWorld().FindObjectOfType<GameController>(); }
     HintController& Hints() { return *h.GetWorld().FindObjectOfType<HintController>(); }
     double Now() const { return journal.Now(); }
@@ -84,7 +84,7 @@ protected:
         views.Pulsing = ScoreCategory::Undefined;
         rollEnded = -1.0;
         Player().Level = level;
-        Save::GameData& game = Save::SaveGame::Instance()->GameData();
+        Save::GameData& game = store.Store().GameData();
         game.PlayModeType = mode;
         game.GameYatzyType = YatzyType::Yatzy;
         journal.Clock = &h.GetEngine().GetTime();

@@ -51,7 +51,7 @@ public:
 class MatchHudTest : public ::testing::Test {
 protected:
     MatchHudTest() {
-        Ctx.ReportTo(Analytics, Save::SaveGame::Instance());
+        Ctx.ReportTo(Analytics, &Store.Store());
         auto tables =
             Configuration::LoadConfigs(std::filesystem::path(YATZY_SOURCE_ASSETS_DIR) / "config");
         EXPECT_TRUE(tables) << tables.Error();
@@ -67,8 +67,8 @@ protected:
     }
     ~MatchHudTest() override { Configuration::Configs::Clear(); }
 
-    Save::GameData& Game() { return Save::SaveGame::Instance()->GameData(); }
-    Save::PlayerData& Player() { return Save::SaveGame::Instance()->PlayerData(); }
+    Save::GameData& Game() { return Store.Store().GameData(); }
+    Save::PlayerData& Player() { return Store.Store().PlayerData(); }
 
     MatchHud& Open(PlayMode mode) {
         Game().PlayModeType = mode;

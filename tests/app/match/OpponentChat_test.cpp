@@ -38,7 +38,7 @@ int IndexOf(const std::string& text) {
 class ChatTest : public ::testing::Test {
 protected:
     ChatTest() {
-        Ctx.ReportTo(Analytics, Save::SaveGame::Instance());
+        Ctx.ReportTo(Analytics, &Store.Store());
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H.GetWorld()
             .CreateObject("SoundManager")

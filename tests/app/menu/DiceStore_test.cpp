@@ -58,7 +58,6 @@ protected:
         configs = std::make_unique<Configuration::Configs>(std::move(tables));
         catalogue = std::make_unique<Save::CatalogueOfConfig>(configs->Dice());
         store = std::make_unique<Save::SaveGame>(prefs, *catalogue);
-        Save::SaveGame::SetInstance(store.get());
         Ctx.Context.Store = store.get();
         Ctx.Context.Tables = configs.get();
         Ctx.ReportTo(analytics, store.get());
@@ -82,7 +81,6 @@ protected:
         H.LoadScene("1_Menu");
         H.Step();
     }
-    ~DiceStoreTest() override { Save::SaveGame::SetInstance(nullptr); }
 
     Save::PlayerData& Player() { return store->PlayerData(); }
     Save::DiceData& Record() { return store->DiceData(); }

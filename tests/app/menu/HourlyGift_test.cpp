@@ -35,7 +35,7 @@ constexpr const char* kCoins = "Canvas/Screen/GiftCoins";
 class HourlyGiftTest : public ::testing::Test {
 protected:
     HourlyGiftTest() {
-        Ctx.ReportTo(Analytics, Save::SaveGame::Instance());
+        Ctx.ReportTo(Analytics, &Store.Store());
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H.GetWorld()
             .CreateObject("SoundManager")
@@ -47,7 +47,7 @@ protected:
         H.SetNow(kNewYear);
     }
 
-    Save::PlayerData& Player() { return Save::SaveGame::Instance()->PlayerData(); }
+    Save::PlayerData& Player() { return Store.Store().PlayerData(); }
     double Gold() { return InfNumber::ToInt(Player().Gold); }
     void OpenMenu() { H.LoadScene("1_Menu"); }
     App::HourlyGiftButton& Gift() {
@@ -247,7 +247,7 @@ TEST_F(HourlyGiftTest, LeavingTheMenuBeforeTheFirstCoinLandsStillPays) {
 }
 
 TEST_F(HourlyGiftTest, MiniGameButtonsShowTicketsAndOpenTheComingSoonCard) {
-    auto& tickets = Save::SaveGame::Instance()->MiniGameData();
+    auto& tickets = Store.Store().MiniGameData();
     OpenMenu();
     const std::string slot = "Canvas/Screen/MiniGameSlot/";
     EXPECT_EQ(H.TextOf(slot + "SpinButton/Badge/Count"), "1");

@@ -41,7 +41,7 @@ constexpr int32_t kRoom100 = 1;
 class MainMenuTest : public ::testing::Test {
 protected:
     MainMenuTest() {
-        Ctx.ReportTo(Analytics, Save::SaveGame::Instance());
+        Ctx.ReportTo(Analytics, &Store.Store());
         auto tables =
             Configuration::LoadConfigs(std::filesystem::path(YATZY_SOURCE_ASSETS_DIR) / "config");
         EXPECT_TRUE(tables) << tables.Error();
@@ -73,8 +73,8 @@ protected:
         H.LoadScene("1_Menu");
         H.Advance(0.5f, kStep);
     }
-    Save::GameData& Game() { return Save::SaveGame::Instance()->GameData(); }
-    Save::PlayerData& Player() { return Save::SaveGame::Instance()->PlayerData(); }
+    Save::GameData& Game() { return Store.Store().GameData(); }
+    Save::PlayerData& Player() { return Store.Store().PlayerData(); }
     int32_t Gold() { return InfNumber::ToInt(Player().Gold); }
     App::References& Refs() { return *H.Find("References")->GetComponent<App::References>(); }
     MainMenuController& Menu() {

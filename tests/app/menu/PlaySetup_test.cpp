@@ -65,7 +65,7 @@ Configuration::ConfigTables Tables() {
 class PlaySetupTest : public ::testing::Test {
 protected:
     PlaySetupTest() {
-        Ctx.ReportTo(Analytics, Save::SaveGame::Instance());
+        Ctx.ReportTo(Analytics, &Store.Store());
         Ctx.NewRun();
         Configuration::Configs::Register(Configs);
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
@@ -88,8 +88,8 @@ protected:
     }
     ~PlaySetupTest() override { Configuration::Configs::Clear(); }
 
-    Save::GameData& Game() { return Save::SaveGame::Instance()->GameData(); }
-    Save::PlayerData& Player() { return Save::SaveGame::Instance()->PlayerData(); }
+    Save::GameData& Game() { return Store.Store().GameData(); }
+    Save::PlayerData& Player() { return Store.Store().PlayerData(); }
     std::vector<std::string>& Effects() { return Testing::AudioOf(H).Effects; }
     Engine::GameObject& Get(const std::string& path) {
         Engine::GameObject* o = H.Find(path);

@@ -57,7 +57,6 @@ protected:
     ProfileTest() {
         // Records are files under a process-wide folder: each test saves into its own.
         Save::FileManager::SetPersistentDataPath(Dir.Path);
-        Save::SaveGame::SetInstance(&Store);
         Ctx.ReportTo(Analytics, &Store);
         auto tables =
             Configuration::LoadConfigs(std::filesystem::path(YATZY_SOURCE_ASSETS_DIR) / "config");
@@ -75,7 +74,6 @@ protected:
             App::BuildProfile(world, layout);
         });
     }
-    ~ProfileTest() override { Save::SaveGame::SetInstance(nullptr); }
 
     void Open() {
         H.LoadScene("1_Menu");
@@ -122,7 +120,6 @@ protected:
         Store.Save();
         auto next = std::make_unique<Save::SaveGame>(Prefs, Catalogue);
         next->Load();
-        Save::SaveGame::SetInstance(&Store);
         return next;
     }
 

@@ -17,8 +17,7 @@ namespace Tesk::Testing {
 /// and popup tests need of the records without touching the disk.
 class LiveStore {
 public:
-    LiveStore() : _store(_prefs, _catalogue) { Save::SaveGame::SetInstance(&_store); }
-    ~LiveStore() { Save::SaveGame::SetInstance(nullptr); }
+    LiveStore() : _store(_prefs, _catalogue) {}
     LiveStore(const LiveStore&) = delete;
     LiveStore& operator=(const LiveStore&) = delete;
 

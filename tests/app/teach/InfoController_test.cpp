@@ -27,7 +27,7 @@ class InfoControllerTest : public ::testing::TestWithParam<YatzyType> {
 protected:
     InfoControllerTest() {
         LocalizationManager::Register(Texts);
-        Save::SaveGame::Instance()->GameData().GameYatzyType = GetParam();
+        Store.Store().GameData().GameYatzyType = GetParam();
         H.GetWorld().RegisterScene("2_Game", [this](Engine::World& world) {
             SceneKit::MakeEventSystem(world);
             Engine::GameObject& canvas = SceneKit::MakeCanvas(world);
@@ -35,7 +35,7 @@ protected:
             Engine::GameObject& area =
                 SceneKit::MakeElement(world, canvas, "TableArea", {0, -80}, {1080, 10});
             area.GetTransform().LocalScale = Engine::Vec3(0.6f, 0.6f, 1.0f);
-            const YatzyType type = Save::SaveGame::Instance()->GameData().GameYatzyType;
+            const YatzyType type = Store.Store().GameData().GameYatzyType;
             BuildScoreTable(world, area, YatzyType::Yatzy).SetShown(type == YatzyType::Yatzy);
             BuildScoreTable(world, area, YatzyType::Yahtzee).SetShown(type == YatzyType::Yahtzee);
             BuildCategoryInfo(world, canvas, &Store.Store());

@@ -97,8 +97,8 @@ protected:
     }
     TutorialController& Tutorial() { return *TutorialController::Instance(); }
     GameController& Match() { return *H->GetWorld().FindObjectOfType<GameController>(); }
-    Save::PlayerData& Player() { return Save::SaveGame::Instance()->PlayerData(); }
-    Save::GameData& Game() { return Save::SaveGame::Instance()->GameData(); }
+    Save::PlayerData& Player() { return Store.Store().PlayerData(); }
+    Save::GameData& Game() { return Store.Store().GameData(); }
     void Wait(float seconds) { H->Advance(seconds, kStep); }
     bool Shown(const std::string& path) { return H->IsVisible(path); }
     /// A touch on the dimmed middle of the table.

@@ -51,7 +51,6 @@ protected:
 
     std::unique_ptr<SaveGame> Start() {
         auto store = std::make_unique<SaveGame>(prefs, catalogue);
-        SaveGame::SetInstance(store.get());
         store->Load();
         return store;
     }
@@ -158,7 +157,6 @@ TEST_F(SaveGameTest, TheRecordsRaiseOnTheStoresBusHoweverTheyCameToBe) {
     }
     std::filesystem::remove(FileManager::PathFor(SaveGame::DiceDataKey));
     auto store = std::make_unique<SaveGame>(prefs, catalogue);
-    SaveGame::SetInstance(store.get());
     store->SetEvents(&events.Bus);
     store->Load();  // the files, and the dice record repaired from defaults
     events.Raised.clear();
@@ -551,14 +549,6 @@ TEST_F(SaveGameTest, TheWriterThreadSavesInTheBackgroundAndReportsFailuresBack) 
     EXPECT_EQ(FileManager::Load<PlayerData>(SaveGame::PlayerDataKey).Value()->Experience, 7);
     EXPECT_EQ(
         FileManager::Load<StatsData>(SaveGame::StatsDataKey).Value()->SoloGameStats.GamesPlayed, 1);
-}
-
-TEST_F(SaveGameTest, NoInstanceIsReported) {
-    SaveGame::SetInstance(nullptr);
-    EXPECT_EQ(SaveGame::Instance(), nullptr);
-    ASSERT_EQ(log.Errors.size(), 1u);
-    EXPECT_TRUE(
-        log.Errors[0].starts_with("SaveGame instance is null with initialization status: "));
 }
 
 // Loading, saving, the repair, the scripts and the tool all go over the one record list: its

@@ -94,12 +94,10 @@ protected:
     };
 
     void SetUp() override {
-        Save::SaveGame::SetInstance(&store);
         Dice().DiceSaveData = {{0, true, true, false}, {2, false, false, false}};
         Dice().DiceInUse = 0;
         Player().Gold = InfNumber(5000);
     }
-    void TearDown() override { Save::SaveGame::SetInstance(nullptr); }
 
     DiceData& Dice() { return store.DiceData(); }
     Save::PlayerData& Player() { return store.PlayerData(); }
