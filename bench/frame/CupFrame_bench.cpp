@@ -48,7 +48,7 @@ struct TwoCups {
         // As the game's platform sets it up for the software renderer.
         canvas.SetPartialRedraw(true);
         canvas.Background = App::Theme::Colors::Felt;
-        tables = Bench::RegisterShippedTables();
+        tables = Bench::ShippedTables();
         Engine::EngineOptions options;
         options.Renderer = &canvas;
         harness = std::make_unique<Engine::Harness>(std::move(options));
@@ -70,7 +70,6 @@ struct TwoCups {
     ~TwoCups() {
         harness.reset();
         cups = {};
-        Configuration::Configs::Clear();
         SDL_DestroyRenderer(native);
         SDL_FreeSurface(surface);
     }

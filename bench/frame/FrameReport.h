@@ -19,15 +19,14 @@
 
 namespace Tesk::Bench {
 
-/// The shipped content tables, registered for the scene a benchmark builds; none when they do
-/// not load (the scene then runs on its defaults).
-inline std::unique_ptr<Configuration::Configs> RegisterShippedTables() {
+/// The shipped content tables, for the scene a benchmark builds; none when they do not load
+/// (the scene then runs on its defaults).
+inline std::unique_ptr<Configuration::Configs> ShippedTables() {
     auto loaded = Configuration::LoadConfigs(YATZY_SOURCE_ASSETS_DIR "/config");
     if (!loaded) {
         return nullptr;
     }
     auto tables = std::make_unique<Configuration::Configs>(std::move(loaded).Value());
-    Configuration::Configs::Register(*tables);
     return tables;
 }
 

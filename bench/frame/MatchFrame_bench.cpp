@@ -41,7 +41,7 @@ struct MatchScene {
         canvas.SetTargetSurface(surface);
         canvas.SetPartialRedraw(true);
         canvas.Background = App::Theme::Colors::Felt;
-        tables = Bench::RegisterShippedTables();
+        tables = Bench::ShippedTables();
         store.PlayerData().TutorialCompleted = true;
         store.GameData().PlayModeType = Save::PlayMode::Multi;
         harness = Bench::StartScene(&canvas, router, context, &store, tables.get(), "2_Game",
@@ -54,7 +54,6 @@ struct MatchScene {
     }
     ~MatchScene() {
         harness.reset();
-        Configuration::Configs::Clear();
         SDL_DestroyRenderer(native);
         SDL_FreeSurface(surface);
     }

@@ -45,8 +45,8 @@ using Clock = std::chrono::steady_clock;
 /// The shipped tables and a player at level 8 with gold for the cheaper skins.
 struct Records {
     Records() {
-        tables = Bench::RegisterShippedTables();
-        catalogue = std::make_unique<Save::CatalogueOfConfig>(Configuration::Configs::DiceConfig());
+        tables = Bench::ShippedTables();
+        catalogue = std::make_unique<Save::CatalogueOfConfig>(tables->Dice());
         store = std::make_unique<Save::SaveGame>(prefs, *catalogue);
         Save::DiceData dice;
         for (const auto& entry : catalogue->SortById()) {
@@ -57,7 +57,6 @@ struct Records {
         store->PlayerData().Level = 8;
         store->PlayerData().Gold = InfNumber(100000);
     }
-    ~Records() { Configuration::Configs::Clear(); }
     std::unique_ptr<Configuration::Configs> tables;
     MemoryPreferences prefs;
     std::unique_ptr<Save::CatalogueOfConfig> catalogue;

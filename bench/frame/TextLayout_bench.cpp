@@ -117,16 +117,13 @@ struct Start {
         canvas.SetTargetSurface(screen.surface);
         canvas.SetPartialRedraw(true);
         canvas.Background = App::Theme::Colors::Felt;
-        tables = Bench::RegisterShippedTables();
+        tables = Bench::ShippedTables();
         store.PlayerData().TutorialCompleted = true;
         store.PlayerData().PlayerName = std::move(name);
         harness = Bench::StartScene(&canvas, router, context, &store, tables.get(), "1_Menu",
                                     App::BuildMenuScene, true);
     }
-    ~Start() {
-        harness.reset();
-        Configuration::Configs::Clear();
-    }
+    ~Start() { harness.reset(); }
 
     Screen screen;
     Sdl::SdlRenderer canvas{*screen.native, YATZY_SOURCE_ASSETS_DIR};

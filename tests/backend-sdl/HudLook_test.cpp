@@ -47,7 +47,6 @@ protected:
         EXPECT_TRUE(tables) << tables.Error();
         if (tables) {
             Tables = std::make_unique<Configuration::Configs>(std::move(tables).Value());
-            Configuration::Configs::Register(*Tables);
         }
         Store.PlayerData().PlayerName = "Robin";
         Store.GameData().Bet = InfNumber(2500);
@@ -67,7 +66,6 @@ protected:
     }
     ~SdlHudLook() override {
         Harness.reset();
-        Configuration::Configs::Clear();
         SDL_DestroyRenderer(Native);
         SDL_FreeSurface(Surface);
     }

@@ -13,11 +13,10 @@ void ConfigHolder::Init() {
         Log::Error("The configuration tables could not be loaded: " + loaded.Error());
         _configs = std::make_unique<Configuration::Configs>(Configuration::ConfigTables{});
     }
-    Configuration::Configs::Register(*_configs);
 }
 
 void ConfigHolder::OnDestroy() {
-    _configs.reset();  // unregisters itself
+    _configs.reset();
     SceneSingleton::OnDestroy();
 }
 

@@ -8,7 +8,7 @@
 
 namespace Tesk::App {
 
-/// Holds the run's configuration tables as a run-long object. It loads and registers them
+/// Holds the run's configuration tables as a run-long object. It loads them
 /// when created, before the save store loads (which sorts the dice catalogue). Broken tables
 /// are logged and replaced by empty ones, so the game still starts. A later copy destroys
 /// itself.

@@ -4,48 +4,27 @@
 
 namespace Configuration {
 
-/// Holds the loaded tables and makes the registered instance's tables reachable from anywhere.
-/// The app creates one at start and registers it before the save store loads (the load sorts
-/// the dice catalogue); a test registers its own and clears it. A later registration replaces
-/// an earlier one, and a registered instance clears itself when destroyed.
+/// Holds the loaded tables for the run. Start-up makes one before the save store loads (the
+/// load sorts the dice catalogue) and hands it to whatever reads the tables, through the run's
+/// context; a test makes its own.
 class Configs {
 public:
     explicit Configs(ConfigTables tables);
-    ~Configs();
     Configs(const Configs&) = delete;
     Configs& operator=(const Configs&) = delete;
 
-    /// Makes `instance` the current one.
-    static void Register(Configs& instance);
-    /// Leaves no current instance.
-    static void Clear();
-    /// The current instance; logs an error and returns nullptr when none is registered.
-    static Configs* Instance();
-
-    /// The room table of the current instance; using it unregistered is a programming error
-    /// and ends the run with a log line.
-    static const Configuration::RoomConfig& RoomConfig();
-    /// The dice catalogue; writable only so that the save store can sort it at load.
-    static Configuration::DiceConfig& DiceConfig();
-    /// The avatar lists of the current instance.
-    static const Configuration::ProfileConfig& ProfileConfig();
-
-    /// This instance's room table, as the run's context hands it out.
+    /// The room table.
     const Configuration::RoomConfig& Rooms() const { return _roomConfig; }
-    /// This instance's dice catalogue; writable only so that the save store can sort it.
+    /// The dice catalogue; writable only so that the save store can sort it.
     Configuration::DiceConfig& Dice() { return _diceConfig; }
     const Configuration::DiceConfig& Dice() const { return _diceConfig; }
-    /// This instance's avatar lists.
+    /// The avatar lists.
     const Configuration::ProfileConfig& Profiles() const { return _profileConfig; }
 
 private:
-    static Configs& Current();
-
     Configuration::ProfileConfig _profileConfig;
     Configuration::DiceConfig _diceConfig;
     Configuration::RoomConfig _roomConfig;
-
-    static inline Configs* s_instance = nullptr;
 };
 
 }  // namespace Configuration

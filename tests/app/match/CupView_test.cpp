@@ -42,7 +42,6 @@ std::unique_ptr<Configuration::Configs> Catalogue() {
         tables.DiceTable.MarketDices.push_back(dice);
     }
     auto configs = std::make_unique<Configuration::Configs>(std::move(tables));
-    Configuration::Configs::Register(*configs);
     return configs;
 }
 

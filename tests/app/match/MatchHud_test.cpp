@@ -57,7 +57,6 @@ protected:
         EXPECT_TRUE(tables) << tables.Error();
         if (tables) {
             Tables = std::make_unique<Configuration::Configs>(std::move(tables).Value());
-            Configuration::Configs::Register(*Tables);
             Ctx.Context.Tables = Tables.get();
         }
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
@@ -65,7 +64,6 @@ protected:
         Game().Bet = InfNumber(100);
         Game().Reward = 1.5f;
     }
-    ~MatchHudTest() override { Configuration::Configs::Clear(); }
 
     Save::GameData& Game() { return Store.Store().GameData(); }
     Save::PlayerData& Player() { return Store.Store().PlayerData(); }
@@ -215,7 +213,7 @@ TEST_F(MatchHudTest, BetsBeyondTheIntegerRangeStillSetTheMatchUp) {
 }
 
 TEST_F(MatchHudTest, EachVersusMatchDrawsAnOpponentWhoseNameAndAvatarShareAGender) {
-    const auto& profiles = Configuration::Configs::ProfileConfig();
+    const auto& profiles = Tables->Profiles();
     for (int match = 0; match < 12; ++match) {
         Open(PlayMode::Multi);
         const Save::GameData& game = Game();

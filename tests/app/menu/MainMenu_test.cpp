@@ -49,7 +49,6 @@ protected:
             Configuration::ConfigTables t = std::move(tables).Value();
             t.RoomTable.Rooms.at(kRoom100).MinBet = 100;
             Tables = std::make_unique<Configuration::Configs>(std::move(t));
-            Configuration::Configs::Register(*Tables);
             Ctx.Context.Tables = Tables.get();
         }
         Ctx.NewRun();
@@ -59,10 +58,7 @@ protected:
         H.Step(kStep);
         Game().RoomId = kRoom100;
     }
-    ~MainMenuTest() override {
-        Configuration::Configs::Clear();
-        Ctx.NewRun();
-    }
+    ~MainMenuTest() override { Ctx.NewRun(); }
 
     void WithAds() {
         H.GetWorld().CreateObject("AdsController").AddComponent<AdsController>(true);
@@ -175,7 +171,7 @@ TEST_F(MainMenuTest, TheMenuOpensOnTheNoGoldPopupOnlyBelowTheMinimumBet) {
 }
 
 TEST_F(MainMenuTest, AStoredRoomOutsideTheTableIsReadAsTheNearestRoom) {
-    const auto& rooms = Configuration::Configs::RoomConfig().Rooms;
+    const auto& rooms = Tables->Rooms().Rooms;
     struct Case {
         int32_t Stored;
         int64_t MinBet;

@@ -67,7 +67,6 @@ protected:
     PlaySetupTest() {
         Ctx.ReportTo(Analytics, &Store.Store());
         Ctx.NewRun();
-        Configuration::Configs::Register(Configs);
         H.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
         H.GetWorld().RegisterScene("0_SplashScreen", [](Engine::World&) {});
         H.GetWorld().RegisterScene("1_Menu", [this](Engine::World& world) {
@@ -86,7 +85,6 @@ protected:
         H.LoadScene("1_Menu");
         Effects().clear();
     }
-    ~PlaySetupTest() override { Configuration::Configs::Clear(); }
 
     Save::GameData& Game() { return Store.Store().GameData(); }
     Save::PlayerData& Player() { return Store.Store().PlayerData(); }

@@ -39,7 +39,6 @@ class AppDiceTextures : public ::testing::Test {
 protected:
     void Start(bool withCatalogue = true) {
         if (withCatalogue) {
-            Configuration::Configs::Register(*configs);
         }
         controller =
             &harness.GetWorld()

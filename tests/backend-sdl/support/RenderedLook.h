@@ -32,7 +32,6 @@ protected:
         EXPECT_TRUE(tables) << tables.Error();
         if (tables) {
             Tables = std::make_unique<Configuration::Configs>(std::move(tables).Value());
-            Configuration::Configs::Register(*Tables);
         }
         Engine::EngineOptions options;
         options.Renderer = &Canvas;
@@ -40,7 +39,6 @@ protected:
     }
     ~RenderedLook() override {
         Harness.reset();
-        Configuration::Configs::Clear();
         SDL_DestroyRenderer(Native);
         SDL_FreeSurface(Surface);
     }

@@ -245,7 +245,6 @@ TEST(RecordsTest, TheRoomOfAMatchFollowsTheModeAndTheBet) {
     game.PlayModeType = PlayMode::Rooms;
     game.RoomId = 4;
     EXPECT_EQ(game.GetRoomID(rooms), 4);
-    Configuration::Configs::Clear();
 }
 
 }  // namespace
