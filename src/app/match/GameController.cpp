@@ -24,12 +24,6 @@ constexpr float kDieFlightStagger = 0.1f;
 
 using Audio = SoundManager::Audio;
 
-// Without a store (a broken start) the match still plays on the record's defaults.
-Save::GameData& GameRecord(Save::SaveGame* store) {
-    static Save::GameData fallback;
-    return store != nullptr ? store->GameData() : fallback;
-}
-
 }  // namespace
 
 Signal<>& GameController::OnRollPlayer() {
@@ -60,7 +54,7 @@ void GameController::Awake() {
 
     // The tutorial goes first: it rewrites the record's mode and variant.
     _views.Tutorial.SetTutorial();
-    Save::GameData& game = GameRecord(_store);
+    Save::GameData& game = GameRecord();
     _yatzyType = game.GameYatzyType == YatzyType::Yatzy ? YatzyType::Yatzy : YatzyType::Yahtzee;
     if (_views.Tutorial.IsTutorial()) {
         PlayerCup.RollCount = 1;
@@ -140,7 +134,7 @@ void GameController::SetState(MatchState state, bool paidExtraRoll) {
     switch (state) {
         case MatchState::Started: {
             const bool opponentFirst =
-                GameRecord(_store).StartingPlayer == 1 && _mode != Save::PlayMode::Solo;
+                GameRecord().StartingPlayer == 1 && _mode != Save::PlayMode::Solo;
             _views.Hud.SetPlayerTurn(opponentFirst ? kOpponent : kPlayer);
             // The player's first turn needs no reset: its cup starts with fresh rolls. A
             // match that begins with the opponent starts the opponent's turn as any other.
@@ -443,7 +437,7 @@ void GameController::EndGame() {
     _tableClickable = false;
     _state = MatchState::Ended;
 
-    const Save::GameData& game = GameRecord(_store);
+    const Save::GameData& game = GameRecord();
     MatchTotals totals;
     totals.Mode = _mode;
     totals.PlayerTotal = PlayerSheet ? PlayerSheet->GrandTotal() : 0;

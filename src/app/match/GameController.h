@@ -7,7 +7,9 @@
 #include "app/match/MatchViews.h"
 #include "core/bot/YatzyBot.h"
 #include "core/dice/DiceCup.h"
+#include "core/save/GameData.h"
 #include "core/save/SaveEnums.h"
+#include "core/save/SaveGame.h"
 #include "core/score/ScoreSheet.h"
 #include "core/signal/Signal.h"
 #include "engine/scene/Component.h"
@@ -159,6 +161,9 @@ private:
     Views _views;
     MatchSettings _settings;
     Save::SaveGame* _store = nullptr;
+    /// Without a store (a broken start) the match still plays on the record's defaults.
+    Save::GameData _noStore;
+    Save::GameData& GameRecord() { return _store != nullptr ? _store->GameData() : _noStore; }
     BotDecision _botResult;
     YatzyType _yatzyType = YatzyType::Yahtzee;
     Save::PlayMode _mode = Save::PlayMode::Solo;
