@@ -176,6 +176,8 @@ void ScoreUI::SetAvatars(int player) {
     }
     if (slot->Name != nullptr) {
         slot->Name->String = name;
+        // One line under the avatar's row: a second would run into the score.
+        App::FitOneLine(slot->Name, App::Theme::TextSize::Caption, true);
     }
     slot->Avatar.Show(picture, name, GetEngine().GetRenderer());
 }

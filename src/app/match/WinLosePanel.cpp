@@ -70,6 +70,7 @@ void WinLosePanel::ShowSides(const MatchResult& result, Save::SaveGame* store, b
         const std::string name = App::ShownName(store->PlayerData().PlayerName);
         if (_f.PlayerNames[0] != nullptr) {
             _f.PlayerNames[0]->String = name;
+            App::FitOneLine(_f.PlayerNames[0], TextSize::Body, true);
         }
         if (tables) {
             _f.Avatars[0].Show(tables->Profiles().GetProfilSprite(store->PlayerData().AvatarIndex),
@@ -85,6 +86,7 @@ void WinLosePanel::ShowSides(const MatchResult& result, Save::SaveGame* store, b
             const std::string name = App::ShownName(game.OpponentName.value_or(""));
             if (_f.PlayerNames[1] != nullptr) {
                 _f.PlayerNames[1]->String = name;
+                App::FitOneLine(_f.PlayerNames[1], TextSize::Body, true);
             }
             if (tables) {
                 _f.Avatars[1].Show(tables->Profiles().GetSpriteAtIndex(game.OpponentAvatarIndex,

@@ -354,20 +354,33 @@ MatchResult Result(int32_t winner, int32_t player, int32_t opponent, int32_t tar
     return r;
 }
 
-TEST_F(MatchHudTest, LongStoredNamesShowTheirFirstTwentyFourCharactersInTheHudAndTheEndPanel) {
+TEST_F(MatchHudTest, LongStoredNamesShowTheirFirstTwentyFourCharactersOnOneLine) {
     const std::string stored = "Ötü" + std::string(100000, 'x');
     const std::string shown = "Ötü" + std::string(21, 'x');
+    // A name keeps to one line of its box: the start of its first 24 characters, and an
+    // ellipsis where the box cannot hold them all.
+    auto onOneLine = [this](const std::string& path, const std::string& first24) {
+        const std::string text = Abridged(H.TextOf(path));
+        const std::string ellipsis = "\u2026";
+        EXPECT_TRUE(text == first24 ||
+                    (text.ends_with(ellipsis) &&
+                     first24.starts_with(text.substr(0, text.size() - ellipsis.size()))))
+            << path << ": " << text;
+        const auto& label = *H.Find(path)->GetComponent<UI::Text>();
+        EXPECT_LE(label.PreferredSize().x,
+                  H.Find(path)->GetComponent<UI::RectTransform>()->LocalRect().Size.x)
+            << path;
+    };
     Player().PlayerName = stored;
     Open(PlayMode::Multi);
-    EXPECT_EQ(Abridged(H.TextOf("Canvas/Hud/MultiScore/PlayerName")), shown);
+    onOneLine("Canvas/Hud/MultiScore/PlayerName", shown);
     EXPECT_EQ(H.TextOf("Canvas/Hud/MultiScore/PlayerAvatar/Initial"), "Ö");
 
     Game().OpponentName = "Şule" + std::string(100000, 'y');
     Hud->ShowWinLose(Result(0, 260, 210, 0, 200, 20, 0));
     H.Advance(0.5f, kStep);
-    EXPECT_EQ(Abridged(H.TextOf("Canvas/WinLoseMulti/Panel/PlayerName")), shown);
-    EXPECT_EQ(Abridged(H.TextOf("Canvas/WinLoseMulti/Panel/OpponentName")),
-              "Şule" + std::string(20, 'y'));
+    onOneLine("Canvas/WinLoseMulti/Panel/PlayerName", shown);
+    onOneLine("Canvas/WinLoseMulti/Panel/OpponentName", "Şule" + std::string(20, 'y'));
     EXPECT_TRUE(Player().PlayerName == stored) << "the record keeps the whole name";
 }
 
