@@ -54,10 +54,10 @@ struct TwoCups {
         harness = std::make_unique<Engine::Harness>(std::move(options));
         Engine::World& world = harness->GetWorld();
         world.CreateObject("DiceTextureController")
-            .AddComponent<DiceTextureController>(tables.get());
+            .AddComponent<App::DiceTextureController>(tables.get());
         Engine::GameObject& root = App::SceneKit::MakeCanvas(world);
         for (int side = 0; side < 2; ++side) {
-            CupView& view = BuildCup(world, root, side);
+            App::CupView& view = App::BuildCup(world, root, side);
             view.GetGameObject().GetComponent<UI::RectTransform>()->AnchoredPosition = {
                 0.0f, side == 0 ? -400.0f : 640.0f};
             view.SetDiceTexture(side == 0 ? 0 : 2);

@@ -50,7 +50,7 @@ struct MatchScene {
         for (int i = 0; i < 5; ++i) {
             Frame();
         }
-        controller = harness->GetWorld().FindObjectsOfType<GameController>(false).front();
+        controller = harness->GetWorld().FindObjectsOfType<App::GameController>(false).front();
     }
     ~MatchScene() {
         harness.reset();
@@ -94,7 +94,7 @@ struct MatchScene {
     std::unique_ptr<Engine::Harness> harness;
     std::optional<App::SceneRouter> router;
     App::AppContext context;
-    GameController* controller = nullptr;
+    App::GameController* controller = nullptr;
     int32_t next = 0;
 };
 

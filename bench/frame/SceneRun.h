@@ -38,9 +38,9 @@ inline std::unique_ptr<Engine::Harness> StartScene(Engine::IRenderer* renderer,
     context.Router = &*router;
     world.CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
     if (ads) {
-        world.CreateObject("AdsController").AddComponent<AdsController>(true);
+        world.CreateObject("AdsController").AddComponent<App::AdsController>(true);
     }
-    world.CreateObject("DiceTextureController").AddComponent<DiceTextureController>(tables);
+    world.CreateObject("DiceTextureController").AddComponent<App::DiceTextureController>(tables);
     world.RegisterScene(std::move(name),
                         [build, &context](Engine::World& w) { build(w, context); });
     return harness;

@@ -4,10 +4,12 @@ namespace Configuration {
 class Configs;
 }
 
-namespace Tesk {
+namespace Tesk::App {
+
 class AdsController;
 class SoundManager;
-}  // namespace Tesk
+
+}  // namespace Tesk::App
 
 namespace Tesk::Analytics {
 class IAnalyticsSink;

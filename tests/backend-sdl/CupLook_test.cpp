@@ -60,9 +60,9 @@ protected:
     void RollHoldAndDraw() {
         Engine::World& world = Harness->GetWorld();
         world.CreateObject("DiceTextureController")
-            .AddComponent<DiceTextureController>(Tables.get());
+            .AddComponent<App::DiceTextureController>(Tables.get());
         Engine::GameObject& canvas = App::SceneKit::MakeCanvas(world);
-        CupView& view = BuildCup(world, canvas, 0);
+        App::CupView& view = App::BuildCup(world, canvas, 0);
         view.GetGameObject().GetComponent<UI::RectTransform>()->AnchoredPosition =
             kCupCentre - Vec2(540.0f, 960.0f);
         Cup = std::make_unique<DiceCup>(view);
@@ -82,9 +82,9 @@ protected:
     }
     /// Where die `i`'s body sits on the canvas: its slot, lifted when held.
     static Vec2 CentreOf(int i) {
-        const float lift = kHeld[static_cast<size_t>(i)] ? CupView::kLift : 0.0f;
-        return kCupCentre + Vec2((static_cast<float>(i) - 2.0f) * CupView::kDieSpacing,
-                                 lift - CupView::kLift / 2.0f);
+        const float lift = kHeld[static_cast<size_t>(i)] ? App::CupView::kLift : 0.0f;
+        return kCupCentre + Vec2((static_cast<float>(i) - 2.0f) * App::CupView::kDieSpacing,
+                                 lift - App::CupView::kLift / 2.0f);
     }
 
     std::shared_ptr<int> Token = std::make_shared<int>(0);

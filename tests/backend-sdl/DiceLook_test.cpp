@@ -51,18 +51,19 @@ protected:
         Engine::GameObject& cup = world.CreateObject("Cup", &root);
         cup.AddComponent<UI::RectTransform>().SizeDelta = {700.0f, 440.0f};
         auto& textures = world.CreateObject("DiceTextureController")
-                             .AddComponent<DiceTextureController>(Tables.get());
+                             .AddComponent<App::DiceTextureController>(Tables.get());
         for (int i = 0; i < kDice; ++i) {
             Engine::GameObject& body = world.CreateObject("Die" + std::to_string(i), &cup);
             body.GetTransform().LocalPosition = Engine::Vec3(Offset(i), 0.0f);
-            auto& die = body.AddComponent<Dice3d>();
+            auto& die = body.AddComponent<App::Dice3d>();
             die.SetTexture(textures.GetDiceTexture(kSkins[static_cast<size_t>(i)]));
             die.Roll(i + 1);
         }
         // The light is drawn above its die, centred on it.
         Engine::GameObject& light = world.CreateObject("Light", &cup);
         auto& rect = light.AddComponent<UI::RectTransform>();
-        rect.SizeDelta = Vec2(Dice3d::kDefaultSize * DiceTextureController::kLockLightScale);
+        rect.SizeDelta =
+            Vec2(App::Dice3d::kDefaultSize * App::DiceTextureController::kLockLightScale);
         rect.AnchoredPosition = Offset(kLocked);
         light.AddComponent<UI::Image>().Texture = textures.LockLightTexture();
         Harness->Advance(1.25f);

@@ -80,12 +80,12 @@ protected:
             App::SceneKit::AddImage(App::SceneKit::MakeStretched(world, canvas, "Background"),
                                     "ui/felt")
                 .RaycastTarget = false;
-            WinLosePanel& solo =
-                BuildWinLosePanel(world, canvas, Save::PlayMode::Solo, Tutorial, Context);
-            WinLosePanel& multi =
-                BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, Tutorial, Context);
-            Hud = &BuildMatchHud(world, canvas, Tutorial, solo, multi, Context);
-            Celebration = &BuildYatzyCelebration(world, canvas, &Store);
+            App::WinLosePanel& solo =
+                App::BuildWinLosePanel(world, canvas, Save::PlayMode::Solo, Tutorial, Context);
+            App::WinLosePanel& multi =
+                App::BuildWinLosePanel(world, canvas, Save::PlayMode::Multi, Tutorial, Context);
+            Hud = &App::BuildMatchHud(world, canvas, Tutorial, solo, multi, Context);
+            Celebration = &App::BuildYatzyCelebration(world, canvas, &Store);
         });
         Harness->LoadScene("2_Game");
     }
@@ -110,7 +110,7 @@ protected:
         }
     }
 
-    struct NoTutorial : ITutorial {
+    struct NoTutorial : App::ITutorial {
         void SetTutorial() override {}
         bool IsTutorial() const override { return false; }
     };
@@ -127,8 +127,8 @@ protected:
     OneSkin Catalogue;
     Save::SaveGame Store{Prefs, Catalogue};
     NoTutorial Tutorial;
-    MatchHud* Hud = nullptr;
-    YatzyCelebration* Celebration = nullptr;
+    App::MatchHud* Hud = nullptr;
+    App::YatzyCelebration* Celebration = nullptr;
     std::unique_ptr<Engine::Harness> Harness;
     std::optional<App::SceneRouter> Router;
     App::AppContext Context;

@@ -101,13 +101,13 @@ protected:
         return ink;
     }
 
-    ScoreTable& BuildMidMatch() {
+    App::ScoreTable& BuildMidMatch() {
         const YatzyType type = GetParam().Type;
         Engine::World& world = Harness->GetWorld();
         Harness->GetEngine().SetCanvasSize(
             Engine::Engine::CanvasSizeFor(GetParam().Width, GetParam().Height));
         Engine::GameObject& root = App::SceneKit::MakeCanvas(world);
-        ScoreTable& table = BuildScoreTable(world, root, type);
+        App::ScoreTable& table = App::BuildScoreTable(world, root, type);
         Harness->Step();
         if (GetParam().Solo) {
             table.DisableBot();
@@ -133,7 +133,7 @@ protected:
         UI::DrawCanvas(world, Canvas);
         return table;
     }
-    Engine::Rect RectOf(const ScoreCard& card, const char* child) const {
+    Engine::Rect RectOf(const App::ScoreCard& card, const char* child) const {
         return card.GetGameObject().Find(child)->GetComponent<UI::RectTransform>()->CanvasRect();
     }
 
@@ -147,7 +147,7 @@ protected:
 };
 
 TEST_P(SdlScoreTableLook, RecordedCellsPreviewsAndLabelsShowAndFitTheirBoxes) {
-    ScoreTable& table = BuildMidMatch();
+    App::ScoreTable& table = BuildMidMatch();
     const std::filesystem::path shots = std::filesystem::current_path() / "screenshots";
     std::filesystem::create_directories(shots);
     const std::string name = std::string("score_table_") +
@@ -157,7 +157,7 @@ TEST_P(SdlScoreTableLook, RecordedCellsPreviewsAndLabelsShowAndFitTheirBoxes) {
                              ".png";
     EXPECT_EQ(IMG_SavePNG(Surface, (shots / name).string().c_str()), 0) << IMG_GetError();
 
-    for (const ScoreCard* card : table.ScoreCards) {
+    for (const App::ScoreCard* card : table.ScoreCards) {
         const std::string what(CategoryName(card->Category));
         EXPECT_GT(InkIn(RectOf(*card, "Label")), 20) << what << ": its label is drawn";
         // Every label ends inside its box, short of the player's cell.
@@ -181,7 +181,7 @@ TEST_P(SdlScoreTableLook, RecordedCellsPreviewsAndLabelsShowAndFitTheirBoxes) {
         return;
     }
     // The opponent's last move wears the gold halo.
-    const ScoreCard& chance = *table.ScoreCards[table.ScoreCards.size() - 2];
+    const App::ScoreCard& chance = *table.ScoreCards[table.ScoreCards.size() - 2];
     const Vec2 halo = RectOf(chance, "OpponentLastMove").Position + Vec2(2.0f, 30.0f);
     EXPECT_TRUE(Near(At(halo), App::Theme::Colors::Gold));
 }

@@ -16,7 +16,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 // The hint glow pulses in and out over a second each way, and fades out in half of one.
@@ -285,4 +285,4 @@ CupView& BuildCup(Engine::World& world, Engine::GameObject& parent, int side) {
     return view;
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -12,19 +12,22 @@
 #include "engine/tween/TweenManager.h"
 
 namespace Tesk {
-
-class Dice3d;
 class DiceCup;
+}  // namespace Tesk
 
-namespace UI {
+namespace Tesk::UI {
 class Button;
 class Image;
-}  // namespace UI
+}  // namespace Tesk::UI
 
-namespace Engine {
+namespace Tesk::Engine {
 class GameObject;
 class World;
-}  // namespace Engine
+}  // namespace Tesk::Engine
+
+namespace Tesk::App {
+
+class Dice3d;
 
 /// One side's row of five dice on the felt: what a `DiceCup` shows and plays. Each die is a
 /// tappable slot ("Die0".."Die4") holding its `Dice3d` body ("Body"), its hint glow ("Hint")
@@ -125,4 +128,4 @@ private:
 /// or "OpponentCup"), whose five dice start hidden as a new cup's do. The scene places it.
 CupView& BuildCup(Engine::World& world, Engine::GameObject& parent, int side);
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -10,7 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 namespace {
 
@@ -180,4 +180,4 @@ void Dice3d::Draw(Engine::DrawList& list, const Engine::DrawContext& context) co
     list.AddQuad(std::move(shadow));
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

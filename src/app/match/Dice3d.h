@@ -10,7 +10,7 @@
 #include "engine/signal/Signal.h"
 #include "engine/tween/TweenManager.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// The 3D body of one die: a roll that ends with a given face towards the viewer, the flight
 /// to a score card when a category is recorded, and a reset in place. It gives its object an
@@ -89,4 +89,4 @@ private:
     Engine::SequenceHandle _flight;
 };
 
-}  // namespace Tesk
+}  // namespace Tesk::App

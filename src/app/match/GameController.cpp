@@ -12,7 +12,7 @@
 #include "core/score/ExtraYatzyBonus.h"
 #include "engine/Engine.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 constexpr int kPlayer = 0;
@@ -457,4 +457,4 @@ void GameController::EndGame() {
     _views.EndPanel.ShowWinLose(settlement.Result);
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -15,16 +15,18 @@
 #include "engine/scene/Component.h"
 
 namespace Tesk {
-
 class Random;
+}  // namespace Tesk
 
-namespace Save {
+namespace Tesk::Save {
 class SaveGame;
-}
+}  // namespace Tesk::Save
 
-namespace Events {
+namespace Tesk::Events {
 class EventBus;
-}
+}  // namespace Tesk::Events
+
+namespace Tesk::App {
 
 /// Where a match stands.
 enum class MatchState : int32_t {
@@ -176,4 +178,4 @@ private:
     Connection _scoreChosen;
 };
 
-}  // namespace Tesk
+}  // namespace Tesk::App

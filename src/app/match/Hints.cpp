@@ -7,7 +7,7 @@
 #include "app/match/ScoreTable.h"
 #include "core/save/SaveGame.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 ScoreTable& MatchHintViews::Table() const {
     return _game.Variant() == YatzyType::Yatzy ? _yatzy : _yahtzee;
@@ -168,4 +168,4 @@ void HintController::DisableScoreHint() {
     }
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -14,7 +14,7 @@ namespace Tesk::Save {
 class SaveGame;
 }
 
-namespace Tesk {
+namespace Tesk::App {
 
 class GameController;
 class MatchHud;
@@ -125,4 +125,4 @@ private:
     Connection _chooseScore;
 };
 
-}  // namespace Tesk
+}  // namespace Tesk::App

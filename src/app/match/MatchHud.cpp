@@ -19,7 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "services/localization/TextFormat.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using App::SceneKit::Localized;
@@ -569,7 +569,7 @@ void BuildRollButton(Engine::World& world, Engine::GameObject& hud, MatchHud::Pa
 }
 
 void BuildLeavePopup(Engine::World& world, Engine::GameObject& canvas, MatchHud::Parts& parts) {
-    UI::Popup& leave = MakeQuestionPopup(world, canvas, "LeavePopup");
+    Popup& leave = MakeQuestionPopup(world, canvas, "LeavePopup");
     auto& layer = leave.GetGameObject().AddComponent<UI::Canvas>();
     layer.OverrideSorting = true;
     layer.SortingOrder = MatchHud::kPanelLayer;
@@ -598,4 +598,4 @@ MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const 
     return hud.AddComponent<MatchHud>(std::move(parts), tutorial, context);
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

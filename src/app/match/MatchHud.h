@@ -22,7 +22,7 @@ namespace Tesk::Engine {
 class IRenderer;
 }
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// An avatar drawn in code: a rounded tile in a colour of its own picture's name with the
 /// owner's initial on it. `Picture` is the profile table's name of the avatar it stands for.
@@ -123,7 +123,7 @@ public:
         Engine::GameObject* WatchRollImage = nullptr;
         ScoreUI* SoloScoreUI = nullptr;
         ScoreUI* MultiScoreUI = nullptr;
-        UI::Popup* LeavePopup = nullptr;
+        Popup* LeavePopup = nullptr;
         IEndPanel* WinLosePanelSolo = nullptr;
         IEndPanel* WinLosePanelMulti = nullptr;
         UI::Button* LeaveButton = nullptr;
@@ -188,4 +188,4 @@ private:
 MatchHud& BuildMatchHud(Engine::World& world, Engine::GameObject& canvas, const ITutorial& tutorial,
                         IEndPanel& soloPanel, IEndPanel& multiPanel, App::AppContext& context);
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -2,7 +2,7 @@
 
 #include "core/dice/DiceRoller.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 std::optional<std::array<int32_t, 5>> SteeredRolls::HocusPocus(const DiceCup& cup, int32_t type,
                                                                const ScoreSheet& sheet,
@@ -16,4 +16,4 @@ std::array<int32_t, 5> SteeredRolls::RegularRoll() {
     return _roller.RegularRoll();
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -15,10 +15,12 @@ class SaveGame;
 }
 
 namespace Tesk {
-
 class DiceCup;
 class DiceRoller;
 class ScoreSheet;
+}  // namespace Tesk
+
+namespace Tesk::App {
 
 // What the match controller needs of the screens around it. Each is narrow enough that a
 // stub doing nothing still lets a whole match play; the match screen implements them over
@@ -142,4 +144,4 @@ public:
     bool IsTutorial() const override { return false; }
 };
 
-}  // namespace Tesk
+}  // namespace Tesk::App

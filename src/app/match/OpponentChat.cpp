@@ -17,7 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using App::SceneKit::Localized;
@@ -227,4 +227,4 @@ ChatPanel& BuildChatPanel(Engine::World& world, Engine::GameObject& canvas,
     return component;
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

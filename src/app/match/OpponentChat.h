@@ -13,19 +13,21 @@ class EventBus;
 }
 
 namespace Tesk {
-
 class Random;
+}  // namespace Tesk
 
-namespace UI {
+namespace Tesk::UI {
 class Button;
 class CanvasGroup;
 class Text;
-}  // namespace UI
+}  // namespace Tesk::UI
 
-namespace Engine {
+namespace Tesk::Engine {
 class GameObject;
 class World;
-}  // namespace Engine
+}  // namespace Tesk::Engine
+
+namespace Tesk::App {
 
 /// The table talk of a match against the computer: a panel that slides up with six fixed
 /// lines, the player's speech balloon and the opponent's. The line the player sends shows in
@@ -107,4 +109,4 @@ private:
 ChatPanel& BuildChatPanel(Engine::World& world, Engine::GameObject& canvas,
                           Events::EventBus* events);
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 constexpr float kFlashIn = 0.3f;
@@ -218,4 +218,4 @@ void ScoreCard::AnimateLight(int player) {
     });
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -19,7 +19,7 @@ class Image;
 class Text;
 }  // namespace Tesk::UI
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// One row of the score table: a category's label, the player's and the opponent's score
 /// fields, the flash where a score lands, the hint light and the opponent's last-move marker.
@@ -103,4 +103,4 @@ private:
     std::array<Engine::TweenHandle, 2> _flash;
 };
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -12,7 +12,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using Engine::AnimatedProperty;
@@ -126,4 +126,4 @@ ScoreEffect& BuildScoreEffect(Engine::World& world, Engine::GameObject& parent) 
     return root.AddComponent<ScoreEffect>();
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

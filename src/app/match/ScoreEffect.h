@@ -9,7 +9,7 @@ namespace Tesk::Engine {
 class Animator;
 }
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// The short burst where a score lands: a ring that opens and fades, a glow and six sparks,
 /// played once by the `Animator` on the effect's object from its clip `_animation`.
@@ -32,4 +32,4 @@ private:
 /// Builds the effect's object under `parent` (hidden art until played) and returns it.
 ScoreEffect& BuildScoreEffect(Engine::World& world, Engine::GameObject& parent);
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -17,7 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using App::SceneKit::AddImage;
@@ -530,4 +530,4 @@ ScoreTable& BuildScoreTable(Engine::World& world, GameObject& parent, YatzyType 
     return table;
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -18,7 +18,7 @@ class Image;
 class Text;
 }  // namespace Tesk::UI
 
-namespace Tesk {
+namespace Tesk::App {
 
 class ScoreEffect;
 
@@ -95,4 +95,4 @@ private:
 ScoreTable& BuildScoreTable(Engine::World& world, Engine::GameObject& parent, YatzyType type,
                             const Save::SaveGame* store = nullptr);
 
-}  // namespace Tesk
+}  // namespace Tesk::App

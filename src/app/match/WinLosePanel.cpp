@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "services/localization/TextFormat.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using namespace App::SceneKit;
@@ -37,7 +37,7 @@ void SetShown(Engine::GameObject* object, bool shown) {
 }  // namespace
 
 void WinLosePanel::Awake() {
-    UI::Popup::Awake();
+    Popup::Awake();
     if (_f.MenuButton != nullptr) {
         _f.MenuButton->OnClick.AddListener(*this, [this] { LoadMenu(); });
     }
@@ -50,7 +50,7 @@ void WinLosePanel::Awake() {
 
 void WinLosePanel::OnDisable() {
     StopAnimations();
-    UI::Popup::OnDisable();
+    Popup::OnDisable();
 }
 
 void WinLosePanel::Show(const MatchResult& result) {
@@ -302,11 +302,11 @@ WinLosePanel& BuildWinLosePanel(Engine::World& world, Engine::GameObject& canvas
                                   {400, 150}, ButtonRole::Action)
                            .GetGameObject();
 
-    UI::Popup::Parts parts;
+    Popup::Parts parts;
     parts.Group = &group;
     auto& component = root.AddComponent<WinLosePanel>(parts, std::move(f), mode, tutorial, context);
     root.SetActive(false);
     return component;
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

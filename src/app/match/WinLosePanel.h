@@ -15,13 +15,13 @@ namespace Tesk::Save {
 class SaveGame;
 }
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// The end-of-match panel: the outcome with its bobbing win text and the turning light behind
 /// it, both sides' names, avatars and totals (the player's alone in a solo match, with the
 /// target and the multiplier instead), the gold and experience paid, and the menu and
 /// play-again buttons. The tutorial's panel offers the menu alone and shows only experience.
-class WinLosePanel : public UI::Popup, public IEndPanel {
+class WinLosePanel : public Popup, public IEndPanel {
 public:
     /// How far the win text bobs (canvas units) and how long each way takes.
     static constexpr float kWinBob = 50.0f;
@@ -52,9 +52,9 @@ public:
         std::array<Engine::GameObject*, 3> TutorialHidden{};
     };
 
-    WinLosePanel(UI::Popup::Parts parts, Fields fields, Save::PlayMode mode,
-                 const ITutorial& tutorial, App::AppContext& context)
-        : UI::Popup(parts),
+    WinLosePanel(Popup::Parts parts, Fields fields, Save::PlayMode mode, const ITutorial& tutorial,
+                 App::AppContext& context)
+        : Popup(parts),
           _f(std::move(fields)),
           _mode(mode),
           _tutorial(tutorial),
@@ -97,4 +97,4 @@ WinLosePanel& BuildWinLosePanel(Engine::World& world, Engine::GameObject& canvas
                                 Save::PlayMode mode, const ITutorial& tutorial,
                                 App::AppContext& context);
 
-}  // namespace Tesk
+}  // namespace Tesk::App

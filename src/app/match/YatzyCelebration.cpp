@@ -12,7 +12,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using Engine::AnimatedProperty;
@@ -143,4 +143,4 @@ YatzyCelebration& BuildYatzyCelebration(Engine::World& world, Engine::GameObject
     return celebration;
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -13,11 +13,11 @@ namespace Tesk::UI {
 class Text;
 }
 
-namespace Tesk {
-
-namespace Engine {
+namespace Tesk::Engine {
 class Animator;
-}
+}  // namespace Tesk::Engine
+
+namespace Tesk::App {
 
 /// The Yatzy celebration: light rays turning behind the word, bursts of sparks and the big
 /// word itself, one keyframed clip named "animation" of `kLength` seconds. It takes no touches,
@@ -52,4 +52,4 @@ private:
 YatzyCelebration& BuildYatzyCelebration(Engine::World& world, Engine::GameObject& canvas,
                                         const Save::SaveGame* store);
 
-}  // namespace Tesk
+}  // namespace Tesk::App

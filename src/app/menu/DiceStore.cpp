@@ -471,7 +471,7 @@ void BuildDiceStore(Engine::World& world, MenuLayout& layout) {
     SceneKit::AddFrame(panel, Theme::Art::Card, Theme::Art::CardBorder, {1, 1, 1, 1});
     SceneKit::AddShadow(world, panel);
 
-    UI::Popup::Parts parts;
+    Popup::Parts parts;
     parts.Group = &group;
     parts.TitleText = &Label(FromTop(world, panel, "Title", 0, 95, {900, 110}),
                              Theme::TextSize::Title, Colors::Ink);
@@ -523,7 +523,7 @@ void BuildDiceStore(Engine::World& world, MenuLayout& layout) {
     root.SetActive(false);
 
     // Drawn over the store, and closed by the back button before it.
-    UI::Popup& confirm = SceneKit::MakeQuestionPopup(world, *layout.Popups, "DiceStoreConfirm");
+    Popup& confirm = SceneKit::MakeQuestionPopup(world, *layout.Popups, "DiceStoreConfirm");
     confirm.SetTexts(Localized("buyTitle"), Localized("buyMessage"))
         .SetPositiveButtonTexts(Localized("buy"))
         .SetNegativeButtonTexts(Localized("cancel"))

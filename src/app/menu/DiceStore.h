@@ -14,9 +14,11 @@ namespace Configuration {
 class Configs;
 }
 
-namespace Tesk {
+namespace Tesk::App {
+
 class Dice3d;
-}
+
+}  // namespace Tesk::App
 
 namespace Tesk::Save {
 class SaveGame;
@@ -105,7 +107,7 @@ private:
 /// per skin of the catalogue (in catalogue order) and a close button. It builds its entries
 /// the first time it is shown. Ad-unlockable entries wait, hidden, until a rewarded ad is
 /// ready, since their button could do nothing before.
-class DiceStore : public UI::Popup {
+class DiceStore : public Popup {
 public:
     /// The store's own widgets besides the popup's, and what it reads and pays into.
     struct StoreParts {
@@ -123,8 +125,8 @@ public:
         UI::ScrollRect* Scroll = nullptr;
     };
 
-    DiceStore(UI::Popup::Parts parts, StoreParts store)
-        : UI::Popup(parts),
+    DiceStore(Popup::Parts parts, StoreParts store)
+        : Popup(parts),
           _records(store.Store),
           _tables(store.Tables),
           _references(store.References),
@@ -133,7 +135,7 @@ public:
           _scroll(store.Scroll) {}
 
     /// Asks to confirm a purchase; set by the builder.
-    UI::Popup* ConfirmationPopup = nullptr;
+    Popup* ConfirmationPopup = nullptr;
 
     /// Shows the store scrolled to its top.
     void OpenDiceStore();

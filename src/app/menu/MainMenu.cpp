@@ -93,13 +93,13 @@ std::string WatchEarnRewardText(int64_t amount) {
 // ---- NoGoldPopup ----
 
 void NoGoldPopup::Awake() {
-    UI::Popup::Awake();
+    Popup::Awake();
     SetPositiveButtonListener([this] { OnAdClicked(); });
     SetNegaiveButtonListener([this] { OnClaimClicked(); });
 }
 
 void NoGoldPopup::OnEnable() {
-    UI::Popup::OnEnable();
+    Popup::OnEnable();
     _adReady = AdsController::EnableButtons().Connect([this] { RefreshAdButton(); });
     RefreshAdButton();
 }
@@ -108,7 +108,7 @@ void NoGoldPopup::OnDisable() {
     // Closed by the back button too: a reward arriving later pays but closes nothing.
     _offerOpen = false;
     _adReady.Disconnect();
-    UI::Popup::OnDisable();
+    Popup::OnDisable();
 }
 
 void NoGoldPopup::RefreshAdButton() {
@@ -298,7 +298,7 @@ UI::Text& LabelOf(UI::Button& button) {
 struct PopupFrame {
     GameObject* Root = nullptr;
     GameObject* Panel = nullptr;
-    UI::Popup::Parts Parts;
+    Popup::Parts Parts;
 };
 
 PopupFrame MakePopupFrame(Engine::World& world, GameObject& parent, std::string name,
@@ -323,13 +323,13 @@ void AddRewardLight(Engine::World& world, GameObject& parent, Vec2 at, float siz
     UI::Image& image = AddImage(light, "match/light");
     image.Color = {Colors::Gold.r, Colors::Gold.g, Colors::Gold.b, 0.85f};
     image.RaycastTarget = false;
-    auto& spin = light.AddComponent<UI::RotationEffect>();
+    auto& spin = light.AddComponent<RotationEffect>();
     spin.RotationSpeed = 24;
     spin.isClockWise = true;
 }
 
 struct WatchEarnParts {
-    UI::Popup* Panel = nullptr;
+    Popup* Panel = nullptr;
     UI::Text* ButtonText = nullptr;
     UI::Text* GoldText = nullptr;
     UI::Button* WatchButton = nullptr;
@@ -363,7 +363,7 @@ WatchEarnParts BuildWatchEarnPanel(Engine::World& world, GameObject& popups) {
     f.Parts.ButtonTextPositive = parts.ButtonText;
     f.Parts.ButtonNegative = &close;
     f.Parts.ButtonTextNegative = &LabelOf(close);
-    parts.Panel = &f.Root->AddComponent<UI::Popup>(f.Parts);
+    parts.Panel = &f.Root->AddComponent<Popup>(f.Parts);
     parts.Panel->SetNegaiveButtonListener([panel = parts.Panel] { panel->Exit(); });
     f.Root->SetActive(false);
     return parts;

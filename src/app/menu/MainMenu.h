@@ -27,7 +27,7 @@ std::string WatchEarnRewardText(int64_t amount);
 /// Offered when the player cannot pay a bet: the room's minimum bet for free, or five times
 /// it for a rewarded ad. Its positive button is the ad, its negative one the free claim; the
 /// ad button takes presses only while an advertisement is ready.
-class NoGoldPopup : public UI::Popup {
+class NoGoldPopup : public Popup {
 public:
     /// How many times the free claim an advertisement pays.
     static constexpr int64_t kAdMultiplier = 5;
@@ -36,8 +36,8 @@ public:
 
     /// `store` is paid into and holds the stored room, `tables` the rooms; without a store
     /// the offers are of nothing and pay nothing.
-    NoGoldPopup(UI::Popup::Parts parts, Save::SaveGame* store, const Configuration::Configs* tables)
-        : UI::Popup(parts), _store(store), _tables(tables) {}
+    NoGoldPopup(Popup::Parts parts, Save::SaveGame* store, const Configuration::Configs* tables)
+        : Popup(parts), _store(store), _tables(tables) {}
 
     /// Reads the stored room's minimum bet, writes both offers on the buttons and opens.
     void Show();
@@ -80,7 +80,7 @@ public:
 
     struct Fields {
         /// The panel that offers the advertisement.
-        UI::Popup* WatchEarnPanel = nullptr;
+        Popup* WatchEarnPanel = nullptr;
         /// The label of the button that asks for the advertisement (it shows "tryAgain").
         UI::Text* WatchEarnButtonText = nullptr;
         /// The mark beside it, hidden while "tryAgain" takes the button's width.

@@ -286,7 +286,7 @@ void GameModeButton::ButtonClicked() {
 
 void PlayPopup::OnEnable() {
     _starting = false;
-    UI::Popup::OnEnable();
+    Popup::OnEnable();
 }
 
 void PlayPopup::GetCorrectRoomId() {

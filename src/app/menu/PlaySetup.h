@@ -171,9 +171,9 @@ private:
 
 /// A play popup (one for solo matches, one against the computer): takes the stake and starts
 /// the match set up in the game record.
-class PlayPopup : public UI::Popup {
+class PlayPopup : public Popup {
 public:
-    using UI::Popup::Popup;
+    using Popup::Popup;
     /// Shows the popup for `roomId`, or for the best room the player can enter when it is -1.
     void OpenPopup(int32_t roomId);
     /// Writes into the game record the highest room the player has reached and can afford.
@@ -183,7 +183,7 @@ public:
 
     /// Shown instead of starting when the gold cannot pay the bet; the menu's no-gold popup
     /// when unset.
-    UI::Popup* _adPopup = nullptr;
+    Popup* _adPopup = nullptr;
     /// The run's context, set by the builder.
     AppContext* _context = nullptr;
     /// The store the match is set up in, the rooms, and the menu's no-gold popup; set by the
@@ -242,7 +242,7 @@ public:
 
     /// `popup` shows and hides the list (silently: the list plays its own sounds); `tables`
     /// hold the rooms (none without).
-    RoomsController(UI::Popup& popup, Engine::GameObject& container, RoomTemplate roomItem,
+    RoomsController(Popup& popup, Engine::GameObject& container, RoomTemplate roomItem,
                     const Configuration::Configs* tables)
         : _popup(&popup),
           _roomItemParent(&container),
@@ -250,7 +250,7 @@ public:
           _tables(tables) {}
 
     /// The list's panel.
-    UI::Popup& GetPopup() { return *_popup; }
+    Popup& GetPopup() { return *_popup; }
 
     void OpenRooms();
     void BackClicked();
@@ -259,7 +259,7 @@ public:
 private:
     void Build();
 
-    UI::Popup* _popup;
+    Popup* _popup;
     Engine::GameObject* _roomItemParent;
     RoomTemplate _roomItem;
     const Configuration::Configs* _tables;

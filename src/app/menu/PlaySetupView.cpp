@@ -161,7 +161,7 @@ PlayPopup& BuildPlayPopup(World& world, const MenuLayout& layout, bool solo) {
     GameObject* panel = nullptr;
     GameObject& root = PopupRoot(world, popups, solo ? "SoloPlayPopup" : "MultiPlayPopup",
                                  {kPanelWidth, 2.0f * top}, group, panel);
-    UI::Popup::Parts parts;
+    Popup::Parts parts;
     parts.Group = group;
     parts.TitleText =
         &Label(world, *panel, "Title", Localized(solo ? "playSoloTitle" : "playVersusTitle"),
@@ -221,12 +221,12 @@ RoomsController& BuildRooms(World& world, const MenuLayout& layout) {
     UI::CanvasGroup* group = nullptr;
     GameObject* panel = nullptr;
     GameObject& root = PopupRoot(world, popups, "Rooms", {1000, 1780}, group, panel);
-    UI::Popup::Parts parts;
+    Popup::Parts parts;
     parts.Group = group;
     parts.TitleText = &Label(world, *panel, "Title", Localized("roomsTitle"), {-60, 790},
                              {700, 120}, TextSize::Title, Colors::Ink);
     // The list plays its own opening and closing sounds.
-    auto& popup = root.AddComponent<UI::Popup>(parts, false);
+    auto& popup = root.AddComponent<Popup>(parts, false);
 
     GameObject& list = MakeElement(world, *panel, "List", {0, -70}, {2 * kRoomCell.x, 1560});
     AddImage(list, "").Color = {0, 0, 0, 0};

@@ -221,7 +221,7 @@ void StatsController::DrawMaxGold() {
 // ---- Profile popup ----
 
 ProfilePopup::ProfilePopup(const Parts& parts)
-    : UI::Popup(parts.Popup),
+    : Popup(parts.Popup),
       _store(parts.Store),
       _tables(parts.Tables),
       _statsController(parts.Stats),

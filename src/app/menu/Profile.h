@@ -20,9 +20,16 @@ class SaveGame;
 }
 
 namespace Tesk::UI {
+
 class InputField;
-class ScrollSnap;
+
 }  // namespace Tesk::UI
+
+namespace Tesk::App {
+
+class ScrollSnap;
+
+}  // namespace Tesk::App
 
 namespace Tesk::App {
 
@@ -137,19 +144,19 @@ private:
 
 /// The profile popup: the avatar carousel, the name input and the statistics. Its contents
 /// are built on the first opening.
-class ProfilePopup : public UI::Popup {
+class ProfilePopup : public Popup {
 public:
     /// Most characters a name keeps.
     static constexpr int32_t kNameLimit = App::kNameLimit;
 
     struct Parts {
-        UI::Popup::Parts Popup;
+        App::Popup::Parts Popup;
         /// Whose player record the avatar and the name are read from and written to.
         Save::SaveGame* Store = nullptr;
         /// Where the carousel's avatars are listed.
         const Configuration::Configs* Tables = nullptr;
         StatsController* Stats = nullptr;
-        UI::ScrollSnap* ScrolSnap = nullptr;
+        ScrollSnap* ScrolSnap = nullptr;
         /// The carousel's content, which the avatars are made under.
         Engine::GameObject* ProfileItemsParent = nullptr;
         UI::InputField* InputField = nullptr;
@@ -179,7 +186,7 @@ private:
     Save::SaveGame* _store;
     const Configuration::Configs* _tables;
     StatsController* _statsController;
-    UI::ScrollSnap* _scrolSnap;
+    ScrollSnap* _scrolSnap;
     Engine::GameObject* _profileItemsParent;
     UI::InputField* _inputField;
     UI::Text* _placeHolderText;
@@ -227,11 +234,11 @@ private:
 };
 
 /// The four switches: sound effects, music, notifications, hints.
-class SettingsPopup : public UI::Popup {
+class SettingsPopup : public Popup {
 public:
-    SettingsPopup(const UI::Popup::Parts& parts, std::vector<SettingsItem*> items,
+    SettingsPopup(const Popup::Parts& parts, std::vector<SettingsItem*> items,
                   Events::EventBus* events = nullptr)
-        : UI::Popup(parts), _settingsItems(std::move(items)), _events(events) {}
+        : Popup(parts), _settingsItems(std::move(items)), _events(events) {}
 
     /// Draws the switches on the first call, shows the popup and raises the opening.
     void OpenSettings();

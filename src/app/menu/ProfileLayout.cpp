@@ -81,7 +81,7 @@ void AddBandedCard(Engine::World& world, GameObject& panel, Vec2 size) {
 /// A full-screen popup root with its shade and a card panel of `size`; hidden. A banded card
 /// has no shadow: over the shade it would hardly show, and it is one more stretched picture.
 GameObject& PopupCard(Engine::World& world, GameObject& popups, std::string name, Vec2 size,
-                      UI::Popup::Parts& parts, bool banded = false) {
+                      Popup::Parts& parts, bool banded = false) {
     GameObject& root = MakeStretched(world, popups, std::move(name));
     parts.Group = &root.AddComponent<UI::CanvasGroup>();
     // The shade keeps taps from reaching the menu behind the popup.
@@ -214,7 +214,7 @@ ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups, Save::
     // Transparent, but it catches the drags for the scroll view.
     AddImage(avatars, "").Color = {1, 1, 1, 0};
     auto& scroll = avatars.AddComponent<UI::ScrollRect>();
-    auto& snap = avatars.AddComponent<UI::ScrollSnap>();
+    auto& snap = avatars.AddComponent<ScrollSnap>();
     snap.IsHorizontal = true;
     snap.ItemDistance = kAvatarDistance;
     snap.SelectedItemColor = {1, 1, 1, 1};
@@ -257,8 +257,8 @@ ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups, Save::
 }
 
 /// What the profile popup's about button opens: the game in one sentence.
-UI::Popup& BuildAbout(Engine::World& world, GameObject& popups) {
-    UI::Popup& about = SceneKit::MakeQuestionPopup(world, popups, "AboutPopup");
+Popup& BuildAbout(Engine::World& world, GameObject& popups) {
+    Popup& about = SceneKit::MakeQuestionPopup(world, popups, "AboutPopup");
     about.SetTexts(Localized("about"), Localized("aboutMessage"))
         .SetPositiveButtonTexts(Localized("ok"))
         .SetPositiveButtonListener([&about] { about.Exit(); });
@@ -284,7 +284,7 @@ UI::Popup& BuildAbout(Engine::World& world, GameObject& popups) {
 
 SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save::SaveGame* store,
                                   const References* references, Events::EventBus* events) {
-    UI::Popup::Parts parts;
+    Popup::Parts parts;
     GameObject& root = PopupCard(world, popups, "SettingsPopup", {900, 1160}, parts);
     GameObject& panel = PanelOf(root);
     parts.TitleText = &Label(world, panel, "Title", Localized("settings"), {0, 460}, {820, 110},
@@ -343,13 +343,13 @@ void ProfilePopup::AddProfileItem(int32_t index, const std::string& sprite) {
     UI::Image& image = AddImage(item, "");
     image.RaycastTarget = false;
     item.AddComponent<ProfileItem>(image).SetImage(sprite);
-    item.AddComponent<UI::ScrollItem>().Images.push_back(&image);
+    item.AddComponent<ScrollItem>().Images.push_back(&image);
 }
 
 void BuildProfile(Engine::World& world, MenuLayout& layout) {
     Save::SaveGame* store = layout.Context->Store;
     ProfilePopup& profile = BuildProfilePopup(world, *layout.Popups, store, layout.Context->Tables);
-    UI::Popup& about = BuildAbout(world, *layout.Popups);
+    Popup& about = BuildAbout(world, *layout.Popups);
     SettingsPopup& settings =
         BuildSettingsPopup(world, *layout.Popups, store, layout.References, layout.Context->Events);
     BuildPanel(world, layout, profile);

@@ -12,9 +12,11 @@ namespace Tesk::Engine {
 class GameObject;
 }
 
-namespace Tesk::UI {
+namespace Tesk::App {
+
 class Popup;
-}
+
+}  // namespace Tesk::App
 
 namespace Tesk::App {
 

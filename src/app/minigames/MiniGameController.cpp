@@ -22,13 +22,13 @@ MiniGameType MiniGameController::OpenGame() const {
 
 namespace {
 
-UI::Popup& MakeComingSoonCard(Engine::World& world, MenuLayout& layout) {
+Popup& MakeComingSoonCard(Engine::World& world, MenuLayout& layout) {
     using namespace SceneKit;
-    UI::Popup& card = MakeQuestionPopup(world, *layout.Popups, "ComingSoonPopup");
+    Popup& card = MakeQuestionPopup(world, *layout.Popups, "ComingSoonPopup");
     card.SetTexts(Localized("comingSoon"), Localized("comingSoonMessage"))
         .SetPositiveButtonTexts(Localized("ok"))
         .SetPositiveButtonListener([&card] { card.Exit(); });
-    const UI::Popup::Parts& parts = card.GetParts();
+    const Popup::Parts& parts = card.GetParts();
     if (parts.ButtonNegative != nullptr) {
         parts.ButtonNegative->GetGameObject().SetActive(false);
     }
@@ -44,7 +44,7 @@ UI::Popup& MakeComingSoonCard(Engine::World& world, MenuLayout& layout) {
 }  // namespace
 
 MiniGameController& BuildMiniGameHub(Engine::World& world, MenuLayout& layout) {
-    UI::Popup& card = MakeComingSoonCard(world, layout);
+    Popup& card = MakeComingSoonCard(world, layout);
     // On the popups' object, beside the overlay stack it opens over.
     auto& hub = layout.Popups->AddComponent<MiniGameController>(card);
     layout.MiniGames = &hub;

@@ -7,9 +7,11 @@ namespace Tesk::Engine {
 class World;
 }
 
-namespace Tesk::UI {
+namespace Tesk::App {
+
 class Popup;
-}
+
+}  // namespace Tesk::App
 
 namespace Tesk::App {
 
@@ -20,7 +22,7 @@ struct MenuLayout;
 /// opens the coming-soon card.
 class MiniGameController : public Engine::Component {
 public:
-    explicit MiniGameController(UI::Popup& comingSoon) : _comingSoon(comingSoon) {}
+    explicit MiniGameController(Popup& comingSoon) : _comingSoon(comingSoon) {}
 
     /// Opens `type` over the menu; `None` opens nothing.
     void Open(MiniGameType type);
@@ -28,7 +30,7 @@ public:
     MiniGameType OpenGame() const;
 
 private:
-    UI::Popup& _comingSoon;
+    Popup& _comingSoon;
     MiniGameType _open = MiniGameType::None;
 };
 

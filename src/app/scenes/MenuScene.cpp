@@ -68,7 +68,7 @@ void BuildMenuScene(Engine::World& world, AppContext& context) {
     references._rules = &BuildRulesScreen(world, *layout.Popups, context.Store);
 
     // With nothing open, the back key asks whether to quit; closing the question is "Stay".
-    UI::Popup& quit = SceneKit::MakeQuestionPopup(world, *layout.Popups, "QuitPopup");
+    Popup& quit = SceneKit::MakeQuestionPopup(world, *layout.Popups, "QuitPopup");
     Engine::Engine& engine = world.GetEngine();
     quit.SetTexts(SceneKit::Localized("quitTitle"), SceneKit::Localized("quitMessage"))
         .SetPositiveButtonTexts(SceneKit::Localized("quit"))

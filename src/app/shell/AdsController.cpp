@@ -3,7 +3,7 @@
 #include "app/ui/SceneKit.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 // Above every scene's popups and the tutorial's shade.
@@ -107,4 +107,4 @@ void AdsController::SetOverlayShown(bool shown) {
     overlay->SetActive(shown);
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -9,7 +9,7 @@
 #include "services/ads/RewardedAdService.h"
 #include "services/ads/RewardedAds.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// The app's one entry to rewarded advertisements, over an ads service
 /// (`Ads::IRewardedAdService`). Until one is wired in it runs on a stand-in: `NoRewardedAds`
@@ -56,4 +56,4 @@ private:
     bool _videoWatched = false;
 };
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-namespace Tesk {
+namespace Tesk::App {
 
 void AssetHandle::Succeed(std::shared_ptr<const LoadedAsset> result) {
     if (_done) {
@@ -169,4 +169,4 @@ void FileAssetCatalogue::Work(std::stop_token stop) {
     }
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

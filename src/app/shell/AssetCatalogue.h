@@ -18,7 +18,7 @@ namespace Tesk::Engine {
 class GameObject;
 }
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// What an asset is loaded as.
 enum class AssetKind : uint8_t { Texture, Image, ScreenTemplate };
@@ -140,4 +140,4 @@ private:
     std::jthread _worker;
 };
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -5,7 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 bool InRange(const std::vector<AssetReference>& references, int32_t index) {
@@ -198,4 +198,4 @@ int32_t AssetLoader::GetLoadedAssetCount() const {
     return (DiceTexturePlayer ? 1 : 0) + (DiceTextureOpponent ? 1 : 0) + (BGTexture ? 1 : 0);
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

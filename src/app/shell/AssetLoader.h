@@ -11,7 +11,7 @@
 #include "engine/scene/Component.h"
 #include "engine/signal/Signal.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// What a mini-game screen opens under: the menu's hub gives its component, whose
 /// object becomes the screen's parent, and keeps the screen as its open game.
@@ -104,4 +104,4 @@ private:
     bool _bgLoaded = false;
 };
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/render/IRenderer.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 namespace {
 
@@ -216,4 +216,4 @@ void DiceTextureController::OnDestroy() {
     SceneSingleton<DiceTextureController>::OnDestroy();
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -10,7 +10,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// Holds the textures of the dice skins and hands out the one a die should wear: one face
 /// atlas per skin of the dice catalogue (`Engine::MakeDieAtlas` in the skin's colours), made
@@ -78,4 +78,4 @@ private:
     std::vector<Engine::TextureId> _made;
 };
 
-}  // namespace Tesk
+}  // namespace Tesk::App

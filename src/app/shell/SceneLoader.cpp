@@ -6,7 +6,7 @@
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 void SceneLoader::Start() {
     Engine::Engine& engine = GetEngine();
@@ -87,4 +87,4 @@ void SceneLoader::StepFillTowards(float target) {
     }
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

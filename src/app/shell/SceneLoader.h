@@ -16,7 +16,7 @@ class GameObject;
 class World;
 }  // namespace Tesk::Engine
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// The splash scene's loader. Every scene change passes through the splash scene (the
 /// context's `SceneRouter` records where to): the
@@ -67,4 +67,4 @@ private:
     float _fill = 0.0f;
 };
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// The start-up screen, which is also the loading screen of every scene change.
 inline constexpr std::string_view kSplashSceneName = "0_SplashScreen";
@@ -11,4 +11,4 @@ inline constexpr std::string_view kMenuSceneName = "1_Menu";
 /// The match (and the tutorial, which runs inside the first match).
 inline constexpr std::string_view kGameSceneName = "2_Game";
 
-}  // namespace Tesk
+}  // namespace Tesk::App

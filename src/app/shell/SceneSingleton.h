@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// Base of a scene component of which exactly one instance lives for the whole run: the first
 /// one created registers itself and is kept across scene changes, and later copies destroy
@@ -56,4 +56,4 @@ private:
     static inline T* s_instance = nullptr;
 };
 
-}  // namespace Tesk
+}  // namespace Tesk::App

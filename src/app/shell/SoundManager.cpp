@@ -8,7 +8,7 @@
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using Audio = SoundManager::Audio;
@@ -239,4 +239,4 @@ bool SoundManager::MusicOn() {
     return self != nullptr && self->_store != nullptr && self->_store->SettingsData().IsMusicOn;
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -17,7 +17,7 @@ namespace Tesk::Save {
 class SaveGame;
 }
 
-namespace Tesk {
+namespace Tesk::App {
 
 class SoundManifest;
 
@@ -128,4 +128,4 @@ private:
     Connection _sceneChanged;
 };
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -6,7 +6,7 @@
 
 #include "core/util/Json.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 Expected<SoundManifest> SoundManifest::Parse(std::string_view text) {
     const Expected<nlohmann::json> json = ParseJsonObject(text);
@@ -56,4 +56,4 @@ const std::vector<std::string>& SoundManifest::Files(std::string_view field) con
     return it != _fields.end() ? it->second : kNone;
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

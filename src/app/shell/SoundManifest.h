@@ -10,7 +10,7 @@
 
 #include "core/util/Expected.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// The sound manifest written next to the generated sounds (sounds.json): each field of the
 /// sound manager with its file, or with its files in order for a clip list. The sound manager
@@ -35,4 +35,4 @@ private:
     std::map<std::string, std::vector<std::string>, std::less<>> _fields;
 };
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -10,9 +10,11 @@ namespace Tesk::Save {
 class SaveGame;
 }
 
-namespace Tesk {
+namespace Tesk::App {
+
 class ScoreCard;
-}
+
+}  // namespace Tesk::App
 
 namespace Tesk::Engine {
 class GameObject;

@@ -148,7 +148,7 @@ UI::Button& Tab(Engine::World& world, GameObject& card, const char* name, const 
 }  // namespace
 
 RulesScreen::RulesScreen(Parts parts)
-    : UI::Popup(parts.Popup),
+    : Popup(parts.Popup),
       _yatzyRules(std::move(parts.YatzyRules)),
       _americanRules(std::move(parts.AmericanRules)),
       _yatzyButton(parts.YatzyButton),

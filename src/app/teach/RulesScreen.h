@@ -31,7 +31,7 @@ namespace Tesk::App {
 /// for the Scandinavian sheet and one for the American, each a scrolling list of the
 /// categories with what they need and what they score. It opens on the tab of the variant the
 /// player last set up.
-class RulesScreen : public UI::Popup {
+class RulesScreen : public Popup {
 public:
     /// A tab button's look: its face's tint and its label's colour.
     struct TabLook {
@@ -57,7 +57,7 @@ public:
     struct Parts {
         /// Whose game record tells which variant's rules open first (Yatzy without one).
         const Save::SaveGame* Store = nullptr;
-        UI::Popup::Parts Popup;
+        App::Popup::Parts Popup;
         RulePanel YatzyRules;
         RulePanel AmericanRules;
         UI::Button* YatzyButton = nullptr;

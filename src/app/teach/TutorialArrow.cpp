@@ -3,7 +3,7 @@
 #include "app/ui/SceneKit.h"
 #include "engine/Engine.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 void TutorialArrow::PointTo(const Engine::Rect& target) {
     auto* rect = GetGameObject().GetComponent<UI::RectTransform>();
@@ -49,4 +49,4 @@ TutorialArrow& BuildTutorialArrow(Engine::World& world, Engine::GameObject& laye
     return root.AddComponent<TutorialArrow>();
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

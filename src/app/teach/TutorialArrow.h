@@ -6,7 +6,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// A bobbing arrow on the tutorial's layer that points at one object: drawn pointing down, it
 /// stands above a target in the lower half of the screen and, turned over, below a target in
@@ -41,4 +41,4 @@ private:
 /// Makes an arrow on `layer` (a stretched element over the canvas).
 TutorialArrow& BuildTutorialArrow(Engine::World& world, Engine::GameObject& layer);
 
-}  // namespace Tesk
+}  // namespace Tesk::App

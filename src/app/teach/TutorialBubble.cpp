@@ -4,7 +4,7 @@
 #include "app/ui/Theme.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 void TutorialBubble::RememberInitPos() {
     if (auto* rect = GetGameObject().GetComponent<UI::RectTransform>()) {
@@ -51,7 +51,7 @@ TutorialBubble& BuildTutorialBubble(Engine::World& world, Engine::GameObject& la
     UI::Image& edgeImage = AddImage(edge, "");
     edgeImage.Color = Theme::Colors::Gold;
     edgeImage.RaycastTarget = false;
-    UI::Popup::Parts parts;
+    Popup::Parts parts;
     parts.Group = &group;
     parts.ExplanationText = &AddText(
         MakeElement(world, root, "Text", {0, 0}, TutorialBubble::kSize - Engine::Vec2(100, 70)), "",
@@ -64,4 +64,4 @@ TutorialBubble& BuildTutorialBubble(Engine::World& world, Engine::GameObject& la
     return bubble;
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

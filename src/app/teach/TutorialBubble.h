@@ -6,15 +6,15 @@
 #include "engine/math/Math.h"
 #include "engine/scene/World.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// The tutorial's speech bubble: a card with one short text, entering and leaving as popups
 /// do, either at its own place near the top of the screen or in the middle.
-class TutorialBubble : public UI::Popup {
+class TutorialBubble : public Popup {
 public:
     static constexpr Engine::Vec2 kSize{960.0f, 330.0f};
 
-    using UI::Popup::Popup;
+    using Popup::Popup;
 
     /// Sets the text and opens the bubble.
     void Show(std::string_view text);
@@ -32,4 +32,4 @@ private:
 /// canvas's top edge.
 TutorialBubble& BuildTutorialBubble(Engine::World& world, Engine::GameObject& layer, float top);
 
-}  // namespace Tesk
+}  // namespace Tesk::App

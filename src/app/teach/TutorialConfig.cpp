@@ -4,7 +4,7 @@
 
 #include "core/config/JsonFields.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using namespace Configuration::Detail;
@@ -177,4 +177,4 @@ Expected<TutorialConfig> ParseTutorialConfig(std::string_view text) {
     }
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -8,7 +8,7 @@
 
 #include "core/util/Expected.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 /// What a step of the tutorial waits for.
 enum class TutorialActionType : int32_t {
@@ -71,4 +71,4 @@ std::string_view TutorialActionTypeName(TutorialActionType type);
 /// names the step, such as `tutorial.json: Actions[3] "Roll": Rolls must be 5 faces from 1 to 6`.
 Expected<TutorialConfig> ParseTutorialConfig(std::string_view text);
 
-}  // namespace Tesk
+}  // namespace Tesk::App

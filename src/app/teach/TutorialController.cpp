@@ -16,7 +16,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 TutorialController* s_instance = nullptr;
@@ -481,7 +481,7 @@ TutorialController& BuildTutorial(Engine::World& world, Engine::GameObject& canv
     parts.SkipButton = &skip.GetGameObject();
     parts.SkipButton->SetActive(false);
 
-    UI::Popup& prompt = MakeQuestionPopup(world, canvas, "WannaPlayPopup");
+    Popup& prompt = MakeQuestionPopup(world, canvas, "WannaPlayPopup");
     auto& promptLayer = prompt.GetGameObject().AddComponent<UI::Canvas>();
     promptLayer.OverrideSorting = true;
     promptLayer.SortingOrder = kPromptLayer;
@@ -515,4 +515,4 @@ void WireTutorial(TutorialController& tutorial, Engine::GameObject* leaveButton,
     }
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

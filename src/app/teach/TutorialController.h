@@ -14,15 +14,15 @@
 #include "engine/ui/Button.h"
 
 namespace Tesk {
-
 class DiceRoller;
+}  // namespace Tesk
+
+namespace Tesk::App {
+
 class TutorialArrow;
 class TutorialBubble;
 class TutorialShade;
-
-namespace UI {
 class Popup;
-}
 
 /// The scripted first match: a step interpreter over the script of assets/content/tutorial.json.
 /// While it runs, a shade dims the match; each step may speak through the bubble, light up
@@ -49,7 +49,7 @@ public:
         Engine::GameObject* TutorialCanvas = nullptr;
         Engine::GameObject* SkipButton = nullptr;
         TutorialBubble* Bubble = nullptr;
-        UI::Popup* WannaPlayPopUp = nullptr;
+        Popup* WannaPlayPopUp = nullptr;
         Engine::GameObject* LeaveButton = nullptr;
         /// The player's five dice, in cup order.
         std::array<Engine::GameObject*, 5> WorldDie{};
@@ -152,4 +152,4 @@ TutorialController& BuildTutorial(Engine::World& world, Engine::GameObject& canv
 void WireTutorial(TutorialController& tutorial, Engine::GameObject* leaveButton,
                   Engine::GameObject& playerCup);
 
-}  // namespace Tesk
+}  // namespace Tesk::App

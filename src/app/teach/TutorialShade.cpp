@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Tesk {
+namespace Tesk::App {
 
 void TutorialShade::Draw(Engine::DrawList& list, const Engine::DrawContext& context) const {
     if (Holes.empty()) {
@@ -74,4 +74,4 @@ void TutorialShade::Draw(Engine::DrawList& list, const Engine::DrawContext& cont
     }
 }
 
-}  // namespace Tesk
+}  // namespace Tesk::App

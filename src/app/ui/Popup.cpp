@@ -4,7 +4,7 @@
 #include "app/ui/OverlayStack.h"
 #include "engine/scene/GameObject.h"
 
-namespace Tesk::UI {
+namespace Tesk::App {
 
 Popup& Popup::SetTexts(std::string_view title, std::string_view explanation) {
     if (_parts.TitleText != nullptr) {
@@ -30,7 +30,7 @@ Popup& Popup::SetNegativeButtonTexts(std::string_view text) {
     return *this;
 }
 
-void Popup::SetListener(Button* button, const Popup& owner, std::function<void()> callback) {
+void Popup::SetListener(UI::Button* button, const Popup& owner, std::function<void()> callback) {
     if (button == nullptr) {
         return;
     }
@@ -119,4 +119,4 @@ void Popup::PlayState(State state) {
     _animation.AppendCallback([this] { OnExitAnimFinish(); });
 }
 
-}  // namespace Tesk::UI
+}  // namespace Tesk::App

@@ -9,7 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
-namespace Tesk::UI {
+namespace Tesk::App {
 
 /// The base of every dialog-like panel: it shows itself with an enter animation and hides
 /// with an exit animation, each with its sound, and offers a chainable set-up of its title,
@@ -19,13 +19,13 @@ class Popup : public Engine::Component {
 public:
     /// The pieces of the popup's layout; any may be missing.
     struct Parts {
-        CanvasGroup* Group = nullptr;
-        Text* TitleText = nullptr;
-        Text* ExplanationText = nullptr;
-        Text* ButtonTextPositive = nullptr;
-        Text* ButtonTextNegative = nullptr;
-        Button* ButtonPositive = nullptr;
-        Button* ButtonNegative = nullptr;
+        UI::CanvasGroup* Group = nullptr;
+        UI::Text* TitleText = nullptr;
+        UI::Text* ExplanationText = nullptr;
+        UI::Text* ButtonTextPositive = nullptr;
+        UI::Text* ButtonTextNegative = nullptr;
+        UI::Button* ButtonPositive = nullptr;
+        UI::Button* ButtonNegative = nullptr;
     };
 
     /// The animation states of a popup.
@@ -78,7 +78,7 @@ protected:
     virtual void PlayState(State state);
 
 private:
-    static void SetListener(Button* button, const Popup& owner, std::function<void()> callback);
+    static void SetListener(UI::Button* button, const Popup& owner, std::function<void()> callback);
 
     Parts _parts{};
     bool _hasSound = true;
@@ -87,4 +87,4 @@ private:
     Engine::SequenceHandle _animation;
 };
 
-}  // namespace Tesk::UI
+}  // namespace Tesk::App

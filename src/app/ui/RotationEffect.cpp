@@ -5,7 +5,7 @@
 #include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
 
-namespace Tesk::UI {
+namespace Tesk::App {
 
 void RotationEffect::Update() {
     const float speed = static_cast<float>(isClockWise ? -RotationSpeed : RotationSpeed);
@@ -17,4 +17,4 @@ void RotationEffect::Update() {
         transform.LocalRotation;
 }
 
-}  // namespace Tesk::UI
+}  // namespace Tesk::App

@@ -4,7 +4,7 @@
 
 #include "engine/scene/Component.h"
 
-namespace Tesk::UI {
+namespace Tesk::App {
 
 /// Spins its element about the axis facing the viewer at a steady speed: a light turning
 /// behind a reward, a wheel's idle turn. Frame-rate independent; it stops with its element.
@@ -19,4 +19,4 @@ protected:
     void Update() override;
 };
 
-}  // namespace Tesk::UI
+}  // namespace Tesk::App

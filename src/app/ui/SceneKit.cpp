@@ -134,7 +134,7 @@ UI::Button& MakeButton(Engine::World& world, Engine::GameObject& parent, std::st
     return button;
 }
 
-UI::Popup& MakeQuestionPopup(Engine::World& world, Engine::GameObject& canvas, std::string name) {
+Popup& MakeQuestionPopup(Engine::World& world, Engine::GameObject& canvas, std::string name) {
     Engine::GameObject& root = MakeStretched(world, canvas, std::move(name));
     auto& group = root.AddComponent<UI::CanvasGroup>();
     // The shade keeps taps from reaching the screen behind the question.
@@ -142,7 +142,7 @@ UI::Popup& MakeQuestionPopup(Engine::World& world, Engine::GameObject& canvas, s
     Engine::GameObject& panel = MakeElement(world, root, "Panel", {0, 0}, {900, 640});
     AddFrame(panel, Theme::Art::Card, Theme::Art::CardBorder, {1, 1, 1, 1});
     AddShadow(world, panel);
-    UI::Popup::Parts parts;
+    Popup::Parts parts;
     parts.Group = &group;
     parts.TitleText = &AddText(MakeElement(world, panel, "Title", {0, 200}, {820, 120}), "",
                                Theme::TextSize::Title);
@@ -158,7 +158,7 @@ UI::Popup& MakeQuestionPopup(Engine::World& world, Engine::GameObject& canvas, s
         parts.ButtonPositive->GetGameObject().GetComponentInChildren<UI::Text>(true);
     parts.ButtonTextNegative =
         parts.ButtonNegative->GetGameObject().GetComponentInChildren<UI::Text>(true);
-    auto& popup = root.AddComponent<UI::Popup>(parts);
+    auto& popup = root.AddComponent<Popup>(parts);
     root.SetActive(false);
     return popup;
 }

@@ -52,7 +52,7 @@ UI::Button& MakeButton(Engine::World& world, Engine::GameObject& parent, std::st
 /// A question popup over the whole canvas, hidden until `Enter`: a shade that takes the taps
 /// around it, a panel with "Title" and "Explanation" texts and two buttons ("PositiveButton"
 /// and "NegativeButton", each with a "Label").
-UI::Popup& MakeQuestionPopup(Engine::World& world, Engine::GameObject& canvas, std::string name);
+Popup& MakeQuestionPopup(Engine::World& world, Engine::GameObject& canvas, std::string name);
 
 }  // namespace SceneKit
 }  // namespace Tesk::App

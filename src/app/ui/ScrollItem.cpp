@@ -3,19 +3,19 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
-namespace Tesk::UI {
+namespace Tesk::App {
 
 void ScrollItem::SetColor(const Engine::Color& color) {
-    for (Image* image : Images) {
+    for (UI::Image* image : Images) {
         if (image != nullptr) {
             image->Color = color;
         }
     }
-    for (Text* text : ItemTexts) {
+    for (UI::Text* text : ItemTexts) {
         if (text != nullptr) {
             text->Color = color;
         }
     }
 }
 
-}  // namespace Tesk::UI
+}  // namespace Tesk::App

@@ -10,7 +10,7 @@
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
 
-namespace Tesk::UI {
+namespace Tesk::App {
 namespace {
 
 using Engine::Vec2;
@@ -45,10 +45,10 @@ int32_t ScrollSnap::Ring(int32_t a) const {
     return (b + a % b) % b;
 }
 
-RectTransform* ScrollSnap::ScrollContent() {
+UI::RectTransform* ScrollSnap::ScrollContent() {
     if (_content == nullptr) {
         if (_scrollRect == nullptr) {
-            _scrollRect = GetGameObject().GetComponent<ScrollRect>();
+            _scrollRect = GetGameObject().GetComponent<UI::ScrollRect>();
         }
         _content = _scrollRect != nullptr ? _scrollRect->Content : nullptr;
     }
@@ -57,18 +57,18 @@ RectTransform* ScrollSnap::ScrollContent() {
 
 void ScrollSnap::OnEnable() {
     if (_scrollRect == nullptr) {
-        _scrollRect = GetGameObject().GetComponent<ScrollRect>();
+        _scrollRect = GetGameObject().GetComponent<UI::ScrollRect>();
     }
     if (_scrollRect == nullptr) {
         return;
     }
     _dragConnections.clear();
     _dragConnections.push_back(
-        _scrollRect->OnDragBegan.Connect([this](const PointerEvent& e) { OnBeginDrag(e); }));
+        _scrollRect->OnDragBegan.Connect([this](const UI::PointerEvent& e) { OnBeginDrag(e); }));
     _dragConnections.push_back(
-        _scrollRect->OnDragged.Connect([this](const PointerEvent& e) { OnDrag(e); }));
+        _scrollRect->OnDragged.Connect([this](const UI::PointerEvent& e) { OnDrag(e); }));
     _dragConnections.push_back(
-        _scrollRect->OnDragEnded.Connect([this](const PointerEvent& e) { OnEndDrag(e); }));
+        _scrollRect->OnDragEnded.Connect([this](const UI::PointerEvent& e) { OnEndDrag(e); }));
 }
 
 void ScrollSnap::OnDisable() {
@@ -98,7 +98,7 @@ void ScrollSnap::InitializeScroll(int32_t startingScreen) {
     _lerp = true;
     _disableMarginX = ItemDistance * static_cast<float>(_itemCount) * 0.5f;
     // The carousel places its items itself; a layout would put them back.
-    if (auto* grid = _content->GetGameObject().GetComponent<GridLayoutGroup>()) {
+    if (auto* grid = _content->GetGameObject().GetComponent<UI::GridLayoutGroup>()) {
         grid->SetEnabled(false);
     }
     CentreLayout();
@@ -113,7 +113,7 @@ bool ScrollSnap::PrepareScrollView() {
     if (ScrollContent() == nullptr) {
         return false;
     }
-    _scrollRect->Movement = MovementType::Unrestricted;
+    _scrollRect->Movement = UI::MovementType::Unrestricted;
     _scrollRect->Inertia = false;
     _scrollRect->StopMovement();
     _scrollRect->Horizontal = IsHorizontal;
@@ -139,7 +139,7 @@ bool ScrollSnap::CollectItems() {
         if (child.IsDestroyed()) {
             continue;
         }
-        auto* rect = child.GetComponent<RectTransform>();
+        auto* rect = child.GetComponent<UI::RectTransform>();
         auto* item = child.GetComponent<ScrollItem>();
         if (rect == nullptr || item == nullptr) {
             Log::Error("Items of Scroll Rect must have ScrollItem component \n" +
@@ -157,15 +157,15 @@ bool ScrollSnap::CollectItems() {
 
 // Centred pivots make the content's position the offset of the centred item.
 void ScrollSnap::CentreLayout() {
-    if (RectTransform* view = _scrollRect->Viewport != nullptr
-                                  ? _scrollRect->Viewport
-                                  : GetGameObject().GetComponent<RectTransform>()) {
+    if (UI::RectTransform* view = _scrollRect->Viewport != nullptr
+                                      ? _scrollRect->Viewport
+                                      : GetGameObject().GetComponent<UI::RectTransform>()) {
         view->Pivot = Vec2(0.5f);
     }
     _content->Pivot = Vec2(0.0f, 0.5f);
     _content->AnchorMin = Vec2(0.5f);
     _content->AnchorMax = Vec2(0.5f);
-    for (RectTransform* item : _items) {
+    for (UI::RectTransform* item : _items) {
         item->AnchorMin = Vec2(0.0f, 0.5f);
         item->AnchorMax = Vec2(0.0f, 0.5f);
     }
@@ -302,7 +302,7 @@ void ScrollSnap::SlideTightItems(int32_t current, int32_t neighbour, float blend
     }
 }
 
-void ScrollSnap::BeginDragOnce(const PointerEvent& event) {
+void ScrollSnap::BeginDragOnce(const UI::PointerEvent& event) {
     if (!_startDrag) {
         return;
     }
@@ -315,19 +315,19 @@ void ScrollSnap::BeginDragOnce(const PointerEvent& event) {
     _touchPosBegin = Axis(event.PressPosition, IsHorizontal);
 }
 
-void ScrollSnap::OnBeginDrag(const PointerEvent& event) {
+void ScrollSnap::OnBeginDrag(const UI::PointerEvent& event) {
     if (_isInitialized) {
         BeginDragOnce(event);
     }
 }
 
-void ScrollSnap::OnDrag(const PointerEvent& event) {
+void ScrollSnap::OnDrag(const UI::PointerEvent& event) {
     if (_isInitialized) {
         BeginDragOnce(event);
     }
 }
 
-void ScrollSnap::OnEndDrag(const PointerEvent& event) {
+void ScrollSnap::OnEndDrag(const UI::PointerEvent& event) {
     if (!_isInitialized) {
         return;
     }
@@ -398,13 +398,13 @@ void ScrollSnap::ArrangeChildIndex() {
     if (_itemCount == 0) {
         return;
     }
-    const RectTransform* view = _scrollRect->Viewport != nullptr
-                                    ? _scrollRect->Viewport
-                                    : GetGameObject().GetComponent<RectTransform>();
-    const RectTransform::Mapping viewMap = view->ToCanvas();
+    const UI::RectTransform* view = _scrollRect->Viewport != nullptr
+                                        ? _scrollRect->Viewport
+                                        : GetGameObject().GetComponent<UI::RectTransform>();
+    const UI::RectTransform::Mapping viewMap = view->ToCanvas();
     const float ring = _distance * static_cast<float>(_itemCount);
     Engine::GameObject& content = _content->GetGameObject();
-    for (RectTransform* item : _items) {
+    for (UI::RectTransform* item : _items) {
         const Vec2 relative = (item->ToCanvas().Offset - viewMap.Offset) / viewMap.Scale;
         const float along = Axis(relative, IsHorizontal);
         if (along > _disableMarginX) {
@@ -417,4 +417,4 @@ void ScrollSnap::ArrangeChildIndex() {
     }
 }
 
-}  // namespace Tesk::UI
+}  // namespace Tesk::App

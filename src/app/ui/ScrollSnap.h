@@ -9,10 +9,13 @@
 #include "engine/ui/EventSystem.h"
 
 namespace Tesk::UI {
-
 class RectTransform;
-class ScrollItem;
 class ScrollRect;
+}  // namespace Tesk::UI
+
+namespace Tesk::App {
+
+class ScrollItem;
 
 /// Turns the scroll view on its object, whose content holds a row (or column) of items, into
 /// a carousel: after a drag it glides to the nearest item, a short swipe moves exactly one
@@ -57,12 +60,12 @@ public:
     void ArrowPressed(bool isLeft);
 
     /// The scroll view's drags, passed on by the scroll view.
-    void OnBeginDrag(const PointerEvent& event);
-    void OnDrag(const PointerEvent& event);
-    void OnEndDrag(const PointerEvent& event);
+    void OnBeginDrag(const UI::PointerEvent& event);
+    void OnDrag(const UI::PointerEvent& event);
+    void OnEndDrag(const UI::PointerEvent& event);
 
     /// The content element of the scroll view.
-    RectTransform* ScrollContent();
+    UI::RectTransform* ScrollContent();
     bool IsInitialized() const { return _isInitialized; }
     int32_t CurrentIndex() const { return _currentScreen; }
     int32_t ItemCount() const { return _itemCount; }
@@ -85,7 +88,7 @@ private:
     void Glide(float dt);
     void UpdateItemLooks();
     void SlideTightItems(int32_t current, int32_t neighbour, float blend);
-    void BeginDragOnce(const PointerEvent& event);
+    void BeginDragOnce(const UI::PointerEvent& event);
     int32_t CurrentScreen() const;
     Engine::Vec2 FindClosestFrom(Engine::Vec2 position) const;
     Engine::Vec2 ItemPosition(int32_t index) const;
@@ -95,9 +98,9 @@ private:
     float AlongAxis(Engine::Vec2 v) const { return IsHorizontal ? v.x : -v.y; }
     Engine::Vec2 FromAxis(float u, float across) const;
 
-    ScrollRect* _scrollRect = nullptr;
-    RectTransform* _content = nullptr;
-    std::vector<RectTransform*> _items;
+    UI::ScrollRect* _scrollRect = nullptr;
+    UI::RectTransform* _content = nullptr;
+    std::vector<UI::RectTransform*> _items;
     std::vector<ScrollItem*> _scrollItems;
     /// Packed positions along the axis, remembered for tight packing.
     std::vector<float> _packedPositions;
@@ -120,4 +123,4 @@ private:
     std::vector<Engine::Connection> _dragConnections;
 };
 
-}  // namespace Tesk::UI
+}  // namespace Tesk::App

@@ -25,7 +25,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 // Binary fractions of a second, so the roll's 1.15 s end falls between two known frames.
@@ -399,4 +399,4 @@ TEST_F(AppCupsInAMatch, ThePlayersTapsHoldDiceThroughTheControllerAndTheOpponent
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -10,7 +10,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using Engine::Quaternion;
@@ -259,4 +259,4 @@ TEST_F(AppDice3d, ResetPositionAndRememberPlacementKeepTheRestingPlace) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

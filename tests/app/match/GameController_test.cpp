@@ -17,7 +17,7 @@
 #include "engine/input/Input.h"
 #include "support/RecordingAnalytics.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using Save::PlayMode;
@@ -565,4 +565,4 @@ TEST_F(MatchTest, MissingDiceTexturesFallBackToTheDefault) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

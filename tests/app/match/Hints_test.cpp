@@ -15,7 +15,7 @@
 #include "core/save/SaveGame.h"
 #include "engine/harness/Harness.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using Save::PlayMode;
@@ -301,4 +301,4 @@ TEST_F(HintsTest, TheTutorialGetsNoHintOfAnyKind) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

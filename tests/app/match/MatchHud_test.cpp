@@ -23,7 +23,7 @@
 #include "services/localization/LocalizationHolder.h"
 #include "support/RecordingAnalytics.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using Save::PlayMode;
@@ -521,4 +521,4 @@ TEST_F(MatchHudTest, CelebrationPlaysItsClipThenShrinksAwayWithoutTakingTouches)
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -91,7 +91,7 @@ private:
     int _side;
 };
 
-class StubBodies : public IMatchDice {
+class StubBodies : public App::IMatchDice {
 public:
     explicit StubBodies(MatchJournal& journal) : _journal(journal) {}
     bool HasTextures = true;
@@ -118,7 +118,7 @@ private:
 };
 
 /// The head-up display, with the roll button as a player would see it.
-class StubHud : public IMatchHud {
+class StubHud : public App::IMatchHud {
 public:
     explicit StubHud(MatchJournal& journal) : _journal(journal) {}
 
@@ -170,7 +170,7 @@ private:
     MatchJournal& _journal;
 };
 
-class StubTable : public IScoreTable {
+class StubTable : public App::IScoreTable {
 public:
     StubTable(MatchJournal& journal, std::string name)
         : _journal(journal), _name(std::move(name)) {}
@@ -209,7 +209,7 @@ private:
     std::string _name;
 };
 
-class StubCelebration : public ICelebration {
+class StubCelebration : public App::ICelebration {
 public:
     explicit StubCelebration(MatchJournal& journal) : _journal(journal) {}
     void PlayYatzyAnim() override { _journal.Add("yatzy.anim"); }
@@ -218,7 +218,7 @@ private:
     MatchJournal& _journal;
 };
 
-class StubPanel : public IEndPanel {
+class StubPanel : public App::IEndPanel {
 public:
     explicit StubPanel(MatchJournal& journal) : _journal(journal) {}
     std::optional<MatchResult> Result;
@@ -231,7 +231,7 @@ private:
     MatchJournal& _journal;
 };
 
-class StubTutorial : public ITutorial {
+class StubTutorial : public App::ITutorial {
 public:
     bool Running = false;
     void SetTutorial() override {}
@@ -265,7 +265,7 @@ private:
 };
 
 /// Fair rolls, unless the test queued the values of a side's next rolls.
-class ScriptedRolls : public IRollSource {
+class ScriptedRolls : public App::IRollSource {
 public:
     explicit ScriptedRolls(uint64_t seed) : _random(seed), _roller(_random) {}
     std::deque<std::array<int32_t, 5>> Player;
@@ -306,9 +306,10 @@ struct StubMatchViews {
     ScriptedRolls rolls{7};
     Random delays{42};
 
-    GameController::Views Views() { return Views(playerDice, opponentDice, bodies); }
+    App::GameController::Views Views() { return Views(playerDice, opponentDice, bodies); }
     /// The same stand-ins around other dice (the real cups, say).
-    GameController::Views Views(IDiceCupView& player, IDiceCupView& opponent, IMatchDice& dice) {
+    App::GameController::Views Views(IDiceCupView& player, IDiceCupView& opponent,
+                                     App::IMatchDice& dice) {
         return {.PlayerDice = player,
                 .OpponentDice = opponent,
                 .Bodies = dice,

@@ -18,7 +18,7 @@
 #include "services/localization/LocalizationHolder.h"
 #include "support/RecordingAnalytics.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 constexpr float kFrame = 1.0f / 64.0f;
@@ -204,4 +204,4 @@ TEST_F(ChatTest, PanelIsHiddenAfterTheAnswerUnlessOpenedAgain) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

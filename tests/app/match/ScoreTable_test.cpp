@@ -19,7 +19,7 @@
 #include "engine/ui/Text.h"
 #include "services/localization/LocalizationManager.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using Localization::LocalizationManager;
@@ -339,4 +339,4 @@ TEST_F(ScoreTableTest, SoloHidesTheOpponentsPartsAndScalesTheTable) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -5,7 +5,7 @@
 #include "core/dice/DiceRoller.h"
 #include "core/score/ScoreSheet.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 class Tutorial final : public ITutorial {
@@ -44,4 +44,4 @@ TEST(AppSteeredRolls, SteerAsTheRollerDoesExceptInTheTutorial) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -21,7 +21,7 @@
 #include "services/localization/LocalizationHolder.h"
 #include "support/RecordingAnalytics.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using App::DiceStoreItem;
@@ -323,4 +323,4 @@ TEST_F(DiceStoreTest, ShopRefreshShowsReplacedRecords) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -21,7 +21,7 @@
 #include "services/localization/LocalizationHolder.h"
 #include "support/RecordingAnalytics.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 constexpr double kNewYear = 1767225600.0;  // 2026-01-01 00:00 UTC
@@ -303,4 +303,4 @@ TEST(HourlyGiftText, MiniGameTimerShowsHoursFromAnHourUp) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

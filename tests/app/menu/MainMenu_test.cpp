@@ -21,7 +21,7 @@
 #include "services/localization/LocalizationHolder.h"
 #include "support/RecordingAnalytics.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using App::MainMenuController;
@@ -313,7 +313,7 @@ TEST(RotationEffect, TurnsAtItsSpeedInEitherDirection) {
     };
     for (const Case c : {Case{true, 270.0f}, Case{false, 90.0f}}) {
         Engine::Harness h;
-        auto& spin = h.GetWorld().CreateObject("Light").AddComponent<UI::RotationEffect>();
+        auto& spin = h.GetWorld().CreateObject("Light").AddComponent<App::RotationEffect>();
         spin.RotationSpeed = 45;
         spin.isClockWise = c.Clockwise;
         h.Advance(2.0f, kStep);
@@ -323,4 +323,4 @@ TEST(RotationEffect, TurnsAtItsSpeedInEitherDirection) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

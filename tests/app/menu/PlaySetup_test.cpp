@@ -22,7 +22,7 @@
 #include "services/localization/LocalizationHolder.h"
 #include "support/RecordingAnalytics.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using App::BetSlider;
@@ -78,7 +78,7 @@ protected:
             Engine::GameObject& noGold =
                 App::SceneKit::MakeStretched(world, *layout.Canvas, "NoGold");
             Refs->_noGold = &noGold.AddComponent<App::NoGoldPopup>(
-                UI::Popup::Parts{}, Ctx.Context.Store, Ctx.Context.Tables);
+                App::Popup::Parts{}, Ctx.Context.Store, Ctx.Context.Tables);
             noGold.SetActive(false);
         });
         Player().Gold = InfNumber(5000.0);
@@ -427,4 +427,4 @@ TEST_F(PlaySetupTest, RoomListShowsLocksByLevelAndOpensTheVersusPopup) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -27,7 +27,7 @@
 #include "support/RecordingAnalytics.h"
 #include "support/TempDir.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using Engine::KeyCode;
@@ -261,7 +261,7 @@ TEST_F(ProfileTest, TheCarouselStartsAtTheAvatarInUseAndADragPicksAnother) {
     Player().AvatarIndex = 2;
     Open();
     OpenProfile();
-    auto* snap = Get(std::string(kProfile) + "/Panel/Avatars").GetComponent<UI::ScrollSnap>();
+    auto* snap = Get(std::string(kProfile) + "/Panel/Avatars").GetComponent<App::ScrollSnap>();
     EXPECT_EQ(snap->ItemCount(), 16);
     EXPECT_EQ(snap->CurrentIndex(), 2);
     EXPECT_EQ(Player().AvatarIndex, 2) << "opening is not a choice";
@@ -438,4 +438,4 @@ TEST_F(ProfileTest, TheBackButtonClosesTheTopmostPopupFirst) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -9,7 +9,7 @@
 #include "core/minigames/MiniGames.h"
 #include "services/localization/LocalizationHolder.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 constexpr float kStep = 0.125f;
@@ -57,4 +57,4 @@ TEST_F(MiniGameHubTest, EachGameOpensTheComingSoonCardUntilTheBackKeyClosesIt) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -4,7 +4,7 @@
 
 #include "engine/harness/Harness.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 constexpr float kFrame = 1.0f / 64.0f;
@@ -60,4 +60,4 @@ TEST(AdsController, TestAdsPayAfterTheirOverlay) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

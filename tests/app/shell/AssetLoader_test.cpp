@@ -10,7 +10,7 @@
 #include "engine/harness/Harness.h"
 #include "support/TempDir.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using Engine::Harness;
@@ -253,4 +253,4 @@ TEST(AppFileAssetCatalogue, ReadsFilesOnAWorkerAndEndsLoadsInThePoll) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

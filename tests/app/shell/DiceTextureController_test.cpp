@@ -11,7 +11,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using Configuration::DiceColors;
@@ -174,4 +174,4 @@ TEST_F(AppDiceTextures, ADieDrawsItsShadowBelowItselfAndLosesItWhenItShrinksAway
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

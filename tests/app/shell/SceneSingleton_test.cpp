@@ -4,7 +4,7 @@
 
 #include "engine/harness/Harness.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 /// A run-long service as the games-service wrapper will be.
@@ -38,4 +38,4 @@ TEST_F(AppSceneSingleton, TheFirstInstanceRegistersOnceAndACopyDestroysItself) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

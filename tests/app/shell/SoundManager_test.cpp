@@ -7,7 +7,7 @@
 #include "app/shell/SoundManifest.h"
 #include "app/support/AppTesting.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 using Audio = SoundManager::Audio;
@@ -208,4 +208,4 @@ TEST(AppSoundManifest, CountsTheClipsOfEachList) {
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -26,7 +26,7 @@
 #include "services/localization/LocalizationHolder.h"
 #include "support/RecordingAnalytics.h"
 
-namespace Tesk {
+namespace Tesk::App {
 namespace {
 
 constexpr float kStep = 0.125f;
@@ -501,4 +501,4 @@ TEST_F(TutorialRun, ClosingBeforeThePromptIsAnsweredGivesTheLessonAgainAndAnswer
 }
 
 }  // namespace
-}  // namespace Tesk
+}  // namespace Tesk::App

@@ -28,7 +28,7 @@ protected:
         Stack->Fallback = [this] { Log.push_back("fallback"); };
         for (const char* name : {"First", "Second"}) {
             GameObject& object = w.CreateObject(name, &layer);
-            auto& popup = object.AddComponent<UI::Popup>();
+            auto& popup = object.AddComponent<App::Popup>();
             popup.CloseOnBack([this, name, &popup] {
                 Log.push_back(std::string("close ") + name);
                 popup.Exit();
@@ -51,7 +51,7 @@ protected:
     Testing::LiveStore Store;
     Engine::Harness H;
     OverlayStack* Stack = nullptr;
-    std::vector<UI::Popup*> Popups;
+    std::vector<App::Popup*> Popups;
     GameObject* Panel = nullptr;
     bool PanelOpen = false;
     std::vector<std::string> Log;
@@ -91,7 +91,7 @@ TEST_F(OverlayStackTest, PanelsThatAreNotPopupsTakeTheirTurnByTheirOwnOpenState)
 
 TEST_F(OverlayStackTest, APopupNotSetToCloseOnBackStaysOffTheStack) {
     GameObject& object = H.GetWorld().CreateObject("EndPanel", H.GetWorld().Find("Popups"));
-    auto& panel = object.AddComponent<UI::Popup>();
+    auto& panel = object.AddComponent<App::Popup>();
     object.SetActive(false);
     panel.Enter();
     EXPECT_EQ(TopName(), "");

@@ -5,7 +5,7 @@
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 
-namespace Tesk::UI {
+namespace Tesk::App {
 namespace {
 
 using Engine::GameObject;
@@ -19,15 +19,15 @@ protected:
             .AddComponent<SoundManager>(SoundManager::ClipCounts{}, &store.Store());
         object = &w.CreateObject("Popup");
         Popup::Parts parts;
-        parts.Group = &object->AddComponent<CanvasGroup>();
-        parts.TitleText = &w.CreateObject("Title", object).AddComponent<Text>();
-        parts.ExplanationText = &w.CreateObject("Explanation", object).AddComponent<Text>();
+        parts.Group = &object->AddComponent<UI::CanvasGroup>();
+        parts.TitleText = &w.CreateObject("Title", object).AddComponent<UI::Text>();
+        parts.ExplanationText = &w.CreateObject("Explanation", object).AddComponent<UI::Text>();
         GameObject& yes = w.CreateObject("Yes", object);
-        parts.ButtonPositive = &yes.AddComponent<Button>();
-        parts.ButtonTextPositive = &w.CreateObject("Label", &yes).AddComponent<Text>();
+        parts.ButtonPositive = &yes.AddComponent<UI::Button>();
+        parts.ButtonTextPositive = &w.CreateObject("Label", &yes).AddComponent<UI::Text>();
         GameObject& no = w.CreateObject("No", object);
-        parts.ButtonNegative = &no.AddComponent<Button>();
-        parts.ButtonTextNegative = &w.CreateObject("Label", &no).AddComponent<Text>();
+        parts.ButtonNegative = &no.AddComponent<UI::Button>();
+        parts.ButtonTextNegative = &w.CreateObject("Label", &no).AddComponent<UI::Text>();
         popup = &object->AddComponent<Popup>(parts);
         object->SetActive(false);
     }
@@ -102,4 +102,4 @@ TEST_F(AppPopup, SetUpChainsAndAListenerReplacesThePreviousOnes) {
 }
 
 }  // namespace
-}  // namespace Tesk::UI
+}  // namespace Tesk::App

@@ -11,7 +11,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
 
-namespace Tesk::UI {
+namespace Tesk::App {
 namespace {
 
 using Engine::Color;
@@ -36,16 +36,16 @@ class AppScrollSnap : public ::testing::Test {
 protected:
     void Build(const Layout& layout, bool itemsFirst = true) {
         Engine::World& world = h.GetWorld();
-        world.CreateObject("EventSystem").AddComponent<EventSystem>();
+        world.CreateObject("EventSystem").AddComponent<UI::EventSystem>();
         GameObject& canvas = world.CreateObject("Canvas");
-        canvas.AddComponent<Canvas>();
-        canvas.AddComponent<RectTransform>().Stretch();
+        canvas.AddComponent<UI::Canvas>();
+        canvas.AddComponent<UI::RectTransform>().Stretch();
         world.Instantiate(
             "Carousel",
             [&](GameObject& carousel) {
-                carousel.AddComponent<RectTransform>().SizeDelta = {1000, 600};
-                carousel.AddComponent<Image>();
-                scroll = &carousel.AddComponent<ScrollRect>();
+                carousel.AddComponent<UI::RectTransform>().SizeDelta = {1000, 600};
+                carousel.AddComponent<UI::Image>();
+                scroll = &carousel.AddComponent<UI::ScrollRect>();
                 snap = &carousel.AddComponent<ScrollSnap>();
                 snap->IsHorizontal = layout.horizontal;
                 snap->IsInfinity = layout.infinite;
@@ -54,7 +54,8 @@ protected:
                 snap->UseFastSwipe = layout.fastSwipe;
                 snap->SelectedItemColor = kRed;
                 snap->DefaultItemColor = kWhite;
-                content = &world.CreateObject("Content", &carousel).AddComponent<RectTransform>();
+                content =
+                    &world.CreateObject("Content", &carousel).AddComponent<UI::RectTransform>();
                 scroll->Content = content;
                 if (itemsFirst) {
                     AddItems(layout.items);
@@ -67,9 +68,9 @@ protected:
         for (int32_t i = 0; i < count; ++i) {
             GameObject& item =
                 h.GetWorld().CreateObject("Item" + std::to_string(i), &content->GetGameObject());
-            item.AddComponent<RectTransform>().SizeDelta = {400, 400};
+            item.AddComponent<UI::RectTransform>().SizeDelta = {400, 400};
             auto& entry = item.AddComponent<ScrollItem>();
-            entry.Images.push_back(&item.AddComponent<Image>());
+            entry.Images.push_back(&item.AddComponent<UI::Image>());
         }
     }
     GameObject& Item(int32_t i) const { return content->GetGameObject().GetChild(i); }
@@ -77,7 +78,7 @@ protected:
         return *content->GetGameObject().Find("Item" + std::to_string(i));
     }
     float ScaleOf(int32_t i) const { return ItemNamed(i).GetTransform().LocalScale.x; }
-    Color ColorOf(int32_t i) const { return ItemNamed(i).GetComponent<Image>()->Color; }
+    Color ColorOf(int32_t i) const { return ItemNamed(i).GetComponent<UI::Image>()->Color; }
     float X() const { return content->AnchoredPosition.x; }
     void Swipe(float travel, int32_t frames) {
         h.Drag(kCentre, kCentre - Vec2(travel, 0), frames);
@@ -86,9 +87,9 @@ protected:
 
     std::vector<int32_t> indices;
     Engine::Harness h;
-    ScrollRect* scroll = nullptr;
+    UI::ScrollRect* scroll = nullptr;
     ScrollSnap* snap = nullptr;
-    RectTransform* content = nullptr;
+    UI::RectTransform* content = nullptr;
     Engine::Connection changed;
 };
 
@@ -99,11 +100,11 @@ TEST_F(AppScrollSnap, SetUpPlacesTheRowAndHighlightsTheStart) {
     snap->InitializeScroll(2);
     ASSERT_TRUE(snap->IsInitialized());
     EXPECT_EQ(indices, std::vector<int32_t>{2});
-    EXPECT_EQ(scroll->Movement, MovementType::Unrestricted);
+    EXPECT_EQ(scroll->Movement, UI::MovementType::Unrestricted);
     EXPECT_FALSE(scroll->Inertia);
     EXPECT_FALSE(scroll->Vertical);
     for (int32_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(Item(i).GetComponent<RectTransform>()->AnchoredPosition,
+        EXPECT_EQ(Item(i).GetComponent<UI::RectTransform>()->AnchoredPosition,
                   Vec2(500.0f * static_cast<float>(i), 0));
     }
     EXPECT_EQ(X(), -1000.0f);
@@ -115,7 +116,7 @@ TEST_F(AppScrollSnap, SetUpPlacesTheRowAndHighlightsTheStart) {
         EXPECT_EQ(ColorOf(i), kWhite) << i;
     }
     // The centred item sits at the view's centre.
-    EXPECT_EQ(Item(2).GetComponent<RectTransform>()->CanvasRect().Center(), kCentre);
+    EXPECT_EQ(Item(2).GetComponent<UI::RectTransform>()->CanvasRect().Center(), kCentre);
 }
 
 TEST_F(AppScrollSnap, ReportsBadContentAndStaysIdle) {
@@ -125,7 +126,7 @@ TEST_F(AppScrollSnap, ReportsBadContentAndStaysIdle) {
     EXPECT_TRUE(h.GetEngine().GetLog().Contains(
         "StartingScreen must be smaller or equal to item count in scroll view content"));
     EXPECT_FALSE(snap->IsInitialized());
-    h.GetWorld().CreateObject("Stray", &content->GetGameObject()).AddComponent<RectTransform>();
+    h.GetWorld().CreateObject("Stray", &content->GetGameObject()).AddComponent<UI::RectTransform>();
     snap->Initialize();
     EXPECT_TRUE(h.GetEngine().GetLog().Contains(
         "Items of Scroll Rect must have ScrollItem component \n", LogLevel::Error));
@@ -231,7 +232,7 @@ TEST_F(AppScrollSnap, HalfwayTheCurrentItemAndItsNeighbourBlendEqually) {
 TEST_F(AppScrollSnap, InfiniteModeWrapsAndCountsPastTheEnd) {
     Build({.infinite = true});
     auto x = [&](int32_t i) {
-        return ItemNamed(i).GetComponent<RectTransform>()->AnchoredPosition.x;
+        return ItemNamed(i).GetComponent<UI::RectTransform>()->AnchoredPosition.x;
     };
     EXPECT_EQ((std::vector<float>{x(0), x(1), x(2), x(3), x(4)}),
               (std::vector<float>{0, 500, 1000, -1000, -500}));
@@ -246,7 +247,7 @@ TEST_F(AppScrollSnap, InfiniteModeWrapsAndCountsPastTheEnd) {
     // Every item stays within half the ring of the view's centre.
     for (int32_t i = 0; i < 5; ++i) {
         const float offset =
-            ItemNamed(i).GetComponent<RectTransform>()->CanvasRect().Center().x - kCentre.x;
+            ItemNamed(i).GetComponent<UI::RectTransform>()->CanvasRect().Center().x - kCentre.x;
         EXPECT_LE(std::abs(offset), 1250.0f) << i;
     }
     snap->ArrowPressed(true);
@@ -259,24 +260,26 @@ TEST_F(AppScrollSnap, InfiniteSwipesBeforeTheFirstItemGoNegative) {
     EXPECT_EQ(indices, std::vector<int32_t>{-1});
     EXPECT_EQ(X(), 500.0f);
     EXPECT_EQ(ScaleOf(4), 1.0f);
-    EXPECT_EQ(ItemNamed(4).GetComponent<RectTransform>()->CanvasRect().Center(), kCentre);
+    EXPECT_EQ(ItemNamed(4).GetComponent<UI::RectTransform>()->CanvasRect().Center(), kCentre);
 }
 
 TEST_F(AppScrollSnap, AVerticalCarouselRunsDownward) {
     Build({.horizontal = false});
-    EXPECT_EQ(Item(1).GetComponent<RectTransform>()->AnchoredPosition, Vec2(0, -500));
+    EXPECT_EQ(Item(1).GetComponent<UI::RectTransform>()->AnchoredPosition, Vec2(0, -500));
     h.Drag(kCentre, kCentre + Vec2(0, 100), 5);  // finger up: the next item comes up
     h.Advance(3.0f);
     EXPECT_EQ(indices, std::vector<int32_t>{1});
     EXPECT_EQ(content->AnchoredPosition, Vec2(0, 500));
-    EXPECT_EQ(Item(1).GetComponent<RectTransform>()->CanvasRect().Center(), kCentre);
+    EXPECT_EQ(Item(1).GetComponent<UI::RectTransform>()->CanvasRect().Center(), kCentre);
 }
 
 TEST_F(AppScrollSnap, TightPackKeepsTheSelectedItemClear) {
     Build({.tight = true});
     h.Step();
     // 400-wide items: packed 280 apart, 340 on each side of the selected one.
-    auto x = [&](int32_t i) { return Item(i).GetComponent<RectTransform>()->AnchoredPosition.x; };
+    auto x = [&](int32_t i) {
+        return Item(i).GetComponent<UI::RectTransform>()->AnchoredPosition.x;
+    };
     EXPECT_EQ((std::vector<float>{x(0), x(1), x(2), x(3)}), (std::vector<float>{0, 340, 620, 900}));
     snap->ArrowPressed(false);
     h.Advance(3.0f);
@@ -287,4 +290,4 @@ TEST_F(AppScrollSnap, TightPackKeepsTheSelectedItemClear) {
 }
 
 }  // namespace
-}  // namespace Tesk::UI
+}  // namespace Tesk::App
