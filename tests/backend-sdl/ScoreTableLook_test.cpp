@@ -111,7 +111,7 @@ protected:
         Harness->Step();
         if (GetParam().Solo) {
             table.DisableBot();
-            table.SetTableSolo(1.1f);
+            table.SetTableSolo();
         }
         table.RecordScore(0, ScoreCategory::Fours, 12);
         table.RecordScore(0, ScoreCategory::Sixes, 24);

@@ -214,8 +214,8 @@ void GameController::ResetRollsPlayer() {
     _playerMayRoll = true;
 }
 
-void GameController::SetTableSolo(float scale) {
-    ScoreTable->SetTableSolo(scale);
+void GameController::SetTableSolo() {
+    ScoreTable->SetTableSolo();
     _views.Bodies.SetCupShown(kOpponent, false);
 }
 

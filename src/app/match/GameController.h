@@ -124,7 +124,7 @@ public:
     /// Passes the turn (to the player again in a solo match).
     void SwitchTurn();
     /// A solo match's layout: the table at `scale`, no opponent's cup.
-    void SetTableSolo(float scale);
+    void SetTableSolo();
     /// Settles the match with the current totals; runs once.
     void EndGame();
     void ResetRollsPlayer();

@@ -128,15 +128,26 @@ ScoreUI::Slot* ScoreUI::Find(int player) {
 }
 
 void ScoreUI::SetScoreText(int player, int32_t score) {
-    if (Slot* slot = Find(player); slot != nullptr && slot->Score != nullptr) {
-        slot->Score->String = std::to_string(score);
+    Slot* slot = Find(player);
+    if (slot == nullptr || slot->Score == nullptr) {
+        return;
     }
+    std::string text = std::to_string(score);
+    // A solo match is played against its target: the total reads against it at every moment.
+    const Save::SaveGame* store = _context.Store;
+    if (SlotCount() == 1 && store != nullptr && store->GameData().Score > 0) {
+        text += "<size=52> / " + std::to_string(store->GameData().Score) + "</size>";
+    }
+    slot->Score->String = text;
 }
 
 void ScoreUI::SetYatzyBonusText(int player, int32_t score) {
     if (Slot* slot = Find(player); slot != nullptr && slot->YatzyBonus != nullptr) {
         slot->YatzyBonus->String =
             score > 0 ? Localization::FormatText("+{0}", {std::to_string(score)}) : "";
+        if (Engine::GameObject* badge = slot->YatzyBonus->GetGameObject().Parent()) {
+            badge->SetActive(score > 0);
+        }
     }
 }
 
@@ -145,8 +156,9 @@ void ScoreUI::SetPlayerTurn(int player) {
         Slot& slot = _slots[static_cast<size_t>(side)];
         // A solo panel has one slot, which is always the one playing.
         const bool turn = side == player || SlotCount() == 1;
+        // The underline tells two sides' turns apart; alone, the colour says enough.
         if (slot.TurnImage != nullptr) {
-            slot.TurnImage->GetGameObject().SetActive(turn);
+            slot.TurnImage->GetGameObject().SetActive(turn && SlotCount() > 1);
         }
         const Engine::Color ink = turn ? TurnColor(side) : Colors::InkMuted;
         for (UI::Text* text : {slot.Name, slot.Score}) {
@@ -272,10 +284,11 @@ void MatchHud::Start() {
             _scoreUI->SetAvatars(kPlayer);
         }
         _scoreUI->SetRewardText();
+        _scoreUI->SetScoreText(kPlayer, 0);
     }
     if (!versus) {
         if (SetTableSolo) {
-            SetTableSolo(kSoloTableScale);
+            SetTableSolo();
         }
         if (_parts.ChatButton != nullptr) {
             _parts.ChatButton->GetGameObject().SetActive(false);
@@ -443,27 +456,65 @@ namespace {
 
 using namespace App::SceneKit;
 
-/// One side of a score panel laid out round `centre` of `panel`.
+// The top band: the way out on the left, the rules on the right, the score panel between
+// them; the roll button shares the bottom band with the sound switch and the chat, under the
+// dice. Every button is at least the smallest tappable side.
+constexpr float kBandMargin = 20.0f;
+constexpr float kIconButton = App::Theme::Touch::MinimumSide;
+constexpr float kCornerX = 540.0f - kBandMargin - kIconButton * 0.5f;
+constexpr float kTopY = -92.0f;
+constexpr Engine::Vec2 kPanelSize{748.0f, 160.0f};
+constexpr Engine::Vec2 kRollSize{748.0f, 140.0f};
+constexpr float kRollY = 10.0f + 70.0f;
+
+/// The extra-Yatzy bonus as a badge on the avatar's lower edge, shown while there is one.
+UI::Text& MakeBonusBadge(Engine::World& world, Engine::GameObject& panel, const std::string& prefix,
+                         Engine::Vec2 at) {
+    Engine::GameObject& badge = MakeElement(world, panel, prefix + "YatzyBonus", at, {128, 48});
+    AddFrame(badge, App::Theme::Art::Card, 24.0f, Colors::Action).RaycastTarget = false;
+    UI::Text& text =
+        AddText(MakeStretched(world, badge, "Text"), "", App::Theme::TextSize::Caption);
+    text.Color = Colors::OnAction;
+    badge.SetActive(false);
+    return text;
+}
+
+/// One side of a score panel: its name across the top of its half, the avatar at the outer
+/// edge under it with the total beside it, the turn's underline at the bottom. The opponent's
+/// side mirrors the player's.
 ScoreUI::Slot MakeSlot(Engine::World& world, Engine::GameObject& panel, const std::string& prefix,
-                       int side, Engine::Vec2 centre) {
-    // The opponent's side mirrors the player's, avatars at the outer edges.
+                       int side, float scoreWidth) {
     const float m = side == kOpponent ? -1.0f : 1.0f;
-    auto at = [&](float x, float y) { return centre + Engine::Vec2(m * x, y); };
+    constexpr float kAvatar = 88.0f;
+    constexpr float kEdge = 26.0f;
+    const float edge = -kPanelSize.x * 0.5f + kEdge;
+    const float half = kPanelSize.x * 0.5f - kEdge - 8.0f;
+    // Clear of the card's rounded corners.
+    constexpr float kTurnInset = 30.0f;
+    const float avatarX = edge + kAvatar * 0.5f;
+    const float scoreLeft = edge + kAvatar + 14.0f;
+    auto x = [m](float at) { return m * at; };
     ScoreUI::Slot slot;
-    Engine::GameObject& turn = MakeElement(world, panel, prefix + "Turn", at(0, -92), {440, 16});
-    slot.TurnImage = &AddFrame(turn, App::Theme::Art::Card, 8.0f, TurnColor(side));
+    Engine::GameObject& turn =
+        MakeElement(world, panel, prefix + "Turn", {x(edge + half * 0.5f + kTurnInset * 0.5f), -70},
+                    {half - kTurnInset, 6});
+    slot.TurnImage = &AddImage(turn, "");
+    slot.TurnImage->Color = TurnColor(side);
     slot.TurnImage->RaycastTarget = false;
     Engine::GameObject& avatar =
-        MakeElement(world, panel, prefix + "Avatar", at(-150, 0), {140, 140});
+        MakeElement(world, panel, prefix + "Avatar", {x(avatarX), -22}, {kAvatar, kAvatar});
     slot.Avatar.Build(world, avatar);
-    slot.Name = &AddText(MakeElement(world, panel, prefix + "Name", at(70, 40), {290, 64}), "",
-                         App::Theme::TextSize::Caption);
-    slot.Score = &AddText(MakeElement(world, panel, prefix + "Score", at(30, -24), {200, 84}), "0",
-                          App::Theme::TextSize::Title);
-    slot.YatzyBonus =
-        &AddText(MakeElement(world, panel, prefix + "YatzyBonus", at(170, -24), {110, 64}), "",
-                 App::Theme::TextSize::Caption);
-    slot.YatzyBonus->Color = Colors::Action;
+    const auto align =
+        side == kOpponent ? Engine::TextAlignment::Right : Engine::TextAlignment::Left;
+    slot.Name = &AddText(
+        MakeElement(world, panel, prefix + "Name", {x(edge + half * 0.5f), 44}, {half, 52}), "",
+        App::Theme::TextSize::Caption);
+    slot.Name->Alignment = align;
+    slot.Score = &AddText(MakeElement(world, panel, prefix + "Score",
+                                      {x(scoreLeft + scoreWidth * 0.5f), -22}, {scoreWidth, 84}),
+                          "0", App::Theme::TextSize::Title);
+    slot.Score->Alignment = align;
+    slot.YatzyBonus = &MakeBonusBadge(world, panel, prefix, {x(avatarX + 34.0f), -56});
     for (UI::Text* t : {slot.Name, slot.Score}) {
         t->Color = Colors::InkMuted;
     }
@@ -472,50 +523,56 @@ ScoreUI::Slot MakeSlot(Engine::World& world, Engine::GameObject& panel, const st
 
 ScoreUI& MakeScorePanel(Engine::World& world, Engine::GameObject& hud, const std::string& name,
                         bool versus, App::AppContext& context) {
-    Engine::GameObject& panel = MakeElement(world, hud, name, {0, -330}, {1020, 230});
+    Engine::GameObject& panel = MakeElement(world, hud, name, {0, kTopY}, kPanelSize);
     AnchorTop(panel);
     AddFrame(panel, App::Theme::Art::Card, App::Theme::Art::CardBorder, {1, 1, 1, 1});
     AddShadow(world, panel);
     std::vector<ScoreUI::Slot> slots;
     UI::Text* reward = nullptr;
     if (versus) {
-        slots.push_back(MakeSlot(world, panel, "Player", kPlayer, {-255, 0}));
-        slots.push_back(MakeSlot(world, panel, "Opponent", kOpponent, {255, 0}));
-        reward = &AddText(MakeElement(world, panel, "Reward", {0, 82}, {200, 56}), "",
+        // The stake's payout sits between the two totals.
+        slots.push_back(MakeSlot(world, panel, "Player", kPlayer, 150.0f));
+        slots.push_back(MakeSlot(world, panel, "Opponent", kOpponent, 150.0f));
+        reward = &AddText(MakeElement(world, panel, "Reward", {0, -22}, {200, 52}), "",
                           App::Theme::TextSize::Caption);
     } else {
-        slots.push_back(MakeSlot(world, panel, "Player", kPlayer, {-255, 0}));
-        AddText(MakeElement(world, panel, "RewardLabel", {255, 40}, {440, 64}), Localized("reward"),
+        slots.push_back(MakeSlot(world, panel, "Player", kPlayer, 360.0f));
+        AddText(MakeElement(world, panel, "RewardLabel", {250, 48}, {220, 52}), Localized("reward"),
                 App::Theme::TextSize::Caption)
             .Color = Colors::InkMuted;
-        reward = &AddText(MakeElement(world, panel, "Reward", {255, -24}, {440, 84}), "",
-                          App::Theme::TextSize::Title);
+        reward = &AddText(MakeElement(world, panel, "Reward", {250, -22}, {220, 84}), "",
+                          App::Theme::TextSize::Body);
     }
     reward->Color = Colors::Ink;
     return panel.AddComponent<ScoreUI>(std::move(slots), reward, context);
 }
 
-// The top bar: the way out on the left, the rest beside it.
+// The corner buttons: icons, so the score panel between them keeps its room.
 void BuildTopBar(Engine::World& world, Engine::GameObject& hud, MatchHud::Parts& parts,
                  App::AppContext& context) {
-    const float y = -110.0f;
-    const Engine::Vec2 size{236, App::Theme::Touch::MinimumSide};
-    auto top = [&](const char* name, const char* key, float x, App::SceneKit::ButtonRole role) {
-        // An icon button (the sound switch) has no label to look up.
-        UI::Button& b =
-            MakeButton(world, hud, name, *key != '\0' ? Localized(key) : "", {x, y}, size, role);
-        AnchorTop(b.GetGameObject());
-        return &b;
+    const Engine::Vec2 size{kIconButton, kIconButton};
+    auto button = [&](const char* name, const char* icon, Engine::Vec2 at, bool top,
+                      App::SceneKit::ButtonRole role) {
+        UI::Button& b = MakeButton(world, hud, name, "", at, size, role);
+        top ? AnchorTop(b.GetGameObject()) : AnchorBottom(b.GetGameObject());
+        if (Engine::GameObject* label = b.GetGameObject().Find("Label")) {
+            label->SetActive(false);
+        }
+        UI::Image& image =
+            AddImage(MakeElement(world, b.GetGameObject(), "Icon", {0, 6}, {80, 80}), icon);
+        image.RaycastTarget = false;
+        return std::pair{&b, &image};
     };
-    parts.LeaveButton = top("LeaveButton", "leave", -384, ButtonRole::Warning);
-    parts.HelpButton = top("HelpButton", "help", -128, ButtonRole::Plain);
-    parts.ChatButton = top("ChatButton", "chat", 128, ButtonRole::Plain);
-    parts.SoundButton = top("SoundButton", "", 384, ButtonRole::Plain);
-    Engine::GameObject& icon =
-        MakeElement(world, parts.SoundButton->GetGameObject(), "Icon", {0, 6}, {84, 84});
-    UI::Image& iconImage = AddImage(icon, SoundButton::kOn);
-    iconImage.RaycastTarget = false;
-    parts.SoundButton->GetGameObject().AddComponent<SoundButton>(iconImage, context);
+    parts.LeaveButton =
+        button("LeaveButton", "match/leave", {-kCornerX, kTopY}, true, ButtonRole::Warning).first;
+    parts.HelpButton =
+        button("HelpButton", "match/help", {kCornerX, kTopY}, true, ButtonRole::Plain).first;
+    parts.ChatButton =
+        button("ChatButton", "match/chat", {kCornerX, kRollY}, false, ButtonRole::Plain).first;
+    auto [sound, icon] =
+        button("SoundButton", SoundButton::kOn, {-kCornerX, kRollY}, false, ButtonRole::Plain);
+    parts.SoundButton = sound;
+    sound->GetGameObject().AddComponent<SoundButton>(*icon, context);
 }
 
 // The roll button's letters, each its own text so each can shake on its own, set where they
@@ -526,7 +583,7 @@ void BuildRollLetters(Engine::World& world, Engine::GameObject& letters, MatchHu
     float width = 0.0f;
     for (size_t i = 0; i < glyphs.size(); ++i) {
         Engine::GameObject& letter =
-            MakeElement(world, letters, "Letter" + std::to_string(i), {0, 8}, {0, 110});
+            MakeElement(world, letters, "Letter" + std::to_string(i), {0, 6}, {0, 110});
         UI::Text& text = AddText(letter, glyphs[i], App::Theme::TextSize::Title);
         text.Color = Colors::OnAction;
         letterTexts.push_back(&text);
@@ -543,28 +600,32 @@ void BuildRollLetters(Engine::World& world, Engine::GameObject& letters, MatchHu
     }
 }
 
-// The roll button: its letters, the count in a badge, and the extra roll's face.
+// The roll button: its letters, the count in a badge, and the extra roll's face, which says
+// that it plays an advertisement.
 void BuildRollButton(Engine::World& world, Engine::GameObject& hud, MatchHud::Parts& parts) {
-    UI::Button& roll = MakeButton(world, hud, "RollButton", "", {0, 190}, {560, 200});
+    UI::Button& roll = MakeButton(world, hud, "RollButton", "", {0, kRollY}, kRollSize);
     AnchorBottom(roll.GetGameObject());
     parts.RollButton = &roll;
     Engine::GameObject& letters = MakeStretched(world, roll.GetGameObject(), "Letters");
     parts.LettersParent = &letters;
     BuildRollLetters(world, letters, parts);
-    Engine::GameObject& badge = MakeElement(world, letters, "CountBadge", {170, 8}, {120, 120});
-    AddFrame(badge, App::Theme::Art::Card, 56.0f, Colors::Card).RaycastTarget = false;
+    Engine::GameObject& badge = MakeElement(world, letters, "CountBadge", {170, 6}, {100, 100});
+    AddFrame(badge, App::Theme::Art::Card, 48.0f, Colors::Card).RaycastTarget = false;
     parts.RollText =
         &AddText(MakeStretched(world, badge, "Count"), "3", App::Theme::TextSize::Title);
     parts.RollText->Color = Colors::Action;
     Engine::GameObject& watch = MakeStretched(world, roll.GetGameObject(), "WatchRoll");
-    AddText(MakeElement(world, watch, "Label", {0, 8}, {520, 110}), Localized("extraRoll"),
-            App::Theme::TextSize::Title)
-        .Color = Colors::OnAction;
+    AddImage(MakeElement(world, watch, "AdIcon", {-250, 6}, {84, 84}), "match/ad").RaycastTarget =
+        false;
+    UI::Text& label = AddText(MakeElement(world, watch, "Label", {50, 6}, {500, 110}),
+                              Localized("extraRoll"), App::Theme::TextSize::Title);
+    label.Color = Colors::OnAction;
+    App::FitOneLine(&label, App::Theme::TextSize::Title);
     watch.SetActive(false);
     parts.WatchRollImage = &watch;
     // The generic label of the button face stays empty: the letters are the label.
-    if (Engine::GameObject* label = roll.GetGameObject().Find("Label")) {
-        label->SetActive(false);
+    if (Engine::GameObject* faceLabel = roll.GetGameObject().Find("Label")) {
+        faceLabel->SetActive(false);
     }
 }
 

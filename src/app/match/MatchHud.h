@@ -109,7 +109,6 @@ public:
     static constexpr float kTiltAngle = 2.5f;
     static constexpr float kTiltTime = 0.2f;
     static constexpr float kWatchEarnDelay = 1.5f;
-    static constexpr float kSoloTableScale = 1.1f;
     /// The layers above the table: the celebration over the match, the questions and end
     /// panels over everything.
     static constexpr int32_t kCelebrationLayer = 5;
@@ -136,7 +135,7 @@ public:
         : _parts(std::move(parts)), _tutorial(tutorial), _context(context) {}
 
     /// Lays a solo match's table out: wired by the scene to `GameController::SetTableSolo`.
-    std::function<void(float)> SetTableSolo;
+    std::function<void()> SetTableSolo;
 
     void SetPlayerTurn(int side) override;
     void SetRollButton(int32_t roll, float time) override;

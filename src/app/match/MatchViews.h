@@ -65,7 +65,8 @@ public:
     virtual Engine::Vec3 GetScorePos(ScoreCategory category, int side) const = 0;
     /// Moves the marker of the opponent's last recorded category (hiding it from the previous).
     virtual void ShowLastMoveIndicator(ScoreCategory category) = 0;
-    virtual void SetTableSolo(float scale) = 0;
+    /// One side only: the opponent's column goes and the player's takes its room.
+    virtual void SetTableSolo() = 0;
     /// The particle burst where a score lands.
     virtual void PlayScoreEffect(Engine::Vec3 position) = 0;
 };

@@ -202,28 +202,74 @@ private:
 
     int _focus = -1;
 
-    // The canvas is 1080 wide and 1920 or more high: the score panels take the top, the roll
-    // button and the player's dice the bottom, and the table is as large as the rest allows.
+    // The canvas is 1080 wide and 1920 to 2520 high. The top band holds the corner buttons and
+    // the score panel, the bottom band the roll button with the dice above it, and the sheet
+    // takes everything between at the full width: its rows grow with the screen (to a point
+    // where they would look sparse), and so do the dice.
     void Fit() {
         const Vec2 canvas = GetEngine().CanvasSize();
-        constexpr float kTop = 480.0f;
-        constexpr float kBottom = 550.0f;
-        const float band = canvas.y - kTop - kBottom;
-        // The shown table as it is drawn: 15 or 13 rows, enlarged in a solo match.
-        Vec2 table{1000.0f, 1480.0f};
-        for (const ScoreTable* t : Tables) {
-            if (t == nullptr || !t->GetGameObject().ActiveSelf()) {
-                continue;
+        if (canvas == _fitted) {
+            return;
+        }
+        _fitted = canvas;
+        const Bands bands = BandsFor(canvas.y);
+        for (GameObject* area : {Areas.PlayerCupArea, Areas.OpponentCupArea}) {
+            if (auto* rect = area->GetComponent<UI::RectTransform>()) {
+                rect->AnchoredPosition = {0.0f, bands.CupCentre};
             }
-            if (const auto* rect = t->GetGameObject().GetComponent<UI::RectTransform>()) {
-                table = rect->SizeDelta * t->GetTransform().LocalScale.x;
+            area->GetTransform().LocalScale = Engine::Vec3(bands.CupScale, bands.CupScale, 1.0f);
+        }
+        const float room = bands.SheetTop - bands.SheetBottom;
+        float tallest = 0.0f;
+        for (ScoreTable* table : Tables) {
+            if (table != nullptr) {
+                table->Layout(RowHeightFor(*table, room));
+                tallest =
+                    std::max(tallest, ScoreTable::HeightFor(table->Type(), table->RowHeight()));
             }
         }
-        const float scale = std::min({1.0f, band / table.y, 1060.0f / table.x});
+        // Only a canvas shorter than any phone's would need the sheet smaller than its rows.
+        const float scale = tallest > room ? room / tallest : 1.0f;
         if (auto* rect = Areas.TableArea->GetComponent<UI::RectTransform>()) {
-            rect->AnchoredPosition = {0.0f, kBottom + band * 0.5f};
+            rect->AnchoredPosition = {0.0f, (bands.SheetTop + bands.SheetBottom) * 0.5f};
         }
         Areas.TableArea->GetTransform().LocalScale = Engine::Vec3(scale, scale, 1.0f);
+    }
+
+    static float RowHeightFor(const ScoreTable& table, float room) {
+        const float fixed = ScoreTable::HeightFor(table.Type(), 0.0f);
+        const float rows = (ScoreTable::HeightFor(table.Type(), 1.0f) - fixed);
+        return std::clamp((room - fixed) / rows, ScoreTable::kMinRowHeight, kMaxRowHeight);
+    }
+
+    Vec2 _fitted{0.0f, 0.0f};
+
+public:
+    /// Past this a row looks sparse; the rest of a very tall screen goes to the dice and gaps.
+    static constexpr float kMaxRowHeight = 120.0f;
+
+    /// The match's bands on a canvas `height` high, in canvas units from its bottom.
+    struct Bands {
+        float CupCentre;
+        float CupScale;
+        float SheetBottom;
+        float SheetTop;
+    };
+    static Bands BandsFor(float height) {
+        constexpr float kTopBand = 186.0f;
+        // The roll button's row: its margin and height.
+        constexpr float kRollRow = 10.0f + 140.0f;
+        // A cup's dice span this much of its height, a held one lifted with its lock light.
+        constexpr float kDiceSpan = 226.0f;
+        const float extra = std::clamp(height - 1920.0f, 0.0f, 480.0f);
+        Bands bands{};
+        bands.CupScale = 0.8f + 0.2f * extra / 480.0f;
+        const float cupBottom = kRollRow + 10.0f;
+        const float span = kDiceSpan * bands.CupScale;
+        bands.CupCentre = cupBottom + span * 0.5f;
+        bands.SheetBottom = cupBottom + span + 8.0f;
+        bands.SheetTop = height - kTopBand;
+        return bands;
     }
 };
 
@@ -251,7 +297,7 @@ struct MatchParts {
 };
 
 // Back to front: the table, the player's dice, the opponent's dice in their place in its
-// turn.
+// turn. `MatchRig::Fit` places them.
 void BuildTableAndDice(Engine::World& world, GameObject& canvas, MatchRig& rig, AppContext& context,
                        MatchParts& parts) {
     using namespace SceneKit;
@@ -259,18 +305,12 @@ void BuildTableAndDice(Engine::World& world, GameObject& canvas, MatchRig& rig, 
     parts.Yatzy = &BuildScoreTable(world, *rig.Areas.TableArea, YatzyType::Yatzy, context.Store);
     parts.Yahtzee =
         &BuildScoreTable(world, *rig.Areas.TableArea, YatzyType::Yahtzee, context.Store);
-    rig.Areas.PlayerCupArea = &Area(world, canvas, "PlayerDice", 420.0f);
-    rig.Areas.PlayerCupArea->GetTransform().LocalScale = Engine::Vec3(0.88f, 0.88f, 1.0f);
+    // Both sides' dice rest on the bare felt in the same place: the score panel says whose
+    // turn it is.
+    rig.Areas.PlayerCupArea = &Area(world, canvas, "PlayerDice", 300.0f);
     parts.PlayerCup = &BuildCup(world, *rig.Areas.PlayerCupArea, 0);
-    rig.Areas.OpponentCupArea = &Area(world, canvas, "OpponentDice", 420.0f);
-    rig.Areas.OpponentCupArea->GetTransform().LocalScale = Engine::Vec3(0.88f, 0.88f, 1.0f);
+    rig.Areas.OpponentCupArea = &Area(world, canvas, "OpponentDice", 300.0f);
     parts.OpponentCup = &BuildCup(world, *rig.Areas.OpponentCupArea, 1);
-    // A dark card under the opponent's dice, shown and hidden with them.
-    GameObject& backing = MakeElement(world, parts.OpponentCup->GetGameObject(), "Backing", {0, 0},
-                                      CupView::kSize + Vec2(40.0f));
-    AddFrame(backing, Theme::Art::Card, Theme::Art::CardBorder, Theme::Colors::Shade)
-        .RaycastTarget = false;
-    backing.SetAsFirstSibling();
 }
 
 // Then the HUD, whose panels and questions draw on layers of their own, and what opens over
@@ -349,9 +389,9 @@ void WireMatch(Engine::World& world, MatchRig& rig, AppContext& context, const M
     ChatPanel& chat = *parts.Chat;
     hud.GetParts().ChatButton->OnClick.AddListener(chat, [&chat] { chat.Show(); });
     TurnAwareHud* turns = rig.Hud.get();
-    hud.SetTableSolo = [&controller, turns](float scale) {
+    hud.SetTableSolo = [&controller, turns] {
         turns->Solo = true;
-        controller.SetTableSolo(scale);
+        controller.SetTableSolo();
     };
 }
 

@@ -80,7 +80,7 @@ protected:
             auto& overlays = canvas.AddComponent<App::OverlayStack>();
             overlays.Reorders = false;
             overlays.Fallback = [this] { Hud->BackWithNothingOpen(); };
-            Hud->SetTableSolo = [this](float scale) { SoloScale = scale; };
+            Hud->SetTableSolo = [this] { SoloLayout = true; };
             Hud->GetParts().RollButton->OnClick.AddListener([this] { ++Rolls; });
             Celebration = &BuildYatzyCelebration(world, canvas, &Store.Store());
         });
@@ -100,7 +100,7 @@ protected:
     std::unique_ptr<Configuration::Configs> Tables;
     TutorialSwitch Tutorial;
     int Rolls = 0;
-    float SoloScale = 0.0f;
+    bool SoloLayout = false;
     MatchHud* Hud = nullptr;
     WinLosePanel* Solo = nullptr;
     WinLosePanel* Multi = nullptr;
@@ -178,7 +178,7 @@ TEST_F(MatchHudTest, ScoresAndBonusLabelsGoToTheActivePanel) {
     EXPECT_NE(H.TextOf("Canvas/Hud/MultiScore/Reward").find("200"), std::string::npos);
 }
 
-TEST_F(MatchHudTest, SoloMatchShowsOnePanelEnlargesTheTableAndHidesChat) {
+TEST_F(MatchHudTest, SoloMatchShowsOnePanelLaysTheTableOutForOneSideAndHidesChat) {
     Player().PlayerName = "Robin";
     Open(PlayMode::Solo);
     EXPECT_TRUE(Shown("Canvas/Hud/SoloScore"));
@@ -186,7 +186,7 @@ TEST_F(MatchHudTest, SoloMatchShowsOnePanelEnlargesTheTableAndHidesChat) {
     EXPECT_FALSE(Shown("Canvas/Hud/MultiScoreShadow")) << "a hidden panel's shadow dims the other";
     EXPECT_FALSE(Shown("Canvas/Hud/ChatButton"));
     EXPECT_TRUE(Shown("Canvas/Hud/HelpButton"));
-    EXPECT_FLOAT_EQ(SoloScale, 1.1f);
+    EXPECT_TRUE(SoloLayout);
     EXPECT_EQ(H.TextOf("Canvas/Hud/SoloScore/PlayerName"), "Robin");
     EXPECT_EQ(H.TextOf("Canvas/Hud/SoloScore/PlayerAvatar/Initial"), "R");
     // A solo win pays the target's multiplier times the bet.

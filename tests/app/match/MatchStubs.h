@@ -201,7 +201,7 @@ public:
     void ShowLastMoveIndicator(ScoreCategory category) override {
         _journal.Add(_name + ".last " + std::string(CategoryName(category)));
     }
-    void SetTableSolo(float) override { _journal.Add(_name + ".solo"); }
+    void SetTableSolo() override { _journal.Add(_name + ".solo"); }
     void PlayScoreEffect(Engine::Vec3) override { _journal.Add(_name + ".effect"); }
 
 private:

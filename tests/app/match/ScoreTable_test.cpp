@@ -308,12 +308,16 @@ TEST_F(ScoreTableTest, ScorePositionsAreWorldUnitsAndTheEffectPlaysThere) {
     EXPECT_FLOAT_EQ(Alpha("Canvas/YatzyTable/ScoreEffect/Ring"), 0.0f) << "ends unseen";
 }
 
-TEST_F(ScoreTableTest, SoloHidesTheOpponentsPartsAndScalesTheTable) {
+TEST_F(ScoreTableTest, SoloHidesTheOpponentsPartsAndWidensThePlayersColumn) {
     ScoreTable& table = Use(YatzyType::Yatzy);
     const std::string bar = "Canvas/YatzyTable/UpperSection/UpperBonus/";
-    const Engine::Vec3 before = table.GetScorePos(ScoreCategory::Yatzy, 0);
+    auto rectOf = [&](const std::string& path) {
+        return Object(path).GetComponent<UI::RectTransform>()->CanvasRect();
+    };
+    const std::string cell = "Canvas/YatzyTable/LowerSection/Yatzy/PlayerButton";
+    const float before = rectOf(cell).Size.x;
     table.DisableBot();
-    table.SetTableSolo(1.1f);
+    table.SetTableSolo();
     h.Step();
     for (const char* hidden : {"Canvas/YatzyTable/Header/ThemLabel", "OpponentBar",
                                "OpponentBarFrame", "OpponentBarText"}) {
@@ -323,19 +327,15 @@ TEST_F(ScoreTableTest, SoloHidesTheOpponentsPartsAndScalesTheTable) {
     EXPECT_FALSE(h.IsVisible("Canvas/YatzyTable/UpperSection/UpperTotal/OpponentScore"));
     EXPECT_TRUE(h.IsVisible("Canvas/YatzyTable/Header/YouLabel"));
     EXPECT_TRUE(h.IsVisible(bar + "PlayerBar"));
-    // Scaled about the table's centre, the canvas centre here.
-    const Engine::Vec2 mid{540.0f, 960.0f};
-    const Engine::Vec3 after = table.GetScorePos(ScoreCategory::Yatzy, 0);
-    EXPECT_NEAR(after.x * 100.0f - mid.x, 1.1f * (before.x * 100.0f - mid.x), 0.05f);
-    EXPECT_NEAR(after.y * 100.0f - mid.y, 1.1f * (before.y * 100.0f - mid.y), 0.05f);
-    EXPECT_FLOAT_EQ(Object("Canvas/YatzyTable/UpperSection").GetTransform().LocalPosition.x, 0.0f);
-
-    // On a tall phone the upper rows stay in line with the lower ones, on the card.
-    ScoreTable& tall = Table(YatzyType::Yahtzee);
-    h.GetEngine().SetCanvasSize({1080.0f, 2160.0f});
-    tall.SetTableSolo(1.1f);
-    EXPECT_FLOAT_EQ(Object("Canvas/YahtzeeTable/UpperSection").GetTransform().LocalPosition.x,
-                    Object("Canvas/YahtzeeTable/LowerSection").GetTransform().LocalPosition.x);
+    EXPECT_GT(rectOf(cell).Size.x, before) << "the one column takes the opponent's room";
+    // The card keeps its place and its full width; the names keep clear of the column.
+    const Engine::Rect card = rectOf("Canvas/YatzyTable");
+    EXPECT_GE(card.Size.x, 1000.0f);
+    EXPECT_LT(rectOf("Canvas/YatzyTable/LowerSection/Yatzy/Label").Position.x +
+                  rectOf("Canvas/YatzyTable/LowerSection/Yatzy/Label").Size.x,
+              rectOf(cell).Position.x);
+    EXPECT_FLOAT_EQ(Object("Canvas/YatzyTable/UpperSection").GetTransform().LocalPosition.x,
+                    Object("Canvas/YatzyTable/LowerSection").GetTransform().LocalPosition.x);
 }
 
 }  // namespace
