@@ -263,7 +263,7 @@ public:
         constexpr float kDiceSpan = 226.0f;
         const float extra = std::clamp(height - 1920.0f, 0.0f, 480.0f);
         Bands bands{};
-        bands.CupScale = 0.8f + 0.2f * extra / 480.0f;
+        bands.CupScale = 0.8f + 0.15f * extra / 480.0f;
         const float cupBottom = kRollRow + 10.0f;
         const float span = kDiceSpan * bands.CupScale;
         bands.CupCentre = cupBottom + span * 0.5f;

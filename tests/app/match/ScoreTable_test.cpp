@@ -206,6 +206,15 @@ TEST_F(ScoreTableTest, TheBonusIsWrittenOnceAndTheBarReadsTheUncappedTotal) {
     table.SetUpperTotal(0, 63, 50);
     EXPECT_EQ(h.TextOf(bonus + "PlayerScore"), "50");
     EXPECT_TRUE(h.IsVisible(bonus + "PlayerFlash"));
+    // The bonus's own moment once the category's score has landed: the figure swells, then
+    // settles.
+    const Engine::Transform& figure = Object(bonus + "PlayerScore").GetTransform();
+    h.Advance(ScoreTable::kBonusDelay - 0.05f, 0.025f);
+    EXPECT_FLOAT_EQ(figure.LocalScale.x, 1.0f);
+    h.Advance(0.05f + ScoreTable::kBonusPopTime, 0.025f);
+    EXPECT_GT(figure.LocalScale.x, 1.3f);
+    h.Advance(ScoreTable::kBonusPopTime + 0.05f, 0.025f);
+    EXPECT_FLOAT_EQ(figure.LocalScale.x, 1.0f);
     h.Advance(1.5f, 0.0625f);
     table.SetUpperTotal(0, 70, 50);
     h.Advance(0.25f, 0.0625f);
