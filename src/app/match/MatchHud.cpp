@@ -462,18 +462,20 @@ using namespace App::SceneKit;
 constexpr float kBandMargin = 20.0f;
 constexpr float kIconButton = App::Theme::Touch::MinimumSide;
 constexpr float kCornerX = 540.0f - kBandMargin - kIconButton * 0.5f;
-constexpr float kTopY = -92.0f;
-constexpr Engine::Vec2 kPanelSize{748.0f, 160.0f};
+constexpr float kTopY = -96.0f;
+constexpr Engine::Vec2 kPanelSize{748.0f, 170.0f};
 constexpr Engine::Vec2 kRollSize{748.0f, 140.0f};
 constexpr float kRollY = 10.0f + 70.0f;
 
 /// The extra-Yatzy bonus as a badge on the avatar's lower edge, shown while there is one.
 UI::Text& MakeBonusBadge(Engine::World& world, Engine::GameObject& panel, const std::string& prefix,
                          Engine::Vec2 at) {
-    Engine::GameObject& badge = MakeElement(world, panel, prefix + "YatzyBonus", at, {128, 48});
-    AddFrame(badge, App::Theme::Art::Card, 24.0f, Colors::Action).RaycastTarget = false;
-    UI::Text& text =
-        AddText(MakeStretched(world, badge, "Text"), "", App::Theme::TextSize::Caption);
+    Engine::GameObject& badge = MakeElement(world, panel, prefix + "YatzyBonus", at, {120, 44});
+    UI::Image& face = AddImage(badge, "");
+    face.Color = Colors::Action;
+    face.RaycastTarget = false;
+    UI::Text& text = AddText(MakeElement(world, badge, "Text", {0, 0}, {116, 48}), "",
+                             App::Theme::TextSize::Caption);
     text.Color = Colors::OnAction;
     badge.SetActive(false);
     return text;
@@ -485,7 +487,7 @@ UI::Text& MakeBonusBadge(Engine::World& world, Engine::GameObject& panel, const 
 ScoreUI::Slot MakeSlot(Engine::World& world, Engine::GameObject& panel, const std::string& prefix,
                        int side, float scoreWidth) {
     const float m = side == kOpponent ? -1.0f : 1.0f;
-    constexpr float kAvatar = 88.0f;
+    constexpr float kAvatar = 80.0f;
     constexpr float kEdge = 26.0f;
     const float edge = -kPanelSize.x * 0.5f + kEdge;
     const float half = kPanelSize.x * 0.5f - kEdge - 8.0f;
@@ -496,25 +498,26 @@ ScoreUI::Slot MakeSlot(Engine::World& world, Engine::GameObject& panel, const st
     auto x = [m](float at) { return m * at; };
     ScoreUI::Slot slot;
     Engine::GameObject& turn =
-        MakeElement(world, panel, prefix + "Turn", {x(edge + half * 0.5f + kTurnInset * 0.5f), -70},
+        MakeElement(world, panel, prefix + "Turn", {x(edge + half * 0.5f + kTurnInset * 0.5f), -76},
                     {half - kTurnInset, 6});
     slot.TurnImage = &AddImage(turn, "");
     slot.TurnImage->Color = TurnColor(side);
     slot.TurnImage->RaycastTarget = false;
     Engine::GameObject& avatar =
-        MakeElement(world, panel, prefix + "Avatar", {x(avatarX), -22}, {kAvatar, kAvatar});
+        MakeElement(world, panel, prefix + "Avatar", {x(avatarX), -8}, {kAvatar, kAvatar});
     slot.Avatar.Build(world, avatar);
     const auto align =
         side == kOpponent ? Engine::TextAlignment::Right : Engine::TextAlignment::Left;
     slot.Name = &AddText(
-        MakeElement(world, panel, prefix + "Name", {x(edge + half * 0.5f), 44}, {half, 52}), "",
+        MakeElement(world, panel, prefix + "Name", {x(edge + half * 0.5f), 50}, {half, 52}), "",
         App::Theme::TextSize::Caption);
     slot.Name->Alignment = align;
     slot.Score = &AddText(MakeElement(world, panel, prefix + "Score",
-                                      {x(scoreLeft + scoreWidth * 0.5f), -22}, {scoreWidth, 84}),
+                                      {x(scoreLeft + scoreWidth * 0.5f), -10}, {scoreWidth, 84}),
                           "0", App::Theme::TextSize::Title);
     slot.Score->Alignment = align;
-    slot.YatzyBonus = &MakeBonusBadge(world, panel, prefix, {x(avatarX + 34.0f), -56});
+    // On the avatar's lower edge, clear of the total's figures.
+    slot.YatzyBonus = &MakeBonusBadge(world, panel, prefix, {x(avatarX), -62});
     for (UI::Text* t : {slot.Name, slot.Score}) {
         t->Color = Colors::InkMuted;
     }
@@ -533,14 +536,14 @@ ScoreUI& MakeScorePanel(Engine::World& world, Engine::GameObject& hud, const std
         // The stake's payout sits between the two totals.
         slots.push_back(MakeSlot(world, panel, "Player", kPlayer, 150.0f));
         slots.push_back(MakeSlot(world, panel, "Opponent", kOpponent, 150.0f));
-        reward = &AddText(MakeElement(world, panel, "Reward", {0, -22}, {200, 52}), "",
+        reward = &AddText(MakeElement(world, panel, "Reward", {0, -10}, {200, 52}), "",
                           App::Theme::TextSize::Caption);
     } else {
         slots.push_back(MakeSlot(world, panel, "Player", kPlayer, 360.0f));
-        AddText(MakeElement(world, panel, "RewardLabel", {250, 48}, {220, 52}), Localized("reward"),
+        AddText(MakeElement(world, panel, "RewardLabel", {250, 50}, {220, 52}), Localized("reward"),
                 App::Theme::TextSize::Caption)
             .Color = Colors::InkMuted;
-        reward = &AddText(MakeElement(world, panel, "Reward", {250, -22}, {220, 84}), "",
+        reward = &AddText(MakeElement(world, panel, "Reward", {250, -10}, {220, 84}), "",
                           App::Theme::TextSize::Body);
     }
     reward->Color = Colors::Ink;

@@ -256,7 +256,7 @@ public:
         float SheetTop;
     };
     static Bands BandsFor(float height) {
-        constexpr float kTopBand = 186.0f;
+        constexpr float kTopBand = 192.0f;
         // The roll button's row: its margin and height.
         constexpr float kRollRow = 10.0f + 140.0f;
         // A cup's dice span this much of its height, a held one lifted with its lock light.
