@@ -633,7 +633,10 @@ void BuildRollButton(Engine::World& world, Engine::GameObject& hud, MatchHud::Pa
 }
 
 void BuildLeavePopup(Engine::World& world, Engine::GameObject& canvas, MatchHud::Parts& parts) {
-    Popup& leave = MakeQuestionPopup(world, canvas, "LeavePopup");
+    // Staying is what the player almost always wants: it is the main action, leaving (which
+    // forfeits the bet) the warning.
+    Popup& leave =
+        MakeQuestionPopup(world, canvas, "LeavePopup", ButtonRole::Warning, ButtonRole::Action);
     auto& layer = leave.GetGameObject().AddComponent<UI::Canvas>();
     layer.OverrideSorting = true;
     layer.SortingOrder = MatchHud::kPanelLayer;

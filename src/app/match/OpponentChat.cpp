@@ -1,8 +1,10 @@
 #include "app/match/OpponentChat.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app/match/MatchHud.h"
+#include "app/match/ScoreTable.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/OverlayStack.h"
 #include "app/ui/SceneKit.h"
@@ -41,10 +43,15 @@ void ChatPanel::Awake() {
             b->Group->Alpha = 0.0f;
         }
     }
+    if (_parts.Shade != nullptr) {
+        _parts.Shade->Alpha = 0.0f;
+        _parts.Shade->GetGameObject().SetActive(false);
+    }
 }
 
 void ChatPanel::OnDisable() {
     _slide.Kill();
+    _shadeFade.Kill();
     for (Engine::TweenHandle& fade : _fades) {
         fade.Kill();
     }
@@ -72,6 +79,50 @@ void ChatPanel::SlideTo(Engine::Vec2 position) {
             .SetEase(Engine::Ease::Linear);
 }
 
+void ChatPanel::FadeShade(bool shown) {
+    UI::CanvasGroup* shade = _parts.Shade;
+    if (shade == nullptr) {
+        return;
+    }
+    _shadeFade.Kill();
+    // Closing, the shade lets taps through at once: the match is live again.
+    shade->BlocksRaycasts = shown;
+    if (shown) {
+        shade->GetGameObject().SetActive(true);
+    }
+    _shadeFade = Tweens().Fade(*shade, shown ? 1.0f : 0.0f, kSlideTime);
+    if (!shown) {
+        _shadeFade.OnComplete([shade] { shade->GetGameObject().SetActive(false); });
+    }
+}
+
+void ChatPanel::PlaceBalloons() {
+    const UI::RectTransform* sheet = nullptr;
+    for (const ScoreTable* table : GetWorld().FindObjectsOfType<ScoreTable>(false)) {
+        if (table->GetGameObject().ActiveInHierarchy()) {
+            sheet = table->GetGameObject().GetComponent<UI::RectTransform>();
+        }
+    }
+    if (sheet == nullptr) {
+        return;
+    }
+    const float sheetTop = sheet->CanvasRect().Max().y;
+    const float canvasTop = GetEngine().CanvasSize().y;
+    for (Balloon* b : {&_parts.Player, &_parts.Opponent}) {
+        auto* rect = b->Group != nullptr
+                         ? b->Group->GetGameObject().GetComponent<UI::RectTransform>()
+                         : nullptr;
+        if (rect == nullptr) {
+            continue;
+        }
+        const Engine::Rect now = rect->CanvasRect();
+        // Its foot just over the sheet, over the score band beside the avatars; on a screen
+        // whose sheet reaches the top it keeps on the screen.
+        const float bottom = std::min(sheetTop + kBalloonGap, canvasTop - kBalloonGap - now.Size.y);
+        rect->AnchoredPosition.y += bottom - now.Position.y;
+    }
+}
+
 void ChatPanel::Show() {
     if (_parts.Rect == nullptr) {
         return;
@@ -84,11 +135,13 @@ void ChatPanel::Show() {
     }
     _parts.Rect->GetComponent<UI::RectTransform>()->AnchoredPosition = _initialPos;
     SlideTo(_initialPos + Engine::Vec2(0.0f, _parts.SlideDistance));
+    FadeShade(true);
 }
 
 void ChatPanel::Close() {
     _opened = false;
     SlideTo(_initialPos);
+    FadeShade(false);
 }
 
 void ChatPanel::OnDialogPressed(int32_t index) {
@@ -109,6 +162,7 @@ Engine::Task ChatPanel::BalloonSequence(Side side) {
     Balloon& balloon = BalloonOf(side);
     const size_t slot = side == Side::Player ? 0 : 1;
     const uint32_t showing = ++_showings[slot];
+    PlaceBalloons();
     if (balloon.Group != nullptr) {
         balloon.Group->GetGameObject().SetActive(true);
         _fades[slot].Kill();
@@ -149,8 +203,8 @@ namespace {
 
 using namespace App::SceneKit;
 
-/// A balloon under one side of the score panel, its tail pointing up at that side's avatar
-/// (`tailX` from the balloon's centre).
+/// A balloon by one side of the score panel, its tail pointing up at that side's avatar
+/// (`tailX` from the balloon's centre). Where a sheet shows, it is moved to stand on it.
 ChatPanel::Balloon MakeBalloon(Engine::World& world, Engine::GameObject& chat, const char* name,
                                float x, float tailX, Engine::Color tint) {
     constexpr float kTop = -560.0f;
@@ -187,7 +241,13 @@ ChatPanel& BuildChatPanel(Engine::World& world, Engine::GameObject& canvas,
 
     ChatPanel::Parts parts;
     parts.Events = events;
-    // The balloons sit under the two sides of the versus score panel, by their avatars.
+    // Drawn first: it dims the match, and the panel and balloons stand on it.
+    Engine::GameObject& shade = MakeStretched(world, chat, "Shade");
+    AddImage(shade, "").Color = Colors::Shade;
+    parts.Shade = &shade.AddComponent<UI::CanvasGroup>();
+    auto& shadeButton = shade.AddComponent<UI::Button>();
+    shadeButton.PressedScale = 1.0f;
+    // The balloons sit by the two sides of the versus score panel, by their avatars.
     parts.Player = MakeBalloon(world, chat, "PlayerBalloon", -255.0f, -150.0f, Colors::Player);
     parts.Opponent = MakeBalloon(world, chat, "OpponentBalloon", 255.0f, 150.0f, Colors::Opponent);
 
@@ -224,6 +284,7 @@ ChatPanel& BuildChatPanel(Engine::World& world, Engine::GameObject& canvas,
                                             [&component, i] { component.OnDialogPressed(i); });
     }
     close.OnClick.AddListener(component, [&component] { component.Close(); });
+    shadeButton.OnClick.AddListener(component, [&component] { component.Close(); });
     return component;
 }
 

@@ -44,6 +44,8 @@ public:
     static constexpr float kRespondMin = 1.0f;
     static constexpr float kRespondMax = 2.0f;
     static constexpr int32_t kLineCount = 6;
+    /// The least room between a balloon and the top edge of the shown score sheet.
+    static constexpr float kBalloonGap = 12.0f;
     /// The lines' localization keys by index: two greetings, two wishes, two compliments.
     static constexpr std::array<const char*, kLineCount> kDialogs{
         "hi", "hey", "goodLuck", "haveFun", "goodGame", "wellPlayed"};
@@ -58,6 +60,8 @@ public:
         Engine::GameObject* Rect = nullptr;
         Balloon Player;
         Balloon Opponent;
+        /// Dims the match behind the open panel and closes it when tapped.
+        UI::CanvasGroup* Shade = nullptr;
         /// How far the panel slides up from its closed place, canvas units.
         float SlideDistance = 0.0f;
         /// Where a sent line is raised; none raises nothing.
@@ -68,7 +72,7 @@ public:
 
     /// The chat button: shows the panel and slides it up from its closed place.
     void Show();
-    /// Slides the panel back down; it stays shown.
+    /// Slides the panel back down (it stays shown) and lifts the shade.
     void Close();
     /// One of the six line buttons.
     void OnDialogPressed(int32_t index);
@@ -88,6 +92,9 @@ private:
     Engine::Task BalloonSequence(Side side);
     void BotRespond();
     void SlideTo(Engine::Vec2 position);
+    void FadeShade(bool shown);
+    /// Keeps the balloons clear of the shown sheet's header and rows, over the score band.
+    void PlaceBalloons();
     Balloon& BalloonOf(Side side);
     Random& Rng();
 
@@ -100,12 +107,14 @@ private:
     std::array<uint32_t, 2> _showings{};
     std::array<Engine::TweenHandle, 2> _fades;
     Engine::TweenHandle _slide;
+    Engine::TweenHandle _shadeFade;
 };
 
 /// Builds the chat under `canvas`: "Chat" over the whole canvas on a layer of its own, with
-/// the sliding "Chat/Panel" (title, "Line0".."Line5" and "CloseButton") at the bottom and the
-/// balloons "Chat/PlayerBalloon" and "Chat/OpponentBalloon" (each with a "Text") under the two
-/// sides of the versus score panel.
+/// "Chat/Shade" over the match while the panel is open, the sliding "Chat/Panel" (title,
+/// "Line0".."Line5" and "CloseButton") at the bottom and the balloons "Chat/PlayerBalloon" and
+/// "Chat/OpponentBalloon" (each with a "Text") by the two sides of the versus score panel,
+/// above the score sheet.
 ChatPanel& BuildChatPanel(Engine::World& world, Engine::GameObject& canvas,
                           Events::EventBus* events);
 

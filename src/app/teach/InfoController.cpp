@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/match/ScoreCard.h"
+#include "app/match/ScoreTable.h"
 #include "app/shell/SoundManager.h"
 #include "app/teach/CategoryTexts.h"
 #include "app/ui/OverlayStack.h"
@@ -31,9 +32,14 @@ InfoController* s_instance = nullptr;
 
 /// The layer of the match's panels: over the table and the score panels.
 constexpr int32_t kLayer = 10;
-constexpr float kPointerWidth = 110.0f;
-/// How far the pointer may stand from the bubble's middle, so it always meets the body.
-constexpr float kPointerReach = InfoController::kWidth * 0.5f - 120.0f;
+constexpr float kPointerWidth = 96.0f;
+/// The pointer's wide end reaches under the body's edge, so the two read as one shape.
+constexpr float kPointerOverlap = 10.0f;
+/// How far the pointer may stand from the body's middle, so it always meets the body clear
+/// of its rounded corners.
+constexpr float kPointerReach = InfoController::kWidth * 0.5f - 110.0f;
+/// How far into its row the tip reaches, as a share of the row's height.
+constexpr float kTipInset = 0.25f;
 constexpr Vec2 kSmallPopup{840.0f, 360.0f};
 /// The least room a bubble or popup leaves between itself and the screen's edge.
 constexpr float kScreenMargin = 12.0f;
@@ -79,9 +85,6 @@ void InfoController::Awake() {
     _yatzyType = store != nullptr && store->GameData().GameYatzyType == YatzyType::Yahtzee
                      ? YatzyType::Yahtzee
                      : YatzyType::Yatzy;
-    if (_parts.Texts != nullptr) {
-        _textsPosition = _parts.Texts->AnchoredPosition;
-    }
     if (_parts.BonusText != nullptr) {
         _parts.BonusText->String = LocalizationManager::GetLocalizedText(
             UpperBonusKey(_yatzyType), LocalizationManager::TextType::LOWER);
@@ -126,25 +129,67 @@ ScoreCard* InfoController::ShownCard(ScoreCategory category) const {
     return nullptr;
 }
 
-bool InfoController::FlipsDown(ScoreCategory category, YatzyType type) {
-    const bool lowerTop =
-        type == YatzyType::Yatzy
-            ? (category == ScoreCategory::OnePair || category == ScoreCategory::TwoPairs)
-            : (category == ScoreCategory::ThreeOfAKind || category == ScoreCategory::FourOfAKind);
-    return category == ScoreCategory::Ones || category == ScoreCategory::Twos || lowerTop;
+InfoController::Placement InfoController::Place(const Engine::Rect& row, const Engine::Rect& label,
+                                                const Engine::Rect& sheet, Vec2 canvas) {
+    const float reach = kPointerLength;
+    const float inset = row.Size.y * kTipInset;
+    const float aboveTip = row.Max().y - inset;
+    const float belowTip = row.Position.y + inset;
+    // Body extents (bottom, top) on either side of the row.
+    const float aboveBottom = aboveTip + reach;
+    const float belowTop = belowTip - reach;
+    const bool aboveFits = aboveBottom + kBodyHeight <= canvas.y - kScreenMargin;
+    const bool belowFits = belowTop - kBodyHeight >= kScreenMargin;
+    auto hidden = [&sheet](float bottom, float top) {
+        return std::max(0.0f, std::min(top, sheet.Max().y) - std::max(bottom, sheet.Position.y));
+    };
+    const float hiddenAbove = hidden(aboveBottom, aboveBottom + kBodyHeight);
+    const float hiddenBelow = hidden(belowTop - kBodyHeight, belowTop);
+
+    bool below = false;
+    if (aboveFits != belowFits) {
+        below = belowFits;
+    } else if (aboveFits) {
+        below = hiddenBelow < hiddenAbove;
+    } else {
+        // Neither side has the room (a row on a very short screen): the roomier side, the body
+        // kept on the canvas.
+        below = belowTop > canvas.y - aboveBottom;
+    }
+
+    Placement placement;
+    placement.Below = below;
+    // The pointer meets the row within its name's column, which the score columns beside it
+    // are read without.
+    placement.Tip = {label.Center().x, below ? belowTip : aboveTip};
+    const float half = kWidth * 0.5f;
+    const float x = std::clamp(placement.Tip.x, std::min(kScreenMargin + half, canvas.x * 0.5f),
+                               std::max(canvas.x - kScreenMargin - half, canvas.x * 0.5f));
+    float y = below ? belowTop - kBodyHeight * 0.5f : aboveBottom + kBodyHeight * 0.5f;
+    y = std::clamp(y, kScreenMargin + kBodyHeight * 0.5f,
+                   std::max(kScreenMargin + kBodyHeight * 0.5f,
+                            canvas.y - kScreenMargin - kBodyHeight * 0.5f));
+    placement.BodyCenter = {x, y};
+    placement.Tip.x = x + std::clamp(placement.Tip.x - x, -kPointerReach, kPointerReach);
+    return placement;
 }
 
-void InfoController::SetBubbleOrientation(ScoreCategory category) {
-    const bool down = FlipsDown(category, _yatzyType);
+void InfoController::PlaceBubble(const Placement& placement) {
+    _placement = placement;
     if (_parts.InfoPopUp != nullptr) {
-        _parts.InfoPopUp->Pivot.y = down ? 1.0f : 0.0f;
+        _parts.InfoPopUp->AnchoredPosition = placement.BodyCenter;
     }
-    if (_parts.BubbleTransform != nullptr) {
-        _parts.BubbleTransform->SetLocalEulerAngles({down ? 180.0f : 0.0f, 0.0f, 0.0f});
+    if (_parts.Pointer == nullptr) {
+        return;
     }
-    if (_parts.Texts != nullptr) {
-        _parts.Texts->AnchoredPosition = _textsPosition - Vec2(0.0f, down ? kFlipDrop : 0.0f);
-    }
+    UI::RectTransform& pointer = *_parts.Pointer;
+    // The pointer's wide end is its pivot: turned over about it, the pointer rises from the
+    // body's upper edge instead of hanging from the lower one.
+    const float edge = placement.Below ? 1.0f : 0.0f;
+    pointer.AnchorMin = pointer.AnchorMax = {0.5f, edge};
+    pointer.GetTransform().SetLocalEulerAngles({placement.Below ? 180.0f : 0.0f, 0.0f, 0.0f});
+    pointer.AnchoredPosition = {placement.Tip.x - placement.BodyCenter.x,
+                                placement.Below ? -kPointerOverlap : kPointerOverlap};
 }
 
 Vec2 InfoController::CanvasPointOf(const GameObject& element) const {
@@ -163,31 +208,24 @@ void InfoController::OnButtonClicked(ScoreCategory category) {
     SoundManager::PlayAudio(SoundManager::Audio::Info);
     CloseInfo();
     _parts.InfoPopUp->GetGameObject().SetActive(true);
-    SetBubbleOrientation(category);
-    // The bubble keeps to the middle of the screen and its pointer reaches for the row.
-    const float middle = GetEngine().CanvasSize().x * 0.5f;
-    Vec2 at{middle, GetEngine().CanvasSize().y * 0.5f};
-    if (const ScoreCard* card = ShownCard(category);
-        card != nullptr && card->CategoryObject != nullptr) {
-        at = CanvasPointOf(*card->CategoryObject);
-        // Names are left-aligned: the pointer meets the name's box near its right end, where
-        // it hides the fewest names of the rows it crosses.
-        if (const auto* rect = card->CategoryObject->GetComponent<UI::RectTransform>()) {
-            at.x = rect->CanvasRect().Max().x - kPointerWidth;
-        }
-    }
-    // On a short screen the body keeps inside it; the pointer then reaches a little into the row.
-    const float height = kBodyHeight + kFlipDrop;
-    const float canvasTop = GetEngine().CanvasSize().y - kScreenMargin;
-    if (FlipsDown(category, _yatzyType)) {
-        at.y = std::max(at.y, kScreenMargin + height);
+    const Vec2 canvas = GetEngine().CanvasSize();
+    const ScoreCard* card = ShownCard(category);
+    const auto* row =
+        card != nullptr ? card->GetGameObject().GetComponent<UI::RectTransform>() : nullptr;
+    if (row != nullptr) {
+        const Engine::Rect rowRect = row->CanvasRect();
+        const auto* label = card->CategoryObject != nullptr
+                                ? card->CategoryObject->GetComponent<UI::RectTransform>()
+                                : nullptr;
+        const auto* table = card->GetGameObject().GetComponentInParent<ScoreTable>();
+        const auto* sheet =
+            table != nullptr ? table->GetGameObject().GetComponent<UI::RectTransform>() : nullptr;
+        PlaceBubble(Place(rowRect, label != nullptr ? label->CanvasRect() : rowRect,
+                          sheet != nullptr ? sheet->CanvasRect() : rowRect, canvas));
     } else {
-        at.y = std::min(at.y, canvasTop - height);
-    }
-    _parts.InfoPopUp->AnchoredPosition = {middle, at.y};
-    if (_parts.Pointer != nullptr) {
-        _parts.Pointer->AnchoredPosition.x =
-            std::clamp(at.x - middle, -kPointerReach, kPointerReach);
+        const Vec2 middle = canvas * 0.5f;
+        PlaceBubble(
+            Placement{middle, middle - Vec2(0.0f, kBodyHeight * 0.5f + kPointerLength), false});
     }
     using SceneKit::Localized;
     if (_parts.Title != nullptr) {
@@ -273,42 +311,29 @@ InfoController& BuildCategoryInfo(Engine::World& world, GameObject& canvas,
     parts.CloseInfoButton->PressedScale = 1.0f;
     catcher.SetActive(false);
 
-    // The bubble stands on its pointer's tip (pivot at the lower edge) or, turned over,
-    // hangs from it: the body is the upper part, then the pointer, then a gap to the row.
-    const float height = InfoController::kBodyHeight + InfoController::kFlipDrop;
-    GameObject& bubble =
-        SceneKit::MakeElement(world, root, "InfoPopUp", {0, 0}, {InfoController::kWidth, height});
+    // The body, placed by its centre; its pointer is set each time it opens.
+    GameObject& bubble = SceneKit::MakeElement(
+        world, root, "InfoPopUp", {0, 0}, {InfoController::kWidth, InfoController::kBodyHeight});
     auto& bubbleRect = *bubble.GetComponent<UI::RectTransform>();
     bubbleRect.AnchorMin = bubbleRect.AnchorMax = {0.0f, 0.0f};
-    bubbleRect.Pivot = {0.5f, 0.0f};
     parts.InfoPopUp = &bubbleRect;
     GameObject& shape = SceneKit::MakeStretched(world, bubble, "Bubble");
-    parts.BubbleTransform = &shape.GetTransform();
-    GameObject& pointer = SceneKit::MakeElement(
-        world, shape, "Pointer", {0, 0}, {kPointerWidth, InfoController::kPointerLength + 30.0f});
+    GameObject& pointer =
+        SceneKit::MakeElement(world, shape, "Pointer", {0, 0},
+                              {kPointerWidth, InfoController::kPointerLength + kPointerOverlap});
     auto& pointerRect = *pointer.GetComponent<UI::RectTransform>();
     pointerRect.AnchorMin = pointerRect.AnchorMax = {0.5f, 0.0f};
-    pointerRect.Pivot = {0.5f, 0.0f};
-    pointerRect.AnchoredPosition = {0.0f, InfoController::kPointerGap};
+    pointerRect.Pivot = {0.5f, 1.0f};
     parts.Pointer = &pointerRect;
     UI::Image& tail = SceneKit::AddImage(pointer, "teach/bubble_pointer");
     tail.Color = Colors::Ink;
     tail.RaycastTarget = false;
-    GameObject& body = SceneKit::MakeElement(world, shape, "Body", {0, 0},
-                                             {InfoController::kWidth, InfoController::kBodyHeight});
-    auto& bodyRect = *body.GetComponent<UI::RectTransform>();
-    bodyRect.AnchorMin = bodyRect.AnchorMax = {0.5f, 1.0f};
-    bodyRect.Pivot = {0.5f, 1.0f};
+    GameObject& body = SceneKit::MakeStretched(world, shape, "Body");
     SceneKit::AddFrame(body, Theme::Art::Card, Theme::Art::CardBorder, Colors::Ink).RaycastTarget =
         false;
 
     GameObject& texts = SceneKit::MakeElement(world, bubble, "Texts", {0, 0},
                                               {InfoController::kWidth - 60.0f, 290.0f});
-    auto& textsRect = *texts.GetComponent<UI::RectTransform>();
-    textsRect.AnchorMin = textsRect.AnchorMax = {0.5f, 0.0f};
-    textsRect.AnchoredPosition = {0.0f,
-                                  InfoController::kFlipDrop + InfoController::kBodyHeight * 0.5f};
-    parts.Texts = &textsRect;
     parts.Title =
         &BubbleText(world, texts, "Title", {0, 105}, {860, 70}, TextSize::Body, Colors::Gold);
     parts.Description = &BubbleText(world, texts, "Description", {0, 5}, {860, 120},

@@ -4,6 +4,7 @@
 
 #include "core/score/ScoreCategory.h"
 #include "engine/math/Math.h"
+#include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
 
 namespace Tesk::Save {
@@ -30,7 +31,7 @@ class Text;
 
 namespace Tesk::App {
 
-/// The category info of a match: a speech bubble beside a score-table row that names the
+/// The category info of a match: a speech bubble by a score-table row that names the
 /// category, says what the dice must show and what it scores under the match's variant,
 /// plus two small popups on the upper total and the upper bonus. One per match scene; the
 /// table's rows reach it through `Instance()`. A tap anywhere (or the back button) closes
@@ -40,11 +41,11 @@ public:
     struct Parts {
         /// Whose game record tells the match's variant (Yatzy without one).
         const Save::SaveGame* Store = nullptr;
+        /// The bubble's body, placed by its centre in canvas units.
         UI::RectTransform* InfoPopUp = nullptr;
-        /// The bubble's shape (body and pointer), turned over when the bubble hangs below.
-        Engine::Transform* BubbleTransform = nullptr;
+        /// Under the body's lower edge, or turned over onto its upper edge when the bubble
+        /// stands below its row.
         UI::RectTransform* Pointer = nullptr;
-        UI::RectTransform* Texts = nullptr;
         UI::Text* Title = nullptr;
         UI::Text* Description = nullptr;
         UI::Text* ScoreText = nullptr;
@@ -54,13 +55,23 @@ public:
         UI::Button* CloseInfoButton = nullptr;
     };
 
-    /// How far the texts drop below their place when the bubble hangs below its row: the
-    /// pointer's length and the gap to the row.
-    static constexpr float kFlipDrop = 290.0f;
-    static constexpr float kPointerGap = 40.0f;
-    static constexpr float kPointerLength = kFlipDrop - kPointerGap;
     static constexpr float kBodyHeight = 330.0f;
     static constexpr float kWidth = 920.0f;
+    /// How far the pointer's tip stands out from the body: short, so the body stays by its row.
+    static constexpr float kPointerLength = 56.0f;
+
+    /// Where an open bubble goes: its body's centre and its pointer's tip, in canvas units.
+    struct Placement {
+        Engine::Vec2 BodyCenter{0.0f};
+        Engine::Vec2 Tip{0.0f};
+        /// The body stands below the row, its pointer turned up.
+        bool Below = false;
+    };
+    /// The bubble for a row (`row`, with its name in `label`) of a sheet (`sheet`) on a canvas
+    /// of `canvas`: the tip inside the row, the body just above or below it on the canvas,
+    /// on the side where it hides less of the sheet (above when even).
+    static Placement Place(const Engine::Rect& row, const Engine::Rect& label,
+                           const Engine::Rect& sheet, Engine::Vec2 canvas);
 
     explicit InfoController(const Parts& parts);
 
@@ -81,10 +92,8 @@ public:
     /// Puts the open bubble on the scene's overlay stack, for the back key to close.
     void Opened();
 
-    /// Whether the bubble of `category` hangs below its row (the first two rows of each
-    /// section) rather than standing above it.
-    static bool FlipsDown(ScoreCategory category, YatzyType type);
-    void SetBubbleOrientation(ScoreCategory category);
+    /// Where the bubble went when it last opened.
+    const Placement& LastPlacement() const { return _placement; }
 
     YatzyType Type() const { return _yatzyType; }
     const std::vector<ScoreCard*>& ScoreCards() const { return _scoreCards; }
@@ -98,13 +107,14 @@ protected:
 private:
     ScoreCard* ShownCard(ScoreCategory category) const;
     void ShowPopupAt(UI::RectTransform* popup, const Engine::GameObject* pressed);
+    void PlaceBubble(const Placement& placement);
     /// A canvas point in the catcher's space (the canvas, from its lower left).
     Engine::Vec2 CanvasPointOf(const Engine::GameObject& element) const;
 
     Parts _parts;
     std::vector<ScoreCard*> _scoreCards;
     YatzyType _yatzyType = YatzyType::Yatzy;
-    Engine::Vec2 _textsPosition{0.0f};
+    Placement _placement;
 };
 
 /// Builds the match's category info over `canvas` on the panels' layer, closed.

@@ -117,24 +117,36 @@ void AddShadow(Engine::World& world, Engine::GameObject& element) {
 UI::Button& MakeButton(Engine::World& world, Engine::GameObject& parent, std::string name,
                        std::string label, Engine::Vec2 offset, Engine::Vec2 size, ButtonRole role) {
     Engine::GameObject& element = MakeElement(world, parent, std::move(name), offset, size);
-    const bool action = role == ButtonRole::Action;
-    const bool warning = role == ButtonRole::Warning;
-    AddFrame(element, Theme::Art::Button, Theme::Art::ButtonBorder,
-             action    ? Theme::Colors::Action
-             : warning ? Theme::Colors::Warning
-                       : Theme::Colors::Plain);
+    AddFrame(element, Theme::Art::Button, Theme::Art::ButtonBorder, Theme::Colors::Plain);
     // The lower lip gives a button its depth; shadows are for cards.
     auto& button = element.AddComponent<UI::Button>();
     Engine::GameObject& text = MakeStretched(world, element, "Label");
     // The label sits on the face, above the lower lip.
     text.GetComponent<UI::RectTransform>()->AnchoredPosition = {0.0f, 6.0f};
     AddText(text, std::move(label),
-            size.y >= 170.0f ? Theme::TextSize::Title : Theme::TextSize::Body)
-        .Color = action || warning ? Theme::Colors::OnAction : Theme::Colors::Ink;
+            size.y >= 170.0f ? Theme::TextSize::Title : Theme::TextSize::Body);
+    SetButtonRole(button, role);
     return button;
 }
 
-Popup& MakeQuestionPopup(Engine::World& world, Engine::GameObject& canvas, std::string name) {
+void SetButtonRole(UI::Button& button, ButtonRole role) {
+    Engine::GameObject& element = button.GetGameObject();
+    if (auto* face = element.GetComponent<UI::Image>()) {
+        face->Color = role == ButtonRole::Action    ? Theme::Colors::Action
+                      : role == ButtonRole::Warning ? Theme::Colors::Warning
+                                                    : Theme::Colors::Plain;
+    }
+    if (Engine::GameObject* label = element.Find("Label")) {
+        if (auto* text = label->GetComponent<UI::Text>()) {
+            text->Color = role == ButtonRole::Action    ? Theme::Colors::OnAction
+                          : role == ButtonRole::Warning ? Theme::Colors::OnWarning
+                                                        : Theme::Colors::Ink;
+        }
+    }
+}
+
+Popup& MakeQuestionPopup(Engine::World& world, Engine::GameObject& canvas, std::string name,
+                         ButtonRole positive, ButtonRole negative) {
     Engine::GameObject& root = MakeStretched(world, canvas, std::move(name));
     auto& group = root.AddComponent<UI::CanvasGroup>();
     // The shade keeps taps from reaching the screen behind the question.
@@ -150,10 +162,10 @@ Popup& MakeQuestionPopup(Engine::World& world, Engine::GameObject& canvas, std::
     parts.ExplanationText = &AddText(MakeElement(world, panel, "Explanation", {0, 40}, {820, 160}),
                                      "", Theme::TextSize::Body);
     parts.ExplanationText->Color = Theme::Colors::InkMuted;
-    parts.ButtonPositive = &MakeButton(world, panel, "PositiveButton", "", {-210, -190}, {380, 150},
-                                       ButtonRole::Action);
+    parts.ButtonPositive =
+        &MakeButton(world, panel, "PositiveButton", "", {-210, -190}, {380, 150}, positive);
     parts.ButtonNegative =
-        &MakeButton(world, panel, "NegativeButton", "", {210, -190}, {380, 150}, ButtonRole::Plain);
+        &MakeButton(world, panel, "NegativeButton", "", {210, -190}, {380, 150}, negative);
     parts.ButtonTextPositive =
         parts.ButtonPositive->GetGameObject().GetComponentInChildren<UI::Text>(true);
     parts.ButtonTextNegative =

@@ -49,10 +49,16 @@ UI::Button& MakeButton(Engine::World& world, Engine::GameObject& parent, std::st
                        std::string label, Engine::Vec2 offset, Engine::Vec2 size,
                        ButtonRole role = ButtonRole::Action);
 
+/// Gives a button made by `MakeButton` the face and label colours of `role`.
+void SetButtonRole(UI::Button& button, ButtonRole role);
+
 /// A question popup over the whole canvas, hidden until `Enter`: a shade that takes the taps
 /// around it, a panel with "Title" and "Explanation" texts and two buttons ("PositiveButton"
-/// and "NegativeButton", each with a "Label").
-Popup& MakeQuestionPopup(Engine::World& world, Engine::GameObject& canvas, std::string name);
+/// and "NegativeButton", each with a "Label") in the given roles. The positive one is what
+/// the question asks for; the main action is whichever the player should most often pick.
+Popup& MakeQuestionPopup(Engine::World& world, Engine::GameObject& canvas, std::string name,
+                         ButtonRole positive = ButtonRole::Action,
+                         ButtonRole negative = ButtonRole::Plain);
 
 }  // namespace SceneKit
 }  // namespace Tesk::App

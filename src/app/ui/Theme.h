@@ -21,12 +21,13 @@ inline constexpr Engine::Color Plain{0.851f, 0.827f, 0.765f, 1.0f};   // #D9D3C3
 inline constexpr Engine::Color Gold{0.949f, 0.725f, 0.231f, 1.0f};    // #F2B93B
 inline constexpr Engine::Color Action{0.722f, 0.290f, 0.047f, 1.0f};  // #B84A0C
 inline constexpr Engine::Color OnAction{1.0f, 1.0f, 1.0f, 1.0f};
-inline constexpr Engine::Color Player{0.141f, 0.380f, 0.749f, 1.0f};    // #2461BF
-inline constexpr Engine::Color Opponent{0.745f, 0.200f, 0.173f, 1.0f};  // #BE332C
+inline constexpr Engine::Color Player{0.141f, 0.380f, 0.749f, 1.0f};  // #2461BF
+/// Plum: far from the warning's red and the player's blue, to every eye (a test holds it).
+inline constexpr Engine::Color Opponent{0.557f, 0.173f, 0.494f, 1.0f};  // #8E2C7E
 inline constexpr Engine::Color OnSide{1.0f, 1.0f, 1.0f, 1.0f};
 /// Pale cells of the two sides on a card: where a preview can be tapped, and a bar's track.
 inline constexpr Engine::Color PlayerSoft{0.851f, 0.890f, 0.957f, 1.0f};    // #D9E3F4
-inline constexpr Engine::Color OpponentSoft{0.957f, 0.871f, 0.863f, 1.0f};  // #F4DEDC
+inline constexpr Engine::Color OpponentSoft{0.941f, 0.867f, 0.922f, 1.0f};  // #F0DDEB
 /// Every other row of a dense table on a card, so the eye keeps its line.
 inline constexpr Engine::Color CardStripe{0.925f, 0.906f, 0.851f, 1.0f};  // #ECE7D9
 /// The flash where a score lands, and the hint's light.

@@ -239,6 +239,20 @@ TEST_F(MatchHudTest, LeaveQuestionShowsTheBetAndTheBackButtonClosesIt) {
     EXPECT_EQ(TextAt(popup + "/Panel/Explanation").String,
               "If you leave now, you will lose <color=#8A5000>100</color><sprite=0> amount of your "
               "bet. Do you want to leave?");
+    // Staying is the main action; leaving, which costs the bet, wears the warning.
+    struct Role {
+        const char* button;
+        const char* label;
+        Engine::Color face, text;
+    };
+    for (const Role& r :
+         {Role{"NegativeButton", "Stay", Theme::Colors::Action, Theme::Colors::OnAction},
+          Role{"PositiveButton", "Leave", Theme::Colors::Warning, Theme::Colors::OnWarning}}) {
+        const std::string button = popup + "/Panel/" + r.button;
+        EXPECT_EQ(H.TextOf(button + "/Label"), r.label);
+        EXPECT_EQ(H.Find(button)->GetComponent<UI::Image>()->Color, r.face) << r.label;
+        EXPECT_EQ(TextAt(button + "/Label").Color, r.text) << r.label;
+    }
     H.PressKey(Engine::KeyCode::Escape);
     H.Advance(0.5f, kStep);
     EXPECT_FALSE(Shown(popup));

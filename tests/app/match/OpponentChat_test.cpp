@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 
+#include "app/App.h"
+#include "app/shell/SaveGameHolder.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 #include "app/support/TestContext.h"
 #include "app/ui/SceneKit.h"
 #include "core/math/Random.h"
+#include "core/support/TempDir.h"
 #include "engine/harness/Harness.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Graphic.h"
@@ -126,6 +130,22 @@ TEST_F(ChatTest, PanelSlidesUpAtConstantSpeedAndDownAgainStayingShown) {
     EXPECT_TRUE(Get(kPanel).ActiveSelf());
 }
 
+TEST_F(ChatTest, TheShadeDimsTheMatchWhileThePanelIsOpenAndATapOnItClosesThePanel) {
+    const std::string shade = "Canvas/Chat/Shade";
+    EXPECT_FALSE(H.IsVisible(shade));
+    Chat->Show();
+    Wait(ChatPanel::kSlideTime + 0.05);
+    ASSERT_TRUE(H.IsVisible(shade));
+    EXPECT_FLOAT_EQ(Get(shade).GetComponent<UI::CanvasGroup>()->Alpha, 1.0f);
+    EXPECT_GT(Get(shade).GetComponent<UI::Image>()->Color.a, 0.4f) << "it dims";
+    // Above the panel, where only the shade is.
+    const Engine::Rect panel = Get(kPanel).GetComponent<UI::RectTransform>()->CanvasRect();
+    H.TapAt({panel.Center().x, panel.Max().y + 200.0f});
+    EXPECT_FALSE(Chat->IsOpened());
+    Wait(ChatPanel::kSlideTime + 0.05);
+    EXPECT_FALSE(H.IsVisible(shade));
+}
+
 TEST_F(ChatTest, EachLineIsAnsweredInKindTwoToThreeSecondsLater) {
     for (int index = 0; index < 6; ++index) {
         SCOPED_TRACE(index);
@@ -202,6 +222,85 @@ TEST_F(ChatTest, PanelIsHiddenAfterTheAnswerUnlessOpenedAgain) {
     EXPECT_TRUE(Get(kPanel).ActiveSelf());
     EXPECT_TRUE(Chat->IsOpened());
 }
+
+/// The whole match against the computer as a player meets it, on the canvases of a 9:16 and
+/// of a tall phone, in both variants.
+class ChatInMatchTest : public ::testing::TestWithParam<std::tuple<YatzyType, float>> {
+protected:
+    ChatInMatchTest() {
+        Testing::WriteManifest(Dir.Path / "sounds", 3, 4, 4, 3);
+        H.emplace(Testing::PhoneWith(4096));
+        H->GetEngine().SetCanvasSize({1080.0f, std::get<1>(GetParam())});
+        Boot(H->GetEngine(), {Dir.Path / "data", YATZY_SOURCE_ASSETS_DIR, Dir.Path / "sounds"});
+        Save::SaveGame& store = *SaveGameHolder::Instance()->Store();
+        store.PlayerData().TutorialCompleted = true;
+        store.GameData().PlayModeType = Save::PlayMode::Multi;
+        store.GameData().GameYatzyType = std::get<0>(GetParam());
+        H->LoadScene("2_Game");
+        H->Advance(0.5f);
+    }
+    Engine::Rect RectOf(const std::string& path) {
+        Engine::GameObject* o = H->Find(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o != nullptr ? o->GetComponent<UI::RectTransform>()->CanvasRect() : Engine::Rect{};
+    }
+
+    Testing::TempDir Dir;
+    std::optional<Engine::Harness> H;
+};
+
+TEST_P(ChatInMatchTest, BalloonsStandClearOfTheSheetsTopAndTheShadeCoversTheRollButton) {
+    const std::string table =
+        std::string("Canvas/TableArea/") +
+        (std::get<0>(GetParam()) == YatzyType::Yatzy ? "YatzyTable" : "YahtzeeTable");
+    ASSERT_TRUE(H->IsVisible(table));
+    ASSERT_TRUE(H->IsVisible("Canvas/Hud/RollButton"));
+    const std::string count = "Canvas/Hud/RollButton/Letters/CountBadge/Count";
+    const std::string rollsLeft = H->TextOf(count);
+
+    ASSERT_TRUE(H->Tap("Canvas/Hud/ChatButton"));
+    H->Advance(0.3f);
+    ASSERT_TRUE(H->IsVisible("Canvas/Chat/Shade"));
+    const Engine::Rect shade = RectOf("Canvas/Chat/Shade");
+    const Engine::Rect roll = RectOf("Canvas/Hud/RollButton");
+    EXPECT_EQ(Engine::Intersect(shade, roll), roll) << "the roll button's place is dimmed";
+    // Its place takes no roll while the chat is open.
+    H->TapAt(roll.Center());
+    H->Advance(0.3f);
+    EXPECT_EQ(H->TextOf(count), rollsLeft);
+
+    // A line sent: the balloons take their places as it shows.
+    ChatPanel& chat = *H->GetWorld().FindObjectsOfType<ChatPanel>().at(0);
+    if (!chat.IsOpened()) {
+        chat.Show();
+        H->Advance(0.3f);
+    }
+    ASSERT_TRUE(H->Press("Canvas/Chat/Panel/Line0"));
+    H->Advance(0.3f);
+    ASSERT_TRUE(H->IsVisible("Canvas/Chat/PlayerBalloon"));
+    const Engine::Rect header = RectOf(table + "/Header");
+    const Engine::Rect first = RectOf(table + "/UpperSection/Ones");
+    for (const char* balloon : {"Canvas/Chat/PlayerBalloon", "Canvas/Chat/OpponentBalloon"}) {
+        SCOPED_TRACE(balloon);
+        const Engine::Rect b = RectOf(balloon);
+        for (const Engine::Rect& covered : {header, first}) {
+            const Engine::Vec2 shared = Engine::Intersect(b, covered).Size;
+            EXPECT_EQ(shared.x * shared.y, 0.0f);
+        }
+        EXPECT_GE(b.Position.y, RectOf(table).Max().y);
+        EXPECT_LE(b.Max().y, std::get<1>(GetParam()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvases, ChatInMatchTest,
+                         ::testing::Combine(::testing::Values(YatzyType::Yatzy, YatzyType::Yahtzee),
+                                            ::testing::Values(1920.0f, 2400.0f)),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param) == YatzyType::Yatzy
+                                                    ? "Yatzy"
+                                                    : "Yahtzee") +
+                                    "_" + std::to_string(static_cast<int>(std::get<1>(test.param)));
+                         });
 
 }  // namespace
 }  // namespace Tesk::App

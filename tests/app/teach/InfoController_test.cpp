@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "app/App.h"
 #include "app/match/ScoreCard.h"
 #include "app/match/ScoreTable.h"
+#include "app/shell/SaveGameHolder.h"
 #include "app/support/AppTesting.h"
 #include "app/teach/CategoryTexts.h"
 #include "app/ui/SceneKit.h"
+#include "core/support/TempDir.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "services/localization/LocalizationManager.h"
@@ -66,7 +70,7 @@ protected:
     Engine::Harness H;
 };
 
-TEST_P(InfoControllerTest, EachRowsNameOpensItsBubbleBesideItHangingOrStandingByTheRule) {
+TEST_P(InfoControllerTest, EachRowsNameOpensItsOwnTextsAndATapAnywhereClosesThem) {
     const YatzyType type = GetParam();
     InfoController& info = *InfoController::Instance();
     EXPECT_EQ(info.Type(), type);
@@ -80,33 +84,6 @@ TEST_P(InfoControllerTest, EachRowsNameOpensItsBubbleBesideItHangingOrStandingBy
         EXPECT_EQ(H.TextOf(std::string(kBubble) + "/Texts/Title"), Text(keys.Title));
         EXPECT_EQ(H.TextOf(std::string(kBubble) + "/Texts/Description"), Text(keys.Description));
         EXPECT_EQ(H.TextOf(std::string(kBubble) + "/Texts/Score"), "Score: " + Text(keys.Score));
-
-        // The first two rows of each section hang the bubble below, the rest stand it above.
-        const bool down =
-            c == ScoreCategory::Ones || c == ScoreCategory::Twos ||
-            c ==
-                (type == YatzyType::Yatzy ? ScoreCategory::OnePair : ScoreCategory::ThreeOfAKind) ||
-            c == (type == YatzyType::Yatzy ? ScoreCategory::TwoPairs : ScoreCategory::FourOfAKind);
-        UI::RectTransform& bubble = Rect(kBubble);
-        EXPECT_EQ(bubble.Pivot.y, down ? 1.0f : 0.0f);
-        EXPECT_TRUE(Engine::SameRotation(
-            H.Find(std::string(kBubble) + "/Bubble")->GetTransform().LocalRotation,
-            Engine::EulerToQuaternion({down ? 180.0f : 0.0f, 0.0f, 0.0f})))
-            << "the pointer turns over about the horizontal axis only when the bubble hangs";
-        const float textsY = Rect(std::string(kBubble) + "/Texts").AnchoredPosition.y;
-        EXPECT_FLOAT_EQ(textsY, InfoController::kFlipDrop + InfoController::kBodyHeight * 0.5f -
-                                    (down ? InfoController::kFlipDrop : 0.0f));
-
-        // The pointer's tip is at the row's name, with the body off the row.
-        const Engine::Rect name = Rect(RowPath(c) + "/Label").CanvasRect();
-        const Engine::Rect body = Rect(std::string(kBubble) + "/Bubble/Body").CanvasRect();
-        EXPECT_NEAR(bubble.AnchoredPosition.y, name.Center().y, 0.5f);
-        if (down) {
-            EXPECT_LT(body.Max().y, name.Position.y);
-        } else {
-            EXPECT_GT(body.Position.y, name.Max().y);
-        }
-        // A tap anywhere closes it.
         EXPECT_TRUE(H.Tap("Canvas/CategoryInfo/CloseInfoButton"));
         H.Step();
         EXPECT_FALSE(H.IsVisible(kBubble));
@@ -154,28 +131,120 @@ TEST_P(InfoControllerTest, TheNameOpensTheInfoAndNeverChoosesTheRow) {
     EXPECT_TRUE(H.IsVisible(kBubble));
 }
 
-TEST_P(InfoControllerTest, ABubbleNearTheScreensEdgeStaysOnTheScreen) {
-    // The table pushed up to the top edge, then down to the bottom one.
-    auto& area = Rect("Canvas/TableArea");
-    const float canvasHeight = H.GetEngine().CanvasSize().y;
-    for (auto [shift, category] :
-         {std::pair{900.0f, ScoreCategory::Threes}, std::pair{-900.0f, ScoreCategory::Twos}}) {
-        area.AnchoredPosition.y = shift;
-        H.Step();
-        ASSERT_TRUE(H.Tap(RowPath(category) + "/Label"));
-        H.Step();
-        const Engine::Rect body = Rect(std::string(kBubble) + "/Bubble/Body").CanvasRect();
-        EXPECT_LE(body.Max().y, canvasHeight) << shift;
-        EXPECT_GE(body.Position.y, 0.0f) << shift;
-        InfoController::Instance()->CloseInfo();
-    }
-}
-
 INSTANTIATE_TEST_SUITE_P(Variants, InfoControllerTest,
                          ::testing::Values(YatzyType::Yatzy, YatzyType::Yahtzee),
                          [](const auto& variant) {
                              return variant.param == YatzyType::Yatzy ? "Yatzy" : "Yahtzee";
                          });
+
+/// Where the open bubble stands, read off its drawn shapes.
+struct Drawn {
+    Engine::Rect Body;
+    float TipY = 0.0f;
+};
+
+Drawn DrawnBubble(Engine::Harness& h) {
+    const std::string bubble = kBubble;
+    const Engine::Rect body =
+        h.Find(bubble + "/Bubble/Body")->GetComponent<UI::RectTransform>()->CanvasRect();
+    const Engine::Rect pointer =
+        h.Find(bubble + "/Bubble/Pointer")->GetComponent<UI::RectTransform>()->CanvasRect();
+    // The tip is the pointer's end away from the body.
+    const bool up = pointer.Center().y > body.Center().y;
+    return {body, up ? pointer.Max().y : pointer.Position.y};
+}
+
+/// The whole match as a player meets it, on the canvases of a 9:16 and of a tall phone.
+class InfoPlacementTest : public ::testing::TestWithParam<std::tuple<YatzyType, Engine::Vec2>> {
+protected:
+    InfoPlacementTest() {
+        Testing::WriteManifest(Dir.Path / "sounds", 3, 4, 4, 3);
+        H.emplace(Testing::PhoneWith(4096));
+        H->GetEngine().SetCanvasSize(std::get<1>(GetParam()));
+        Boot(H->GetEngine(), {Dir.Path / "data", YATZY_SOURCE_ASSETS_DIR, Dir.Path / "sounds"});
+        Save::SaveGame& store = *SaveGameHolder::Instance()->Store();
+        store.PlayerData().TutorialCompleted = true;
+        store.GameData().GameYatzyType = std::get<0>(GetParam());
+        H->LoadScene("2_Game");
+        H->Advance(0.5f);
+    }
+
+    Testing::TempDir Dir;
+    std::optional<Engine::Harness> H;
+};
+
+TEST_P(InfoPlacementTest, EachBubblePointsIntoItsRowAndKeepsOnTheCanvasOffTheRow) {
+    const YatzyType type = std::get<0>(GetParam());
+    const Engine::Vec2 canvas = std::get<1>(GetParam());
+    const std::string table = std::string("Canvas/TableArea/") +
+                              (type == YatzyType::Yatzy ? "YatzyTable" : "YahtzeeTable");
+    for (ScoreCategory c : SheetCategories(type)) {
+        SCOPED_TRACE(std::string(CategoryName(c)));
+        const std::string row = table +
+                                (c <= ScoreCategory::Sixes ? "/UpperSection/" : "/LowerSection/") +
+                                std::string(CategoryName(c));
+        ASSERT_TRUE(H->Tap(row + "/Label"));
+        H->Step();
+        ASSERT_TRUE(H->IsVisible(kBubble));
+        const Engine::Rect rowRect = H->Find(row)->GetComponent<UI::RectTransform>()->CanvasRect();
+        const Drawn drawn = DrawnBubble(*H);
+        EXPECT_GT(drawn.TipY, rowRect.Position.y);
+        EXPECT_LT(drawn.TipY, rowRect.Max().y);
+        // Short: the body starts right by the row and leaves the row itself readable.
+        const bool down = drawn.Body.Center().y < rowRect.Center().y;
+        const float gap = down ? rowRect.Position.y - drawn.Body.Max().y
+                               : drawn.Body.Position.y - rowRect.Max().y;
+        EXPECT_GE(gap, 0.0f);
+        EXPECT_LE(gap, InfoController::kPointerLength);
+        EXPECT_GE(drawn.Body.Position.x, 0.0f);
+        EXPECT_LE(drawn.Body.Max().x, canvas.x);
+        EXPECT_GE(drawn.Body.Position.y, 0.0f);
+        EXPECT_LE(drawn.Body.Max().y, canvas.y);
+        H->PressKey(Engine::KeyCode::Escape);
+        H->Advance(0.3f);
+        EXPECT_FALSE(H->IsVisible(kBubble));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Canvases, InfoPlacementTest,
+                         ::testing::Combine(::testing::Values(YatzyType::Yatzy, YatzyType::Yahtzee),
+                                            ::testing::Values(Engine::Vec2(1080.0f, 1920.0f),
+                                                              Engine::Vec2(1080.0f, 2400.0f))),
+                         [](const auto& test) {
+                             return std::string(std::get<0>(test.param) == YatzyType::Yatzy
+                                                    ? "Yatzy"
+                                                    : "Yahtzee") +
+                                    "_" +
+                                    std::to_string(static_cast<int>(std::get<1>(test.param).y));
+                         });
+
+/// The choice of side on its own, on rectangles: the sheet spans y 500 to 1700 of a 1920 canvas.
+TEST(InfoPlacement, TheBodyTakesTheSideThatHidesLessOfTheSheetAndFitsTheCanvas) {
+    const Engine::Vec2 canvas{1080.0f, 1920.0f};
+    const Engine::Rect sheet{{40.0f, 500.0f}, {1000.0f, 1200.0f}};
+    struct Case {
+        const char* what;
+        float rowBottom;
+        bool below;
+    };
+    const Case cases[] = {
+        {"a top row, no room above", 1600.0f, true},
+        {"a middle row: even, so above", 900.0f, false},
+        {"a bottom row: below is off the sheet", 510.0f, true},
+        {"a low row without room below", 300.0f, false},
+    };
+    for (const Case& c : cases) {
+        const Engine::Rect row{{40.0f, c.rowBottom}, {1000.0f, 80.0f}};
+        const Engine::Rect label{{60.0f, c.rowBottom}, {400.0f, 80.0f}};
+        const InfoController::Placement p = InfoController::Place(row, label, sheet, canvas);
+        EXPECT_EQ(p.Below, c.below) << c.what;
+        EXPECT_GT(p.Tip.y, row.Position.y) << c.what;
+        EXPECT_LT(p.Tip.y, row.Max().y) << c.what;
+        EXPECT_GE(p.BodyCenter.y - InfoController::kBodyHeight * 0.5f, 0.0f) << c.what;
+        EXPECT_LE(p.BodyCenter.y + InfoController::kBodyHeight * 0.5f, canvas.y) << c.what;
+        EXPECT_NEAR(p.Tip.x, label.Center().x, 1.0f) << "the pointer meets the name's column";
+    }
+}
 
 }  // namespace
 }  // namespace Tesk::App
