@@ -38,6 +38,9 @@ public:
     virtual void StartCountdown(MiniGameType game) = 0;
     /// The game's remaining cooldown, formatted as the countdowns show it.
     virtual std::string TimeText(MiniGameType game) const = 0;
+    /// Plans the reminders again from the tickets' new refill times: each game calls it right
+    /// after it has stored a new last play and spent the ticket.
+    virtual void ResetNotifications() = 0;
     /// Raised once a second by a running countdown with its game and text.
     virtual Signal<MiniGameType, const std::string&>& CountdownChanged() = 0;
     /// The run's services and records.
