@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <vector>
 
 #include "app/shell/SceneRouter.h"
 #include "app/shell/SoundManager.h"
@@ -17,7 +18,6 @@
 #include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
-#include "services/localization/LocalizationManager.h"
 #include "services/localization/TextFormat.h"
 
 namespace Tesk::App {
@@ -64,8 +64,8 @@ std::string Joined(const std::vector<std::string>& names) {
     return text;
 }
 
-// The card's place in its shade, and where it waits while the sheet shows: clear of the
-// widest canvas.
+// The card's place in its shade, and where it waits while the sheet shows: past the canvas's
+// right edge.
 constexpr float kCardY = -180.0f;
 constexpr float kAsideX = 1400.0f;
 
@@ -103,6 +103,13 @@ void WinLosePanel::Show(const MatchResult& result) {
     const bool versus = _mode == Save::PlayMode::Multi;
     _leaving = false;
     _sheetShown = false;
+    for (Engine::GameObject* part : {_f.Card, _f.CardShadow}) {
+        if (part != nullptr) {
+            part->GetTransform().LocalPosition.x = 0.0f;
+        }
+    }
+    SetShown(_f.SheetView, false);
+    SetShown(_f.Shade, true);
     ShowSides(result, _context.Store, versus);
     ShowOutcome(result);
     ShowGold(result);
@@ -270,6 +277,9 @@ void WinLosePanel::ShowLevelUp(const MatchResult& result) {
                 height / 2.0f - 140.0f - 25.0f * static_cast<float>(lines.size());
             rect->SizeDelta.y = 50.0f * static_cast<float>(lines.size()) + 10.0f;
         }
+    }
+    if (_f.LevelUp == nullptr) {
+        return;
     }
     // It drops in just after the card, with its own sound, so it reads as news.
     Engine::Transform& t = _f.LevelUp->GetTransform();
