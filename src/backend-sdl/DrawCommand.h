@@ -109,7 +109,7 @@ struct DrawCommand {
 
     /// Whether drawing part of it may give other pixels than drawing all of it there: a scaled
     /// copy samples its source relative to the clipped target (a picture, or a text's icon
-    /// while the raster of its size is on its way), and triangles likewise.
+    /// drawn from a raster of another size), and triangles likewise.
     bool CutsUnevenly() const;
     /// Whether both hold the very same triangles.
     bool SameVertices(const DrawCommand& o) const;

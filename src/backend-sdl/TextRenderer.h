@@ -61,7 +61,7 @@ public:
 
     /// Draws `runs` into the screen box; `scale` is screen pixels per canvas unit. Inline
     /// sprites are drawn from `icons`, one per sprite in the text's order (as `Icons` gives
-    /// them), or looked up now when there are none.
+    /// them), or looked up now when none are given.
     void Draw(const PixelRect& box, const std::vector<Engine::TextRun>& runs, float fontSize,
               const Engine::Color& color, Engine::TextAlignment alignment, float scale,
               const TextTurn* turn = nullptr, const std::vector<InlineIcon>* icons = nullptr);
