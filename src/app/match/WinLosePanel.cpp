@@ -489,12 +489,13 @@ void MakeSheetView(Engine::World& world, Engine::GameObject& root, WinLosePanel:
     Engine::GameObject& view = MakeStretched(world, root, "SheetView");
     AddImage(view, "").Color = {0, 0, 0, 0};
     view.AddComponent<UI::Button>();
-    // A band over the top bar, whose buttons take no taps meanwhile, clear of the sheet.
-    Engine::GameObject& hint = MakeElement(world, view, "Hint", {0, 0}, {0, 190});
+    // A band over the roll button's row, whose buttons take no taps meanwhile: the sheet and
+    // both totals above it stay in sight.
+    Engine::GameObject& hint = MakeElement(world, view, "Hint", {0, 0}, {0, 160});
     if (auto* rect = hint.GetComponent<UI::RectTransform>()) {
-        rect->AnchorMin = {0.0f, 1.0f};
-        rect->AnchorMax = {1.0f, 1.0f};
-        rect->AnchoredPosition = {0.0f, -95.0f};
+        rect->AnchorMin = {0.0f, 0.0f};
+        rect->AnchorMax = {1.0f, 0.0f};
+        rect->AnchoredPosition = {0.0f, 80.0f};
     }
     AddImage(hint, "").Color = Colors::Card;
     AddText(MakeStretched(world, hint, "Text"), Localized("backToResults"), TextSize::Body).Color =
