@@ -160,8 +160,9 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
                    "): progress will not be kept");
         ShowStorageNotice(world);
     }
-    context.Store =
-        CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir, context.Tables).Store();
+    context.Store = CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir, context.Tables,
+                                                  !storageProblem.empty())
+                        .Store();
     if (context.Store != nullptr) {
         context.Store->SetEvents(context.Events);
     }

@@ -81,6 +81,10 @@ public:
     /// one): what is not on disk yet will be lost if the game ends now. A write that
     /// succeeds clears it.
     bool SavesFailing() const { return _savesFailing; }
+    /// Saves are known to fail before the first is tried (the data folder cannot be used, and
+    /// the player has been told): their failures are not reported again until one gets
+    /// through.
+    void AssumeSavesFailing() { _savesFailing = true; }
     /// An inspecting tool's store: it never touches the disk (no leftover temporary files are
     /// removed, no damaged file is set aside).
     void SetReadOnly(bool readOnly) { _readOnly = readOnly; }
