@@ -454,6 +454,8 @@ void GameController::EndGame() {
     if (_store != nullptr) {
         settlement.Result.LevelReached =
             RecordProgress(settlement, _mode, _store->PlayerData(), _store->StatsData());
+        // What the panel is about to say was won is on its way to the disk first.
+        _store->SaveOutcome();
     }
     _views.EndPanel.ShowWinLose(settlement.Result);
 }

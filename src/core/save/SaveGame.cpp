@@ -291,6 +291,12 @@ void SaveGame::SavePlayer() {
     SaveFailed(error, false);
 }
 
+void SaveGame::SaveOutcome() {
+    if (_writer != nullptr) {
+        Save();
+    }
+}
+
 void SaveGame::UseWriterThread() {
     if (_writer == nullptr) {
         _writer = std::make_unique<SaveWriter>();

@@ -65,6 +65,11 @@ public:
     void Save();
     /// Writes the player record at once, dirty or not.
     void SavePlayer();
+    /// A payout or a purchase has changed the records: the game's store (the one with a
+    /// writer thread) hands what changed to the writer now, before the player is shown it,
+    /// so a crash or a kill a moment later cannot take it back. A store without a writer (a
+    /// tool's, a test's) keeps it for its next save.
+    void SaveOutcome();
     /// The app went to the background (true) or came back (false).
     void OnApplicationPause(bool paused);
 

@@ -533,6 +533,20 @@ TEST_F(SaveGameTest, SavesKnownToFailAreNotReported) {
     EXPECT_TRUE(store->PlayerData().Dirty);
 }
 
+TEST_F(SaveGameTest, AnOutcomeGoesToTheGamesWriterAtOnceAndWaitsInAToolsStore) {
+    auto store = Start();
+    store->Save();
+    store->PlayerData().ChangeGold(InfNumber(250.0), Analytics::ItemTypes::EndGame);
+    store->SaveOutcome();
+    EXPECT_TRUE(store->PlayerData().Dirty) << "a store without a writer keeps it for its save";
+    store->UseWriterThread();
+    store->SaveOutcome();
+    EXPECT_FALSE(AnyDirty(*store));
+    store->FinishWrites();
+    EXPECT_EQ(FileManager::Load<PlayerData>(SaveGame::PlayerDataKey).Value()->Gold.ToString(),
+              store->PlayerData().Gold.ToString());
+}
+
 TEST_F(SaveGameTest, TheWriterThreadSavesInTheBackgroundAndReportsFailuresBack) {
     auto store = Start();
     store->UseWriterThread();
