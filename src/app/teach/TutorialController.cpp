@@ -397,7 +397,8 @@ bool TutorialController::TakesPress(const UI::Button& button) const {
         return true;
     }
     const TutorialAction* step = Running();
-    return step != nullptr && step->Type == Type::ForceClick && IsLit(button.GetGameObject()) &&
+    return step != nullptr && !IsPaused() && step->Type == Type::ForceClick &&
+           IsLit(button.GetGameObject()) &&
            std::ranges::find(_disabledButtons, &button) == _disabledButtons.end();
 }
 

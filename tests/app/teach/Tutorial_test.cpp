@@ -124,7 +124,7 @@ protected:
     Engine::Rect RectOf(const std::string& path) {
         return H->Find(path)->GetComponent<UI::RectTransform>()->CanvasRect();
     }
-    const TutorialShade& Shade() { return *H->Find(kShade)->GetComponent<TutorialShade>(); }
+    TutorialShade& Shade() { return *H->Find(kShade)->GetComponent<TutorialShade>(); }
     /// Plays the shipped lesson to its end as a player who does what each step asks, and calls
     /// `look(step)` once each step has settled (its bubble in, its prompt open). `lifted` holds
     /// the dice the script has lifted and not yet put back, as the script says.
@@ -595,10 +595,38 @@ INSTANTIATE_TEST_SUITE_P(Phones, TutorialOnCanvas, ::testing::Values(1920.0f, 24
                              return "Canvas1080x" + std::to_string(static_cast<int>(canvas.param));
                          });
 
+TEST(TutorialBubblePlace, StandsClearOfWhatItMustNotCoverOrElseCoversTheLeast) {
+    const Engine::Vec2 canvas{1080, 1920};
+    const Engine::Vec2 size = TutorialBubble::kSize;
+    const float gap = TutorialBubble::kClearance;
+    struct Case {
+        const char* What;
+        std::vector<Engine::Rect> KeepClear;
+        float Y;
+    };
+    const Case cases[] = {
+        {"nothing in the way: where it is wished", {}, 960},
+        {"in the way: just above it, the nearer side",
+         {{{100, 700}, {800, 300}}},
+         1000 + gap + size.y * 0.5f},
+        {"no room anywhere: across the narrow gap, as near as it can be",
+         {{{0, 0}, {1080, 800}}, {{0, 1100}, {1080, 820}}},
+         960},
+        {"the gap off the middle: covers the least there, as near the middle as it can",
+         {{{0, 0}, {1080, 300}}, {{0, 600}, {1080, 1320}}},
+         300 + gap + size.y * 0.5f},
+    };
+    for (const Case& c : cases) {
+        const Engine::Vec2 at = PlaceBubble(canvas, size, canvas * 0.5f, c.KeepClear);
+        EXPECT_NEAR(at.x, 540.0f, 0.01f) << c.What;
+        EXPECT_NEAR(at.y, c.Y, 0.01f) << c.What;
+    }
+}
+
 TEST_F(TutorialTest, TheShadeDrawsEachHoleWithRoundedCornersAndOverlappingHolesAsOne) {
     Open();
     Wait(0.75f);
-    auto& shade = const_cast<TutorialShade&>(Shade());
+    TutorialShade& shade = Shade();
     auto corners = [this] {
         std::vector<Engine::Rect> out;
         const Engine::DrawList& list = H->Draw().Last;
