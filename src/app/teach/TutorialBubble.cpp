@@ -51,14 +51,18 @@ Engine::Vec2 PlaceBubble(Engine::Vec2 canvas, Engine::Vec2 size, Engine::Vec2 pr
     const float low = std::min(gap + half, canvas.y * 0.5f);
     const float high = std::max(canvas.y - gap - half, low);
     // The bubble only moves up and down: it is nearly as wide as the canvas. The best place
-    // is its wished-for one, an edge, or one that touches what it keeps clear of; the middle
-    // of each free band between those is tried too, so it sits evenly in a gap it fits.
+    // is its wished-for one, an edge, or one that touches what it keeps clear of or spares;
+    // the middle of each free band is tried too, so it sits evenly in a gap it fits.
     std::vector<float> tries{preferred.y, low, high};
     std::vector<std::pair<float, float>> spans;
     for (const Engine::Rect& r : keepClear) {
         tries.push_back(r.Min().y - gap - half);
         tries.push_back(r.Max().y + gap + half);
         spans.emplace_back(r.Min().y, r.Max().y);
+    }
+    for (const Engine::Rect& r : rather) {
+        tries.push_back(r.Min().y - gap - half);
+        tries.push_back(r.Max().y + gap + half);
     }
     std::ranges::sort(spans);
     float edge = 0.0f;

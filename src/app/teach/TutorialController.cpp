@@ -409,6 +409,10 @@ bool TutorialController::IsLit(const Engine::GameObject& object) const {
 void TutorialController::ShowObjects(size_t step) {
     MoveObjectsBack();
     _movedObjects = _stepObjects[step];
+    _lastLit.clear();
+    for (const Engine::GameObject* object : _movedObjects) {
+        _lastLit.push_back(CutoutOf(*object).Area);
+    }
     if (_config->Actions[step].Type == Type::ForceClick) {
         PassPressesToRows(step);
     }
@@ -562,8 +566,13 @@ void TutorialController::SetBubblePosition(size_t step) {
             keepClear.push_back(arrow->Footprint());
         }
     }
-    _parts.Bubble->MoveTo(
-        PlaceBubble(canvas, TutorialBubble::kSize, wished, keepClear, Controls()));
+    // A step that lights nothing talks about what was just done: it spares what the last
+    // lighting step lit (the row just scored) where it can.
+    std::vector<Engine::Rect> rather = Controls();
+    if (keepClear.empty()) {
+        rather.insert(rather.end(), _lastLit.begin(), _lastLit.end());
+    }
+    _parts.Bubble->MoveTo(PlaceBubble(canvas, TutorialBubble::kSize, wished, keepClear, rather));
 }
 
 void TutorialController::CloseBubble() {

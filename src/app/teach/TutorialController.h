@@ -175,6 +175,8 @@ private:
     std::vector<TutorialArrow*> _arrows;
     /// What each arrow points at.
     std::vector<const Engine::GameObject*> _arrowTargets;
+    /// Where the objects of the last step that lit any stood.
+    std::vector<Engine::Rect> _lastLit;
     /// Groups that let presses inside a lit row fall through to the row itself.
     std::vector<UI::CanvasGroup*> _passThrough;
     /// Layers given to the match's objects that must stand above the shade while it is up.

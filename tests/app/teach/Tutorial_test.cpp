@@ -515,11 +515,22 @@ TEST_P(TutorialOnCanvas, EveryStepKeepsItsBubbleAndArrowsClearOfWhatItLights) {
     Open(std::nullopt, {1080.0f, GetParam()});
     const Engine::Rect canvas{{0, 0}, H->GetEngine().CanvasSize()};
     int spoken = 0;
+    std::vector<std::string> lastLit;
     PlayLesson([&](size_t step, const std::set<int32_t>&) {
         const TutorialAction& action = Tutorial().Config().Actions[step];
         std::vector<Engine::Rect> lit;
         for (const Engine::GameObject* object : Tutorial().Lit()) {
             lit.push_back(Tutorial().CutoutOf(*object).Area);
+        }
+        // A step that lights nothing spares what the step before lit: the row just scored.
+        if (lit.empty() && !action.Text.empty()) {
+            for (const std::string& path : lastLit) {
+                EXPECT_FALSE(Overlaps(RectOf(kBubble), RectOf(path)))
+                    << action.Name << " covers " << path;
+            }
+        }
+        if (!action.Objects.empty()) {
+            lastLit = action.Objects;
         }
         if (!action.Text.empty()) {
             ASSERT_TRUE(Shown(kBubble)) << action.Name;
@@ -621,6 +632,12 @@ TEST(TutorialBubblePlace, StandsClearOfWhatItMustNotCoverOrElseCoversTheLeast) {
         EXPECT_NEAR(at.x, 540.0f, 0.01f) << c.What;
         EXPECT_NEAR(at.y, c.Y, 0.01f) << c.What;
     }
+    // What it only spares moves it the same way, but never onto what it must keep clear of.
+    const Engine::Rect row{{100, 900}, {800, 80}};
+    EXPECT_NEAR(PlaceBubble(canvas, size, canvas * 0.5f, {}, {row}).y, 980 + gap + size.y * 0.5f,
+                0.01f);
+    EXPECT_NEAR(PlaceBubble(canvas, size, canvas * 0.5f, {{{0, 1000}, {1080, 920}}}, {row}).y,
+                900 - gap - size.y * 0.5f, 0.01f);
 }
 
 TEST_F(TutorialTest, TheShadeDrawsEachHoleWithRoundedCornersAndOverlappingHolesAsOne) {
