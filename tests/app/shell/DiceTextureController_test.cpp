@@ -80,12 +80,12 @@ TEST_F(AppDiceTextures, EachSkinIsPaintedInItsOwnColours) {
         const Engine::TextureId texture = controller->GetDiceTexture(c.id);
         ASSERT_NE(texture, 0u);
         ASSERT_EQ(Renderer().Texture(texture)->Width, kCell * 3);
-        // The face of one: its single pip in the middle (its lit upper left half), the body
-        // in the corners.
-        EXPECT_EQ(Pixel(texture, kCell / 2 - 3, kCell / 2 - 3), Opaque(c.colors.OnePip)) << c.id;
+        // The face of one: its single pip in the middle (its lit lower right half: the pip is
+        // sunk and lit from the upper left), the body in the corners.
+        EXPECT_EQ(Pixel(texture, kCell / 2 + 3, kCell / 2 + 3), Opaque(c.colors.OnePip)) << c.id;
         EXPECT_EQ(Pixel(texture, 3, 3), Opaque(c.colors.Body)) << c.id;
         // The face of five (second row, middle cell) has its middle pip in the pip colour.
-        EXPECT_EQ(Pixel(texture, kCell + kCell / 2 - 3, kCell + kCell / 2 - 3),
+        EXPECT_EQ(Pixel(texture, kCell + kCell / 2 + 3, kCell + kCell / 2 + 3),
                   Opaque(c.colors.Pips))
             << c.id;
         EXPECT_EQ(controller->GetDiceTexture(c.id), texture) << "painted once";
