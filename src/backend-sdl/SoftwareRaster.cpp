@@ -55,6 +55,8 @@ struct Setup {
     // w_i(x, y) = a_i x + b_i y + c_i, the weight of vertex i (before dividing by the area).
     float a[3], b[3], c[3];
     float invA[3];
+    // a_i (anchor + 0.5) + c_i: the rows' edge functions at the anchor, less their b_i y.
+    float atAnchor[3];
     float inv;
     int anchor, anchorTop;
     int left, right, top, bottom;
@@ -115,6 +117,7 @@ std::optional<Setup> SetUp(const SDL_Vertex* v, const SDL_Rect& clip, const Rast
     s.inv = 1.0f / twice;
     for (int e = 0; e < 3; ++e) {
         s.invA[e] = s.a[e] != 0.0f ? 1.0f / s.a[e] : 0.0f;
+        s.atAnchor[e] = s.a[e] * (static_cast<float>(s.anchor) + 0.5f) + s.c[e];
     }
     const float tw = static_cast<float>(texture.Width);
     const float th = static_cast<float>(texture.Height);
@@ -157,7 +160,6 @@ std::optional<Setup> SetUp(const SDL_Vertex* v, const SDL_Rect& clip, const Rast
 // when the row misses the triangle.
 bool RowSpan(const Setup& s, int y, int& from, int& to) {
     const float py = static_cast<float>(y) + 0.5f;
-    const float px = static_cast<float>(s.anchor) + 0.5f;
     // Where an edge crosses the row, bounded to the clip's columns (so it is an int) before it
     // is rounded: the library's rounding is a call without SSE4.1.
     const float lo = static_cast<float>(s.left);
@@ -165,7 +167,7 @@ bool RowSpan(const Setup& s, int y, int& from, int& to) {
     from = s.left;
     to = s.right;
     for (int e = 0; e < 3; ++e) {
-        const float w = s.a[e] * px + s.b[e] * py + s.c[e];
+        const float w = s.atAnchor[e] + s.b[e] * py;
         if (s.a[e] > 0.0f) {
             const float cross = static_cast<float>(s.anchor) - w * s.invA[e];
             if (!(cross <= hi)) {
@@ -200,6 +202,8 @@ struct Shading {
     // The triangle's alpha; 255 replaces what lies under it.
     uint32_t Alpha;
     Pixel32 Format;
+    // Its vertices' colours are greys (a white die shaded), so the three weights are equal.
+    bool Grey = false;
 };
 
 // One pixel from its attributes: the nearest texel, weighed by the colour and rounded, then
@@ -235,28 +239,37 @@ void FillRowScalar(uint32_t* row, int count, const Shading& sh, int64_t (&at)[kA
 }
 
 #if defined(__SSE2__)
-// Four pixels at a time with exactly the arithmetic of `ShadeOne`: the attributes in 32-bit
-// lanes, the texel bytes and their weights in 16-bit ones. Only for standard words and a row
-// whose values stay within 32 bits; returns how many pixels it filled (all or none).
-int FillRowVector(uint32_t* row, int count, const Shading& sh, int64_t (&at)[kAttributes],
-                  const int64_t (&step)[kAttributes]) {
+// Whether every value the vector loops take over the triangle's bounds (and the three pixels
+// a row's last block may run past them) fits in 32 bits: an affine value is extreme at a corner.
+bool FitsInLanes(const Setup& s) {
     constexpr int64_t kLow = std::numeric_limits<int32_t>::min();
     constexpr int64_t kHigh = std::numeric_limits<int32_t>::max();
-    const int blocks = (count + 3) / 4;
-    if (blocks == 0) {
-        return 0;
+    for (int k = 0; k < kAttributes; ++k) {
+        if (std::abs(s.step[k]) * 4 > kHigh) {
+            return false;
+        }
+        for (const int x : {s.left, s.right + 3}) {
+            for (const int y : {s.top, s.bottom}) {
+                const int64_t value =
+                    s.origin[k] + s.rowStep[k] * (y - s.anchorTop) + s.step[k] * (x - s.anchor);
+                if (value < kLow || value > kHigh) {
+                    return false;
+                }
+            }
+        }
     }
-    __m128i lanes[kAttributes];
+    return true;
+}
+
+// Four pixels at a time with exactly the arithmetic of `ShadeOne`: the attributes in 32-bit
+// lanes, the texel bytes and their weights in 16-bit ones. Only for standard words and a
+// triangle whose values fit in the lanes.
+void FillTriangleVector(const Canvas& canvas, const Setup& s, const Shading& sh) {
+    __m128i offsets[kAttributes];
     __m128i strides[kAttributes];
     for (int k = 0; k < kAttributes; ++k) {
-        const int64_t last = at[k] + step[k] * (4 * blocks - 1);
-        if (std::min(at[k], last) < kLow || std::max(at[k], last) > kHigh ||
-            std::abs(step[k]) * 4 > kHigh) {
-            return 0;
-        }
-        const auto a = static_cast<int32_t>(at[k]);
-        const auto d = static_cast<int32_t>(step[k]);
-        lanes[k] = _mm_set_epi32(a + 3 * d, a + 2 * d, a + d, a);
+        const auto d = static_cast<int32_t>(s.step[k]);
+        offsets[k] = _mm_set_epi32(3 * d, 2 * d, d, 0);
         strides[k] = _mm_set1_epi32(4 * d);
     }
     const __m128i zero = _mm_setzero_si128();
@@ -288,72 +301,110 @@ int FillRowVector(uint32_t* row, int count, const Shading& sh, int64_t (&at)[kAt
     const auto weigh = [](__m128i t, __m128i w) {
         return _mm_add_epi16(_mm_mulhi_epu16(t, w), _mm_srli_epi16(_mm_mullo_epi16(t, w), 15));
     };
-    alignas(16) int32_t index[4];
     uint32_t partial[4] = {};
-    for (int b = 0; b < blocks; ++b) {
-        // The last few pixels of a row go through a block of their own, so nothing past the
-        // row is read or written.
-        const int left = std::min(4, count - 4 * b);
-        uint32_t* out = row + 4 * b;
-        if (left < 4) {
-            std::memcpy(partial, out, static_cast<size_t>(left) * 4);
-            out = partial;
+    for (int y = s.top; y <= s.bottom; ++y) {
+        int from = 0;
+        int to = 0;
+        if (!RowSpan(s, y, from, to)) {
+            continue;
         }
-        // Texel columns and rows, saturated to 16 bits, clamped, then row * stride + column.
-        __m128i uv = _mm_packs_epi32(_mm_srai_epi32(lanes[kU], 16), _mm_srai_epi32(lanes[kV], 16));
-        uv = _mm_min_epi16(_mm_max_epi16(uv, zero), limits);
-        _mm_store_si128(reinterpret_cast<__m128i*>(index),
-                        _mm_madd_epi16(_mm_unpacklo_epi16(uv, _mm_srli_si128(uv, 8)), pitch));
-        uint32_t texel[4];
-        for (int i = 0; i < 4; ++i) {
-            std::memcpy(&texel[i], sh.Texels + static_cast<size_t>(index[i]) * 4, 4);
-        }
-        const __m128i texels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(texel));
-        // Weights per pixel in the texel's byte order (red, green, blue, none).
-        const __m128i rg = weights(lanes[kR], lanes[kG]);
-        const __m128i b0 = _mm_xor_si128(
-            _mm_packs_epi32(_mm_sub_epi32(_mm_srai_epi32(lanes[kB], 8), bias), none), flip);
-        const __m128i rb = _mm_unpacklo_epi16(rg, b0);
-        const __m128i g0 = _mm_unpackhi_epi16(rg, b0);
-        const __m128i w01 = _mm_unpacklo_epi16(rb, g0);
-        const __m128i w23 = _mm_unpackhi_epi16(rb, g0);
-        __m128i c01 = weigh(_mm_unpacklo_epi8(texels, zero), w01);
-        __m128i c23 = weigh(_mm_unpackhi_epi8(texels, zero), w23);
-        // Red and blue change places: the target's words hold blue in their lowest byte.
-        c01 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c01, 0xC6), 0xC6);
-        c23 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c23, 0xC6), 0xC6);
-        if (sh.Alpha != 255) {
-            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
-            c01 = _mm_add_epi16(div255(_mm_mullo_epi16(c01, alpha)),
-                                div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep)));
-            c23 = _mm_add_epi16(div255(_mm_mullo_epi16(c23, alpha)),
-                                div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep)));
-        }
-        const __m128i packed =
-            _mm_or_si128(_mm_and_si128(_mm_packus_epi16(c01, c23), colourBytes), alphaMask);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
-        if (left < 4) {
-            std::memcpy(row + 4 * b, partial, static_cast<size_t>(left) * 4);
-        }
+        uint32_t* row = canvas.At(from, y);
+        const int count = to - from + 1;
+        const int blocks = (count + 3) / 4;
+        __m128i lanes[kAttributes];
         for (int k = 0; k < kAttributes; ++k) {
-            lanes[k] = _mm_add_epi32(lanes[k], strides[k]);
+            const int64_t at =
+                s.origin[k] + s.rowStep[k] * (y - s.anchorTop) + s.step[k] * (from - s.anchor);
+            lanes[k] = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(at)), offsets[k]);
+        }
+        for (int b = 0; b < blocks; ++b) {
+            // The last few pixels of a row go through a block of their own, so nothing past the
+            // row is read or written.
+            const int left = std::min(4, count - 4 * b);
+            uint32_t* out = row + 4 * b;
+            if (left < 4) {
+                // A plain loop: a copy of a size unknown here is a library call.
+                for (int i = 0; i < left; ++i) {
+                    partial[i] = out[i];
+                }
+                out = partial;
+            }
+            // Texel columns and rows, saturated to 16 bits, clamped, then row * stride + column.
+            __m128i uv =
+                _mm_packs_epi32(_mm_srai_epi32(lanes[kU], 16), _mm_srai_epi32(lanes[kV], 16));
+            uv = _mm_min_epi16(_mm_max_epi16(uv, zero), limits);
+            const __m128i index =
+                _mm_madd_epi16(_mm_unpacklo_epi16(uv, _mm_srli_si128(uv, 8)), pitch);
+            // Taken from and put together in registers: memory between would stall the loads.
+            auto texel = [&](__m128i at) {
+                int32_t word = 0;
+                std::memcpy(&word, sh.Texels + static_cast<size_t>(_mm_cvtsi128_si32(at)) * 4, 4);
+                return _mm_cvtsi32_si128(word);
+            };
+            const __m128i texels = _mm_unpacklo_epi64(
+                _mm_unpacklo_epi32(texel(index), texel(_mm_shuffle_epi32(index, 1))),
+                _mm_unpacklo_epi32(texel(_mm_shuffle_epi32(index, 2)),
+                                   texel(_mm_shuffle_epi32(index, 3))));
+            // Weights per pixel in the texel's byte order (red, green, blue, none); a grey's one
+            // weight goes to all four bytes (the alpha byte's result is dropped).
+            __m128i w01;
+            __m128i w23;
+            if (sh.Grey) {
+                const __m128i w = weights(lanes[kR], lanes[kR]);
+                const __m128i pairs = _mm_unpacklo_epi16(w, w);
+                w01 = _mm_unpacklo_epi32(pairs, pairs);
+                w23 = _mm_unpackhi_epi32(pairs, pairs);
+            } else {
+                const __m128i rg = weights(lanes[kR], lanes[kG]);
+                const __m128i b0 = _mm_xor_si128(
+                    _mm_packs_epi32(_mm_sub_epi32(_mm_srai_epi32(lanes[kB], 8), bias), none), flip);
+                const __m128i rb = _mm_unpacklo_epi16(rg, b0);
+                const __m128i g0 = _mm_unpackhi_epi16(rg, b0);
+                w01 = _mm_unpacklo_epi16(rb, g0);
+                w23 = _mm_unpackhi_epi16(rb, g0);
+            }
+            __m128i c01 = weigh(_mm_unpacklo_epi8(texels, zero), w01);
+            __m128i c23 = weigh(_mm_unpackhi_epi8(texels, zero), w23);
+            // Red and blue change places: the target's words hold blue in their lowest byte.
+            c01 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c01, 0xC6), 0xC6);
+            c23 = _mm_shufflehi_epi16(_mm_shufflelo_epi16(c23, 0xC6), 0xC6);
+            if (sh.Alpha != 255) {
+                const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out));
+                c01 = _mm_add_epi16(div255(_mm_mullo_epi16(c01, alpha)),
+                                    div255(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep)));
+                c23 = _mm_add_epi16(div255(_mm_mullo_epi16(c23, alpha)),
+                                    div255(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep)));
+            }
+            const __m128i packed =
+                _mm_or_si128(_mm_and_si128(_mm_packus_epi16(c01, c23), colourBytes), alphaMask);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), packed);
+            if (left < 4) {
+                for (int i = 0; i < left; ++i) {
+                    row[4 * b + i] = partial[i];
+                }
+            }
+            for (int k = 0; k < (sh.Grey ? kG : kAttributes); ++k) {
+                lanes[k] = _mm_add_epi32(lanes[k], strides[k]);
+            }
         }
     }
-    for (int k = 0; k < kAttributes; ++k) {
-        at[k] += step[k] * count;
-    }
-    return count;
 }
 #endif
 
 void Triangle(const Canvas& canvas, const SDL_Rect& clip, const SDL_Vertex* v,
-              const RasterImage& texture, const Shading& shading, bool scalarOnly) {
+              const RasterImage& texture, Shading shading, bool scalarOnly) {
     const std::optional<Setup> setup = SetUp(v, clip, texture);
     if (!setup) {
         return;
     }
+    shading.Grey = std::all_of(v, v + 3, [](const SDL_Vertex& e) {
+        return e.color.r == e.color.g && e.color.g == e.color.b;
+    });
 #if defined(__SSE2__)
-    const bool vector = !scalarOnly && shading.Format.Standard();
+    if (!scalarOnly && shading.Format.Standard() && FitsInLanes(*setup)) {
+        FillTriangleVector(canvas, *setup, shading);
+        return;
+    }
 #else
     static_cast<void>(scalarOnly);
 #endif
@@ -368,16 +419,7 @@ void Triangle(const Canvas& canvas, const SDL_Rect& clip, const SDL_Vertex* v,
             at[k] = setup->origin[k] + setup->rowStep[k] * (y - setup->anchorTop) +
                     setup->step[k] * (from - setup->anchor);
         }
-        uint32_t* row = canvas.At(from, y);
-        int count = to - from + 1;
-#if defined(__SSE2__)
-        if (vector) {
-            const int done = FillRowVector(row, count, shading, at, setup->step);
-            row += done;
-            count -= done;
-        }
-#endif
-        FillRowScalar(row, count, shading, at, setup->step);
+        FillRowScalar(canvas.At(from, y), to - from + 1, shading, at, setup->step);
     }
 }
 
