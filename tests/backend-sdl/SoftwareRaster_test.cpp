@@ -138,6 +138,10 @@ std::vector<Case> Cases() {
     const SDL_Color shade{200, 90, 30, 255};
     const SDL_Color dark{40, 60, 255, 255};
     const SDL_Color faded{255, 200, 180, 120};
+    // A white die's shades: the three weights of a grey are one.
+    const SDL_Color lit{231, 231, 231, 255};
+    const SDL_Color shadow{115, 115, 115, 255};
+    const SDL_Color fadingGrey{160, 160, 160, 90};
     return {
         {"large shaded",
          {V(1.5f, 2.25f, 0.05f, 0.1f, shade), V(58.7f, 6.1f, 0.9f, 0.2f),
@@ -155,6 +159,11 @@ std::vector<Case> Cases() {
         {"huge", {V(-1e7f, -1e7f, 0, 0, shade), V(1e7f, -1e7f, 1, 0), V(0, 1e7f, 0.5f, 1, dark)}},
         {"texture beyond its edges",
          {V(2, 2, -0.5f, -0.3f), V(58, 4, 1.6f, -0.2f), V(30, 45, 0.5f, 1.7f)}},
+        {"grey shaded",
+         {V(4, 3, 0.1f, 0.1f, lit), V(57, 9, 0.9f, 0.2f, shadow), V(12, 44, 0.3f, 0.9f)}},
+        {"grey fading",
+         {V(4, 3, 0.1f, 0.1f, fadingGrey), V(57, 9, 0.9f, 0.2f, fadingGrey),
+          V(12, 44, 0.3f, 0.9f, fadingGrey)}},
         {"faded", {V(2, 40, 0, 1, faded), V(59, 30, 1, 0.8f, faded), V(25, 1, 0.3f, 0, faded)}},
         {"a die's fan",
          {V(30, 23, 0.5f, 0.5f, shade), V(50, 10, 1, 0, dark), V(50, 36, 1, 1),
