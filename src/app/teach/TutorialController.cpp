@@ -419,8 +419,11 @@ void TutorialController::ShowObjects(size_t step) {
     if (_parts.TutorialCanvas == nullptr) {
         return;
     }
-    // Each arrow keeps off everything else lit, and off the arrows before it.
+    // Each arrow keeps off everything else lit, the lesson's own buttons, and the arrows
+    // before it.
     std::vector<Engine::Rect> taken = LitCutouts();
+    const std::vector<Engine::Rect> controls = Controls();
+    taken.insert(taken.end(), controls.begin(), controls.end());
     for (Engine::GameObject* object : _stepObjects[step]) {
         TutorialArrow& arrow = BuildTutorialArrow(GetWorld(), *_parts.TutorialCanvas);
         arrow.AnimSpeed = _config->Arrow.AnimSpeed;
