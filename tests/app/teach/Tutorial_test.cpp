@@ -582,9 +582,10 @@ TEST_P(TutorialOnCanvas, EveryStepCutsOutExactlyWhatItLightsInItsOwnRoundedShape
                 return c.Area.Contains(object.Center());
             });
             ASSERT_NE(hole, cutouts.end()) << action.Name << ": " << expected[i];
-            const bool row = expected[i].find("Section/") != std::string::npos;
+            // A row or a section of the card lights within the card, offset from its square
+            // corners.
+            const bool row = expected[i].find("Section") != std::string::npos;
             if (row) {
-                // A row of the card lights within the card, offset from its square corners.
                 EXPECT_FLOAT_EQ(hole->Radius, pad) << action.Name;
                 EXPECT_GE(hole->Area.Min().x, table.Min().x - 0.01f) << action.Name;
                 EXPECT_LE(hole->Area.Max().x, table.Max().x + 0.01f) << action.Name;
