@@ -9,7 +9,8 @@ rm -rf "$work"
 mkdir -p "$work"
 touch "$work/a-file"
 "$yatzy" --headless --script "$script" --data-dir "$work/a-file/data" >"$work/out.log" 2>"$work/err.log"
-lines=$(grep -cv '^$' "$work/err.log" || true)
+# The game's own lines (a sanitizer's summary after the run is not the game's).
+lines=$(grep -cE '^(\[[a-z]+\]|yatzy:)' "$work/err.log" || true)
 if [ "$lines" -ne 1 ] || ! grep -q "The data folder cannot be used" "$work/err.log"; then
     echo "unusable_folder.sh: expected one line about the data folder, got:" >&2
     cat "$work/err.log" >&2
