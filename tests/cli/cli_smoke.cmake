@@ -267,4 +267,10 @@ foreach(case
     expect_run("settle refuses ${what}" 2 "^$" "^yatzy-cli: ${message}" ${CLI} settle ${parts})
 endforeach()
 
+# minigames: a game it does not know, or none, is refused on one line.
+expect_run("minigames unknown game" 2 "^$" "^yatzy-cli: minigames: unknown game 'dice' [^\n]*\n$"
+    ${CLI} minigames dice)
+expect_run("minigames without a game" 2 "^$" "^yatzy-cli: minigames: missing game[^\n]*\n$"
+    ${CLI} minigames)
+
 message(STATUS "yatzy-cli behaves")
