@@ -382,9 +382,9 @@ Engine::GameObject& BuildSevenUpDown(Engine::World& world, Engine::GameObject& p
         body.AddComponent<Engine::MeshRenderer>();
         parts.Dice[i]->SetRotationToZero();
     }
-    Engine::GameObject& timer = MakeElement(world, view, "Timer", {0, 120}, {700, 240});
+    Engine::GameObject& timer = MakeElement(world, view, "Timer", {0, 120}, {700, 220});
     AddFrame(timer, Theme::Art::Card, Theme::Art::CardBorder, Colors::Card).RaycastTarget = false;
-    Label(world, timer, "Title", Localized("nextSevenUp"), {0, 45}, {640, 70},
+    Label(world, timer, "Title", Localized("nextSevenUp"), {0, 42}, {640, 70},
           Theme::TextSize::Body, Colors::Ink);
     parts.Timer = &timer;
     parts.TimerText =
@@ -411,7 +411,11 @@ Engine::GameObject& BuildSevenUpDown(Engine::World& world, Engine::GameObject& p
     parts.RollButton = &MakeButton(world, view, "RollButton", "", {0, -660}, {620, 170});
     parts.RollText = parts.RollButton->GetGameObject().GetComponentInChildren<UI::Text>();
     parts.AdButton = &MakeButton(world, view, "AdButton", Localized("adSevenUp"), {0, -660},
-                                 {860, 170}, ButtonRole::Plain);
+                                 {900, 170}, ButtonRole::Plain);
+    // A sentence, not a word: the body size keeps it on one line.
+    if (auto* label = parts.AdButton->GetGameObject().GetComponentInChildren<UI::Text>()) {
+        label->FontSize = Theme::TextSize::Body;
+    }
 
     auto& game = view.AddComponent<SevenUpController>(hub, parts);
     for (size_t i = 0; i < parts.BetButtons.size(); ++i) {
