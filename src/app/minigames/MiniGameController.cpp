@@ -250,25 +250,21 @@ Engine::Task MiniGameController::CoinStream(Engine::Vec2 from) {
 void MiniGameController::SpawnCoin(Engine::Vec2 from) {
     const Engine::Vec2 layer = CanvasCentre(*_view.GoldParent);
     const Engine::Vec2 start = from - layer;
-    // The coin icon leads the counter's text.
-    const auto* counter = _view.GoldText->GetGameObject().GetComponent<UI::RectTransform>();
-    Engine::Vec2 target = CanvasCentre(_view.GoldText->GetGameObject());
-    if (counter != nullptr) {
-        target.x = counter->CanvasRect().Position.x + 55.0f;
-    }
+    // The counter's text is centred, its coin beside the middle.
+    const Engine::Vec2 target = CanvasCentre(_view.GoldText->GetGameObject());
     const Engine::Vec2 to = target - layer;
     Engine::GameObject& coin =
         SceneKit::MakeElement(GetWorld(), *_view.GoldParent, "Coin", start, {110, 110});
     UI::Image& picture = SceneKit::AddImage(coin, "Gold");
     picture.RaycastTarget = false;
     ++_coinsSpawned;
-    Engine::GameObject* target_ = &coin;
+    Engine::GameObject* flying = &coin;
     Flight flight;
-    flight.Coin = target_;
+    flight.Coin = flying;
     flight.CoinLife = picture.Lifetime();
     flight.Tween = Tweens()
                        .LocalMove(coin.GetTransform(), Engine::Vec3(to - start, 0.0f), kCoinFlight)
-                       .OnComplete([this, target_] { CoinArrived(*target_); });
+                       .OnComplete([this, flying] { CoinArrived(*flying); });
     std::erase_if(_flights, [](const Flight& f) { return f.CoinLife.expired(); });
     _flights.push_back(std::move(flight));
 }
