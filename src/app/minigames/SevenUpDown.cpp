@@ -81,7 +81,8 @@ int64_t SevenUpController::Gold() const {
     if (gold >= InfNumber(2147483647.0)) {
         return 2147483647;
     }
-    return std::max<int64_t>(0, InfNumber::ToInt(gold));
+    // Whole gold, read to the nearest unit: a sum of big numbers can land a hair below one.
+    return std::max<int64_t>(0, InfNumber::ToInt(gold + 0.5));
 }
 
 int32_t SevenUpController::Tickets() const {
@@ -111,6 +112,10 @@ void SevenUpController::OnEnable() {
                 }
             }
         }
+    }
+    // The gold may have gone elsewhere since the last visit: never show a stake it cannot pay.
+    if (_bet > Gold()) {
+        SetBetToMax();
     }
     WriteBet();
     SetRollButton();

@@ -142,6 +142,16 @@ TEST_F(SevenUpTest, TheStakeStepsWithinTheGoldAndTheBetsShowTheirWins) {
     Game->DecreaseBet();
     Game->DecreaseBet();
     EXPECT_EQ(Game->Bet(), 500);
+
+    // Shown again after the gold went elsewhere: the stake is what the gold pays.
+    Game->IncreaseBet();
+    Game->IncreaseBet();
+    Game->IncreaseBet();
+    View->SetActive(false);
+    Store.Store().PlayerData().ChangeGold(InfNumber(-19000.0), Analytics::ItemTypes::None);
+    View->SetActive(true);
+    EXPECT_EQ(Game->Bet(), 1000);
+    EXPECT_EQ(H.TextOf(std::string(kView) + "/Stake/Bet"), " 1,000");
 }
 
 TEST_F(SevenUpTest, AWinOnSevenPaysFiveTimesTheStakeThroughTheHubAndALossOnlyTheStake) {
