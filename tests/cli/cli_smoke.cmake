@@ -267,4 +267,26 @@ foreach(case
     expect_run("settle refuses ${what}" 2 "^$" "^yatzy-cli: ${message}" ${CLI} settle ${parts})
 endforeach()
 
+# minigames: a game it does not know, or none, is refused on one line.
+expect_run("minigames unknown game" 2 "^$" "^yatzy-cli: minigames: unknown game 'dice' [^\n]*\n$"
+    ${CLI} minigames dice)
+expect_run("minigames without a game" 2 "^$" "^yatzy-cli: minigames: missing game[^\n]*\n$"
+    ${CLI} minigames)
+# minigames sevenup: one line per roll, the same on the same seed; stakes off the 500 steps refused.
+expect_run("sevenup rolls" 0 "^({\"Dice\":\\[[1-6],[1-6]\\],\"Sum\":[0-9]+,\"Won\":(true|false),\"Payout\":(0|7500)}\n)+$" "^$"
+    ${CLI} minigames sevenup --bet 1500 --choice Seven --rolls 40 --seed 4)
+set(first "${LAST_OUT}")
+expect_run("sevenup rolls again" 0 "" "^$"
+    ${CLI} minigames sevenup --bet 1500 --choice Seven --rolls 40 --seed 4)
+if(NOT LAST_OUT STREQUAL first OR NOT first MATCHES "\"Sum\":7,\"Won\":true,\"Payout\":7500")
+    message(FATAL_ERROR "sevenup: a seed gave other rolls, or forty rolls never hit seven")
+endif()
+foreach(bad "--bet 0 --choice Low --rolls 1" "--bet 750 --choice Low --rolls 1"
+        "--bet -500 --choice Low --rolls 1" "--bet 500 --choice seven --rolls 1"
+        "--bet 500 --choice Low --rolls 0")
+    separate_arguments(parts UNIX_COMMAND "${bad}")
+    expect_run("sevenup refuses ${bad}" 2 "^$" "^yatzy-cli: [^\n]*\n$"
+        ${CLI} minigames sevenup ${parts})
+endforeach()
+
 message(STATUS "yatzy-cli behaves")

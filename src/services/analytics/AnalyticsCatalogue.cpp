@@ -71,6 +71,7 @@ constexpr ButtonRow kButtons[] = {
     {Events::Button::BackToMenu, "menu_clicked", "Menu_Clicked"},
     {Events::Button::NewGame, "new_game_clicked", "NewGame_Clicked"},
     {Events::Button::LeaveMatch, "game_leave", "GameLeave"},
+    {Events::Button::SevenUpRoll, "mini_game_seven_start", "Seven_Start"},
 };
 
 /// A mini-game's ticket as its money and resource events name it.
@@ -171,6 +172,9 @@ struct Catalogue {
                 break;
             case Events::AdPlacement::DiceSkin:
                 Pair(sink, "dice_ad_watched", "Dice_Ad_Watched");
+                break;
+            case Events::AdPlacement::SevenUp:
+                Pair(sink, "mini_game_seven_ads", "Seven_Ad_Reward");
                 break;
         }
     }

@@ -42,6 +42,7 @@ constexpr std::string_view kUsage =
     "       yatzy-cli save dump|check [--data-dir D]\n"
     "       yatzy-cli settle --mode Solo|Multi --bet B --player P [--opponent O]\n"
     "                        [--target T --reward R] [--tutorial]\n"
+    "       yatzy-cli minigames wheel|scratch|sevenup ...\n"
     "       yatzy-cli COMMAND --help\n"
     "Options take their value as --name value or --name=value, each at most once.\n";
 
@@ -285,6 +286,34 @@ int RunSimulate(std::span<const std::string_view> args, Io io) {
     return 0;
 }
 
+constexpr std::string_view kMiniGamesUsage =
+    "usage: yatzy-cli minigames wheel|scratch|sevenup ...   (GAME --help for its options)\n"
+    "Plays a mini-game's rules on a seed, one JSON object per line; the same seed gives the\n"
+    "same lines.\n";
+
+int RunMiniGames(std::span<const std::string_view> args, Io io) {
+    if (args.empty()) {
+        throw UsageError("minigames: missing game (wheel, scratch or sevenup)");
+    }
+    const std::string_view game = args[0];
+    const auto rest = args.subspan(1);
+    if (game == "wheel") {
+        return RunWheel(rest, io);
+    }
+    if (game == "scratch") {
+        return RunScratch(rest, io);
+    }
+    if (game == "sevenup") {
+        return RunSevenUp(rest, io);
+    }
+    if (game == "--help" || game == "-h") {
+        io.out << kMiniGamesUsage;
+        return 0;
+    }
+    throw UsageError("minigames: unknown game '" + std::string(game) +
+                     "' (wheel, scratch or sevenup)");
+}
+
 std::filesystem::path AssetsDir() {
     if (const char* dir = std::getenv("YATZY_ASSETS_DIR"); dir != nullptr && *dir != '\0') {
         return dir;
@@ -316,6 +345,9 @@ int Run(std::span<const std::string_view> args, Io io, std::ostream& err) {
         }
         if (command == "settle") {
             return RunSettle(rest, io);
+        }
+        if (command == "minigames") {
+            return RunMiniGames(rest, io);
         }
         if (command == "--help" || command == "-h" || command == "help") {
             if (rest.empty()) {

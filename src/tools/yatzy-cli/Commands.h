@@ -28,6 +28,11 @@ int RunSimulateVersus(std::span<const std::string_view> args, Io io);
 int RunSteer(std::span<const std::string_view> args, Io io);
 int RunSave(std::span<const std::string_view> args, Io io, std::ostream& err);
 int RunSettle(std::span<const std::string_view> args, Io io);
+/// `minigames wheel|scratch|sevenup ...`: the mini-games' rules played out on a seed.
+int RunMiniGames(std::span<const std::string_view> args, Io io);
+int RunWheel(std::span<const std::string_view> args, Io io);
+int RunScratch(std::span<const std::string_view> args, Io io);
+int RunSevenUp(std::span<const std::string_view> args, Io io);
 
 /// Runs the tool on its arguments (without the program name); returns the exit status.
 int Run(std::span<const std::string_view> args, Io io, std::ostream& err);

@@ -98,6 +98,10 @@ const Row kCatalogue[] = {
     {E::ButtonPressed{E::Button::NewGame},
      {"custom new_game_clicked", "design NewGame_Clicked -1"}},
     {E::ButtonPressed{E::Button::LeaveMatch}, {"custom game_leave", "design GameLeave -1"}},
+    {E::ButtonPressed{E::Button::SevenUpRoll},
+     {"custom mini_game_seven_start", "design Seven_Start -1"}},
+    {E::AdWatched{E::AdPlacement::SevenUp},
+     {"custom mini_game_seven_ads", "design Seven_Ad_Reward -1"}},
     {E::ChatLinePicked{4},
      {"custom chat_clicked dialog_index=4", "design Chat_Clicked:Dialog_4 -1"}},
 };
