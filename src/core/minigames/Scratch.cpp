@@ -149,6 +149,19 @@ bool Cover::Inside(float x, float y) const {
     return x >= -half && x < half && y >= -half && y < half;
 }
 
+bool Cover::Crosses(float x0, float y0, float x1, float y1) const {
+    if (Inside(x1, y1) || Inside(x0, y0)) {
+        return true;
+    }
+    const float half = _side / 2.0f;
+    float u0 = x0 + half;
+    float v0 = y0 + half;
+    float u1 = x1 + half;
+    float v1 = y1 + half;
+    return std::isfinite(u0) && std::isfinite(v0) && std::isfinite(u1) && std::isfinite(v1) &&
+           Clip(u0, v0, u1, v1, _side);
+}
+
 bool Cover::Uncover(int column, int row) {
     if (column < 0 || column >= kZoneSide || row < 0 || row >= kZoneSide) {
         return false;

@@ -55,6 +55,8 @@ public:
 
     float Side() const { return _side; }
     bool Inside(float x, float y) const;
+    /// Whether the segment from (x0, y0) to (x1, y1) touches the cover.
+    bool Crosses(float x0, float y0, float x1, float y1) const;
     /// Uncovers the zones the segment from (x0, y0) to (x1, y1) crosses (a point when both ends
     /// are equal), parts outside the cover ignored; the number newly uncovered.
     int Scratch(float x0, float y0, float x1, float y1);
