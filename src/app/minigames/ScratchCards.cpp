@@ -68,22 +68,63 @@ bool ScratchCards::CanScratch() const {
     return _playable && !_prizeGiven;
 }
 
-void ScratchCards::EnsureTexture() {
-    if (_texture != 0) {
+void ScratchCards::EnsureTextures() {
+    if (!_pixels.empty()) {
         return;
     }
     _pixels.assign(static_cast<size_t>(kCoverPixels) * kCoverPixels * 4, 0);
-    _texture = GetEngine().GetRenderer().CreateTexture(kCoverPixels, kCoverPixels, _pixels);
-    if (_view.Cover != nullptr) {
-        _view.Cover->Texture = _texture;
+    const std::vector<uint8_t> blank(static_cast<size_t>(kTilePixels) * kTilePixels * 4, 0);
+    for (size_t tile = 0; tile < _textures.size(); ++tile) {
+        _textures[tile] = GetEngine().GetRenderer().CreateTexture(kTilePixels, kTilePixels, blank);
+        if (UI::Image* image = _view.Tiles[tile]) {
+            image->Texture = _textures[tile];
+        }
     }
+}
+
+void ScratchCards::ReleaseTextures() {
+    for (Engine::TextureId& texture : _textures) {
+        if (texture != 0) {
+            GetEngine().GetRenderer().ReleaseTexture(texture);
+            texture = 0;
+        }
+    }
+    _pixels.clear();
 }
 
 void ScratchCards::OnDestroy() {
     StopAnimations();
-    if (_texture != 0) {
-        GetEngine().GetRenderer().ReleaseTexture(_texture);
-        _texture = 0;
+    ReleaseTextures();
+}
+
+void ScratchCards::Upload(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    for (int32_t row = y0 / kTilePixels; row <= y1 / kTilePixels; ++row) {
+        for (int32_t column = x0 / kTilePixels; column <= x1 / kTilePixels; ++column) {
+            const Engine::TextureId texture = _textures[static_cast<size_t>(row * kTiles + column)];
+            if (texture == 0) {
+                continue;
+            }
+            // The part of the rectangle in this tile, in the tile's pixels.
+            const int32_t left = std::max(x0, column * kTilePixels);
+            const int32_t right = std::min(x1, column * kTilePixels + kTilePixels - 1);
+            const int32_t top = std::max(y0, row * kTilePixels);
+            const int32_t bottom = std::min(y1, row * kTilePixels + kTilePixels - 1);
+            const int32_t width = right - left + 1;
+            const int32_t height = bottom - top + 1;
+            _region.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+            for (int32_t y = top; y <= bottom; ++y) {
+                const auto from =
+                    (static_cast<size_t>(y) * kCoverPixels + static_cast<size_t>(left)) * 4;
+                std::copy_n(
+                    _pixels.begin() + static_cast<std::ptrdiff_t>(from),
+                    static_cast<size_t>(width) * 4,
+                    _region.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y - top) *
+                                                                  static_cast<size_t>(width) * 4));
+            }
+            GetEngine().GetRenderer().UpdateTexture(
+                texture, {left - column * kTilePixels, top - row * kTilePixels, width, height},
+                _region);
+        }
     }
 }
 
@@ -98,7 +139,7 @@ void ScratchCards::OnEnable() {
     _listening.push_back(
         Save::MinigameData::ScratchesChanged().Connect([this] { SetScratchCountText(); }));
     _listening.push_back(AdsController::EnableButtons().Connect([this] { EnableAdButton(); }));
-    EnsureTexture();
+    EnsureTextures();
     _timerShown = false;
     _nextPending = false;
     _prizeGiven = false;
@@ -137,7 +178,7 @@ void ScratchCards::GenerateNewScratch() {
     _strokeAt.reset();
     PaintCover();
     if (_view.Cover != nullptr) {
-        _view.Cover->GetGameObject().SetActive(true);
+        _view.Cover->SetActive(true);
     }
     if (_view.Card != nullptr) {
         Engine::Transform& card = _view.Card->GetTransform();
@@ -155,7 +196,7 @@ void ScratchCards::ResetCells() {
             text->Color = Colors::Ink;
         }
         if (UI::Image* face = _view.CellFaces[at]) {
-            face->Color = Colors::CardStripe;
+            face->Color = Colors::Plain;
         }
         if (UI::Image* picture = _view.CellPictures[at]) {
             picture->Color = Color(1.0f);
@@ -167,7 +208,7 @@ std::optional<Vec2> ScratchCards::CoverPoint(Vec2 canvasPoint) const {
     if (_view.Cover == nullptr) {
         return std::nullopt;
     }
-    const auto* rect = _view.Cover->GetGameObject().GetComponent<UI::RectTransform>();
+    const auto* rect = _view.Cover->GetComponent<UI::RectTransform>();
     if (rect == nullptr) {
         return std::nullopt;
     }
@@ -259,7 +300,7 @@ void ScratchCards::GiveReward() {
     _prizeGiven = true;
     SoundManager::PlayAudio(SoundManager::Audio::ScratchWin);
     if (_view.Cover != nullptr) {
-        _view.Cover->GetGameObject().SetActive(false);
+        _view.Cover->SetActive(false);
     }
     _strokeAt.reset();
     for (int cell = 0; cell < Scratch::kCells; ++cell) {
@@ -269,8 +310,12 @@ void ScratchCards::GiveReward() {
         if (wins) {
             continue;
         }
+        // The losing cells fade back into the card; the three winning ones blink in gold.
         if (UI::Text* text = _view.CellTexts[at]) {
             text->Color = Colors::InkMuted;
+        }
+        if (UI::Image* face = _view.CellFaces[at]) {
+            face->Color = Colors::CardStripe;
         }
         if (UI::Image* picture = _view.CellPictures[at]) {
             picture->Color = kDimmed;
@@ -431,14 +476,11 @@ void ScratchCards::PaintCover() {
             _pixels[at + 3] = 255;
         }
     }
-    if (_texture != 0) {
-        GetEngine().GetRenderer().UpdateTexture(_texture, {0, 0, kCoverPixels, kCoverPixels},
-                                                _pixels);
-    }
+    Upload(0, 0, kCoverPixels - 1, kCoverPixels - 1);
 }
 
 void ScratchCards::EraseAlong(Vec2 from, Vec2 to) {
-    if (_pixels.empty() || _texture == 0) {
+    if (_pixels.empty()) {
         return;
     }
     // In texture pixels, rows from the top.
@@ -461,9 +503,6 @@ void ScratchCards::EraseAlong(Vec2 from, Vec2 to) {
     }
     const Vec2 ab = b - a;
     const float length2 = glm::dot(ab, ab);
-    const int32_t width = x1 - x0 + 1;
-    const int32_t height = y1 - y0 + 1;
-    _region.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
     for (int32_t y = y0; y <= y1; ++y) {
         for (int32_t x = x0; x <= x1; ++x) {
             const Vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
@@ -475,14 +514,9 @@ void ScratchCards::EraseAlong(Vec2 from, Vec2 to) {
                 const float keep = std::clamp((d - (radius - kEdge)) / kEdge, 0.0f, 1.0f);
                 _pixels[at + 3] = std::min(_pixels[at + 3], static_cast<uint8_t>(keep * 255.0f));
             }
-            const size_t out = (static_cast<size_t>(y - y0) * static_cast<size_t>(width) +
-                                static_cast<size_t>(x - x0)) *
-                               4;
-            std::copy_n(_pixels.begin() + static_cast<std::ptrdiff_t>(at), 4,
-                        _region.begin() + static_cast<std::ptrdiff_t>(out));
         }
     }
-    GetEngine().GetRenderer().UpdateTexture(_texture, {x0, y0, width, height}, _region);
+    Upload(x0, y0, x1, y1);
 }
 
 Engine::GameObject& BuildScratchCards(Engine::World& world, Engine::GameObject& parent,
@@ -519,8 +553,22 @@ Engine::GameObject& BuildScratchCards(Engine::World& world, Engine::GameObject& 
     }
     Engine::GameObject& cover = MakeElement(world, card, "Cover", {0, 0},
                                             {ScratchCards::kCoverSide, ScratchCards::kCoverSide});
-    parts.Cover = &cover.AddComponent<UI::Image>();
-    parts.Cover->RaycastTarget = false;
+    parts.Cover = &cover;
+    const float tile = ScratchCards::kCoverSide / static_cast<float>(ScratchCards::kTiles);
+    for (int32_t row = 0; row < ScratchCards::kTiles; ++row) {
+        for (int32_t column = 0; column < ScratchCards::kTiles; ++column) {
+            const Vec2 at{
+                tile * (static_cast<float>(column) + 0.5f) - ScratchCards::kCoverSide / 2.0f,
+                ScratchCards::kCoverSide / 2.0f - tile * (static_cast<float>(row) + 0.5f)};
+            UI::Image& image =
+                MakeElement(world, cover,
+                            "Tile" + std::to_string(row * ScratchCards::kTiles + column), at,
+                            {tile, tile})
+                    .AddComponent<UI::Image>();
+            image.RaycastTarget = false;
+            parts.Tiles[static_cast<size_t>(row * ScratchCards::kTiles + column)] = &image;
+        }
+    }
     // Bands across the cover, one per row of zones from the top, for scripts to stroke along.
     const float unit = ScratchCards::kCoverSide / static_cast<float>(Scratch::kZoneSide);
     for (int row = 0; row < Scratch::kZoneSide; ++row) {

@@ -41,8 +41,12 @@ class IMiniGameHub;
 class ScratchCards : public Engine::Component {
 public:
     static constexpr float kCoverSide = 840.0f;
-    /// The cover's texture: half the canvas resolution, scaled up when drawn.
+    /// The cover's pixels: half the canvas resolution, scaled up when drawn.
     static constexpr int32_t kCoverPixels = 420;
+    /// The cover is drawn as tiles, each its own texture, so a stroke redraws only the few
+    /// it passes over.
+    static constexpr int32_t kTiles = 6;
+    static constexpr int32_t kTilePixels = kCoverPixels / kTiles;
     /// The brush's radius, in cover units.
     static constexpr float kBrushRadius = 62.0f;
     /// Travel between two scratch sounds, in cover units.
@@ -54,7 +58,9 @@ public:
     /// What it drives, all in its own subtree.
     struct View {
         Engine::GameObject* Card = nullptr;
-        UI::Image* Cover = nullptr;
+        /// The cover, and its tiles by row from the top, then column from the left.
+        Engine::GameObject* Cover = nullptr;
+        std::array<UI::Image*, kTiles * kTiles> Tiles{};
         std::array<UI::Image*, MiniGames::Scratch::kCells> CellFaces{};
         std::array<UI::Image*, MiniGames::Scratch::kCells> CellPictures{};
         std::array<UI::Text*, MiniGames::Scratch::kCells> CellTexts{};
@@ -80,7 +86,10 @@ public:
     bool CanScratch() const;
     bool StartedScratching() const { return _startedScratching; }
     bool PrizeGiven() const { return _prizeGiven; }
-    Engine::TextureId CoverTexture() const { return _texture; }
+    /// The texture of the cover's tile in `column` from the left, `row` from the top.
+    Engine::TextureId TileTexture(int32_t column, int32_t row) const {
+        return _textures[static_cast<size_t>(row * kTiles + column)];
+    }
     /// The cover's local point under a canvas point (its centre at the origin).
     std::optional<Engine::Vec2> CoverPoint(Engine::Vec2 canvasPoint) const;
 
@@ -104,7 +113,10 @@ private:
     void EnableAdButton();
     void StopAnimations();
     void Blink(size_t copy);
-    void EnsureTexture();
+    void EnsureTextures();
+    void ReleaseTextures();
+    /// Uploads the pixels of `x0..x1`, `y0..y1` (inclusive, cover pixels) to the tiles there.
+    void Upload(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
     void PaintCover();
     void EraseAlong(Engine::Vec2 from, Engine::Vec2 to);
     void ResetCells();
@@ -127,7 +139,7 @@ private:
     std::optional<Engine::Vec2> _strokeAt;
     int32_t _finger = 0;
 
-    Engine::TextureId _texture = 0;
+    std::array<Engine::TextureId, kTiles * kTiles> _textures{};
     std::vector<uint8_t> _pixels;
     std::vector<uint8_t> _region;
 

@@ -193,13 +193,17 @@ TEST_F(ScratchCardsTest, AStrokeOfOneFrameUncoversEveryZoneOnItsLineAndThePaint)
     // The cover is painted away along the line and untouched far from it.
     const auto* renderer = dynamic_cast<const Engine::NullRenderer*>(&H.GetEngine().GetRenderer());
     ASSERT_NE(renderer, nullptr);
-    const auto* pixels = renderer->Texture(Game->CoverTexture());
-    ASSERT_NE(pixels, nullptr);
-    const auto alphaAt = [&](Vec2 local) {
+    const auto alphaAt = [&](Vec2 local) -> int {
         const float scale = ScratchCards::kCoverPixels / ScratchCards::kCoverSide;
-        const auto x = static_cast<size_t>((local.x + ScratchCards::kCoverSide / 2.0f) * scale);
-        const auto yy = static_cast<size_t>((ScratchCards::kCoverSide / 2.0f - local.y) * scale);
-        return pixels->Rgba[(yy * ScratchCards::kCoverPixels + x) * 4 + 3];
+        const auto x = static_cast<int32_t>((local.x + ScratchCards::kCoverSide / 2.0f) * scale);
+        const auto py = static_cast<int32_t>((ScratchCards::kCoverSide / 2.0f - local.y) * scale);
+        constexpr int32_t kTile = ScratchCards::kTilePixels;
+        const auto* pixels = renderer->Texture(Game->TileTexture(x / kTile, py / kTile));
+        if (pixels == nullptr) {
+            return -1;
+        }
+        const auto at = static_cast<size_t>((py % kTile) * kTile + x % kTile);
+        return pixels->Rgba[at * 4 + 3];
     };
     for (const float x : {-350.0f, -100.0f, 0.0f, 250.0f}) {
         EXPECT_EQ(alphaAt({x, y}), 0) << x;
