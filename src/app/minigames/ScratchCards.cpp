@@ -144,6 +144,7 @@ void ScratchCards::OnEnable() {
     _nextPending = false;
     _prizeGiven = false;
     _startedScratching = false;
+    _ticketSpent = false;
     ShowTimerIfAvailable();
     SetScratchCountText();
     GenerateNewScratch();
@@ -167,6 +168,7 @@ void ScratchCards::StopAnimations() {
 void ScratchCards::GenerateNewScratch() {
     SoundManager::PlayAudio(SoundManager::Audio::GenerateScratch);
     _startedScratching = false;
+    _ticketSpent = false;
     _prizeGiven = false;
     StopAnimations();
     const Save::SaveGame* store = _hub.Context().Store;
@@ -284,6 +286,7 @@ void ScratchCards::BeginPlay() {
     // the card is paid even if the game dies before its coins land.
     if (Save::MinigameData* tickets = Tickets(); tickets != nullptr && tickets->Scratch > 0) {
         const bool firstOfFullSet = tickets->Scratch == 2;
+        _ticketSpent = true;
         tickets->ChangeScratches(-1);
         if (firstOfFullSet) {
             _hub.SetLastPlayTime(MiniGameType::Scratch);
@@ -333,6 +336,7 @@ void ScratchCards::GiveReward() {
     }
     _nextPending = true;
     Invoke(&ScratchCards::NextCard, kNextCardSeconds);
+    ShowCount();
     _hub.SetPrizeText(true, _card.Prize, std::move(from), Analytics::ItemTypes::Scratch);
 }
 
@@ -378,15 +382,20 @@ void ScratchCards::ShowTimerIfAvailable() {
     SetAdButton();
 }
 
-void ScratchCards::SetScratchCountText() {
-    const int32_t n = TicketCount();
+void ScratchCards::ShowCount() {
+    const int32_t held = TicketCount() + (_ticketSpent && !_prizeGiven ? 1 : 0);
     if (_view.Count != nullptr) {
-        _view.Count->SetActive(n > 0);
+        _view.Count->SetActive(held > 0);
     }
+    if (held > 0 && _view.CountText != nullptr) {
+        _view.CountText->String = "x" + std::to_string(held);
+    }
+}
+
+void ScratchCards::SetScratchCountText() {
+    ShowCount();
+    const int32_t n = TicketCount();
     if (n > 0) {
-        if (_view.CountText != nullptr) {
-            _view.CountText->String = "x" + std::to_string(n);
-        }
         // Tickets came (the refill or the ad): the countdown and the offer have done their
         // work, and the card waiting for them plays, or a new one comes after a settled one.
         if (_timerShown) {

@@ -109,6 +109,8 @@ private:
     void ShowTimerIfAvailable();
     void NextCard();
     void SetScratchCountText();
+    /// The cards held: the tickets left and the card in play, whose ticket went at its start.
+    void ShowCount();
     void SetAdButton();
     void EnableAdButton();
     void StopAnimations();
@@ -129,6 +131,8 @@ private:
     /// A card dealt while a ticket was held (or one came since): it takes strokes.
     bool _playable = false;
     bool _startedScratching = false;
+    /// The card in play spent a ticket at its first stroke.
+    bool _ticketSpent = false;
     bool _prizeGiven = false;
     bool _timerShown = false;
     /// A settled card's next one is on its way.

@@ -166,7 +166,8 @@ TEST_F(ScratchCardsTest, TheFirstStrokeSpendsTheTicketAndKeepsThePrizeBeforeAnyO
     EXPECT_EQ(Hub.Kept, std::vector<int64_t>{card.Prize});
     EXPECT_EQ(Hub.KeptAtZones, std::vector<int>{0});
     EXPECT_EQ(Tickets().Scratch, 1);
-    EXPECT_EQ(H.TextOf(std::string(kView) + "/Count/Text"), "x1");
+    // The card in play is still held until it is settled.
+    EXPECT_EQ(H.TextOf(std::string(kView) + "/Count/Text"), "x2");
     EXPECT_EQ(Hub.Started, 1);
     // The first of a full set starts the cooldown and plans the reminders again.
     EXPECT_EQ(Hub.LastPlays, 1);
@@ -230,6 +231,7 @@ TEST_F(ScratchCardsTest, ThirtyZonesSettleTheCardOnceAndTheNextComesAfterThreeSe
     EXPECT_FALSE(Game->CanScratch());
     EXPECT_FALSE(H.IsVisible(std::string(kView) + "/Card/Cover"));
     ASSERT_EQ(Hub.Paid(), std::vector<int64_t>{first.Prize});
+    EXPECT_EQ(H.TextOf(std::string(kView) + "/Count/Text"), "x1");
     EXPECT_EQ(Hub.Prizes.back().From, 3u);
     EXPECT_EQ(Hub.Prizes.back().Type, Analytics::ItemTypes::Scratch);
     // Strokes after the settling pay nothing more.
