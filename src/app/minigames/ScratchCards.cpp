@@ -182,6 +182,10 @@ void ScratchCards::GenerateNewScratch() {
     if (_view.Cover != nullptr) {
         _view.Cover->SetActive(true);
     }
+    if (_view.Hint != nullptr) {
+        _view.Hint->SetActive(true);
+    }
+    ShowCount();
     if (_view.Card != nullptr) {
         Engine::Transform& card = _view.Card->GetTransform();
         card.LocalScale = Engine::Vec3(0.0f);
@@ -305,6 +309,9 @@ void ScratchCards::GiveReward() {
     if (_view.Cover != nullptr) {
         _view.Cover->SetActive(false);
     }
+    if (_view.Hint != nullptr) {
+        _view.Hint->SetActive(false);
+    }
     _strokeAt.reset();
     for (int cell = 0; cell < Scratch::kCells; ++cell) {
         const auto at = static_cast<size_t>(cell);
@@ -385,7 +392,7 @@ void ScratchCards::ShowTimerIfAvailable() {
 void ScratchCards::ShowCount() {
     const int32_t held = TicketCount() + (_ticketSpent && !_prizeGiven ? 1 : 0);
     if (_view.Count != nullptr) {
-        _view.Count->SetActive(held > 0);
+        _view.Count->SetActive(held > 0 && !_prizeGiven);
     }
     if (held > 0 && _view.CountText != nullptr) {
         _view.CountText->String = "x" + std::to_string(held);
@@ -534,9 +541,9 @@ Engine::GameObject& BuildScratchCards(Engine::World& world, Engine::GameObject& 
     Engine::GameObject& view = MakeStretched(world, parent, "ScratchMiniGame");
     ScratchCards::View parts;
 
-    AddText(MakeElement(world, view, "Hint", {0, 700}, {1000, 110}), Localized("scratchHint"),
-            Theme::TextSize::Caption)
-        .Color = Colors::OnFelt;
+    Engine::GameObject& hint = MakeElement(world, view, "Hint", {0, 700}, {1000, 110});
+    parts.Hint = &hint;
+    AddText(hint, Localized("scratchHint"), Theme::TextSize::Caption).Color = Colors::OnFelt;
 
     Engine::GameObject& count = MakeElement(world, view, "Count", {0, 590}, {300, 100});
     AddImage(MakeElement(world, count, "Icon", {-70, 0}, {96, 96}), "menu/mini_scratch");

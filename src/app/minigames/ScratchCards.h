@@ -48,7 +48,7 @@ public:
     static constexpr int32_t kTiles = 6;
     static constexpr int32_t kTilePixels = kCoverPixels / kTiles;
     /// The brush's radius, in cover units.
-    static constexpr float kBrushRadius = 62.0f;
+    static constexpr float kBrushRadius = 75.0f;
     /// Travel between two scratch sounds, in cover units.
     static constexpr float kMarkSpacing = 50.0f;
     static constexpr float kNextCardSeconds = 3.0f;
@@ -64,6 +64,8 @@ public:
         std::array<UI::Image*, MiniGames::Scratch::kCells> CellFaces{};
         std::array<UI::Image*, MiniGames::Scratch::kCells> CellPictures{};
         std::array<UI::Text*, MiniGames::Scratch::kCells> CellTexts{};
+        /// The hint and the card count above the card, which the result line takes the place of.
+        Engine::GameObject* Hint = nullptr;
         Engine::GameObject* Count = nullptr;
         UI::Text* CountText = nullptr;
         Engine::GameObject* Timer = nullptr;

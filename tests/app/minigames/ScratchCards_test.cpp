@@ -231,7 +231,9 @@ TEST_F(ScratchCardsTest, ThirtyZonesSettleTheCardOnceAndTheNextComesAfterThreeSe
     EXPECT_FALSE(Game->CanScratch());
     EXPECT_FALSE(H.IsVisible(std::string(kView) + "/Card/Cover"));
     ASSERT_EQ(Hub.Paid(), std::vector<int64_t>{first.Prize});
-    EXPECT_EQ(H.TextOf(std::string(kView) + "/Count/Text"), "x1");
+    // The result line takes the place of the hint and the count.
+    EXPECT_FALSE(H.IsVisible(std::string(kView) + "/Hint"));
+    EXPECT_FALSE(H.IsVisible(std::string(kView) + "/Count"));
     EXPECT_EQ(Hub.Prizes.back().From, 3u);
     EXPECT_EQ(Hub.Prizes.back().Type, Analytics::ItemTypes::Scratch);
     // Strokes after the settling pay nothing more.
@@ -246,6 +248,7 @@ TEST_F(ScratchCardsTest, ThirtyZonesSettleTheCardOnceAndTheNextComesAfterThreeSe
     EXPECT_EQ(Game->Zones().Revealed(), 0);
     EXPECT_TRUE(H.IsVisible(std::string(kView) + "/Card/Cover"));
     EXPECT_FALSE(H.IsVisible(std::string(kView) + "/Timer"));
+    EXPECT_EQ(H.TextOf(std::string(kView) + "/Count/Text"), "x1");
 
     // The second card of the set does not move the cooldown; with none left the countdown
     // shows after 3 s and no card is dealt.
