@@ -423,6 +423,16 @@ void ScratchCards::SetScratchCountText() {
     }
 }
 
+IRewardedAds* ScratchCards::Ads() const {
+    if (_ads != nullptr) {
+        return _ads;
+    }
+    if (AdsController* ads = _hub.Context().Ads) {
+        return ads;
+    }
+    return AdsController::Instance();
+}
+
 void ScratchCards::SetAdButton() {
     if (_view.AdButton == nullptr) {
         return;
@@ -434,7 +444,7 @@ void ScratchCards::SetAdButton() {
         button.SetActive(false);
         return;
     }
-    const IRewardedAds* ads = _ads != nullptr ? _ads : AdsController::Instance();
+    const IRewardedAds* ads = Ads();
     if (ads != nullptr && ads->IsRewardedLoaded()) {
         button.SetActive(true);
     }
@@ -445,7 +455,7 @@ void ScratchCards::EnableAdButton() {
 }
 
 void ScratchCards::OnAdButtonClicked() {
-    IRewardedAds* ads = _ads != nullptr ? _ads : AdsController::Instance();
+    IRewardedAds* ads = Ads();
     if (ads == nullptr || !ads->IsRewardedLoaded()) {
         return;
     }

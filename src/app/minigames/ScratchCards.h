@@ -75,7 +75,7 @@ public:
 
     ScratchCards(IMiniGameHub& hub, View view);
 
-    /// Where rewarded ads come from; unset, the run's controller.
+    /// Where rewarded ads come from; unset, the context's (or the run's) controller.
     void SetAds(IRewardedAds* ads) { _ads = ads; }
 
     /// Deals a new card (shown again with an empty cover).
@@ -103,6 +103,7 @@ protected:
 
 private:
     Save::MinigameData* Tickets() const;
+    IRewardedAds* Ads() const;
     int32_t TicketCount() const;
     /// One frame of a stroke from `from` (none: the stroke's first frame) to `to`, cover units.
     void Scratch(std::optional<Engine::Vec2> from, Engine::Vec2 to);
