@@ -20,9 +20,14 @@ TEST(ScratchDeal, TheTopPrizeFollowsTheLevelBands) {
 
 TEST(ScratchDeal, EveryCardHasThreePrizeCellsAndNoOtherAmountThreeTimes) {
     Random random(7);
+    // From level 61 the top amount can be a decoy.
+    bool topDecoyAt65 = false;
     for (const int32_t level : {1, 12, 16, 25, 40, 55, 65, 75, 90}) {
         for (int n = 0; n < 3000; ++n) {
             const Card card = Deal(level, random);
+            if (level == 65 && card.PrizeIndex != 13) {
+                topDecoyAt65 |= std::count(card.CellIndex.begin(), card.CellIndex.end(), 13) > 0;
+            }
             std::map<int, int> copies;
             for (const int index : card.CellIndex) {
                 ASSERT_GE(index, 0);
@@ -45,6 +50,7 @@ TEST(ScratchDeal, EveryCardHasThreePrizeCellsAndNoOtherAmountThreeTimes) {
             }
         }
     }
+    EXPECT_TRUE(topDecoyAt65);
 }
 
 TEST(ScratchDeal, TheDecoyWindowAroundThePrizeRange) {
