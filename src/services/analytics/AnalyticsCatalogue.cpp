@@ -176,6 +176,14 @@ struct Catalogue {
             case Events::AdPlacement::SevenUp:
                 Pair(sink, "mini_game_seven_ads", "Seven_Ad_Reward");
                 break;
+            case Events::AdPlacement::ScratchCards:
+                Pair(sink, "mini_game_scratch_ads", "Scratch_Ad_Reward");
+                break;
+        }
+    }
+    void operator()(const Events::MiniGameStarted& e) const {
+        if (e.Game == MiniGameType::Scratch) {
+            Pair(sink, "mini_game_scratch_start", "Scratch_Start");
         }
     }
     void operator()(const Events::RecordsReplaced&) const {}
