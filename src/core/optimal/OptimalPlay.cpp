@@ -373,7 +373,8 @@ size_t OptimalTable::IndexOf(uint32_t slots, int32_t upper, bool yatzyScored) co
            (yzBits != 0 && yatzyScored ? 1u : 0u);
 }
 
-OptimalTable OptimalTable::Solve(YatzyType type, OptimalRules rules, unsigned threads) {
+OptimalTable OptimalTable::Solve(YatzyType type, OptimalRules rules, unsigned threads,
+                                 int32_t fewestRecorded) {
     OptimalTable table(type, rules);
     const Rulebook& b = RulebookOf(type, rules);
     const size_t yzBits = rules == OptimalRules::Standard ? 1 : 0;
@@ -383,7 +384,8 @@ OptimalTable OptimalTable::Solve(YatzyType type, OptimalRules rules, unsigned th
     // A sheet with n entries recorded needs only those with n + 1: solve layer by layer, the
     // states of one layer shared out among the threads.
     const uint32_t full = (1u << b.slots) - 1;
-    for (int32_t recorded = static_cast<int32_t>(b.slots) - 1; recorded >= 0; --recorded) {
+    for (int32_t recorded = static_cast<int32_t>(b.slots) - 1;
+         recorded >= std::max(0, fewestRecorded); --recorded) {
         std::vector<uint32_t> layer;
         for (uint32_t m = 0; m <= full; ++m) {
             if (std::popcount(m) == recorded) {

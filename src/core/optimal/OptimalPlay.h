@@ -52,8 +52,10 @@ bool IsScorable(YatzyType type, ScoreCategory category, int32_t value);
 class OptimalTable {
 public:
     /// Solves the table on `threads` threads (0: every hardware thread). Standard rules need
-    /// the Yahtzee sheet.
-    static OptimalTable Solve(YatzyType type, OptimalRules rules, unsigned threads = 0);
+    /// the Yahtzee sheet. With `fewestRecorded`, only the states with at least that many
+    /// categories recorded are solved (the rest read 0): the end of a game, cheaply.
+    static OptimalTable Solve(YatzyType type, OptimalRules rules, unsigned threads = 0,
+                              int32_t fewestRecorded = 0);
 
     /// Reads a table written by `Save`; one made under other scores, another variant or rules,
     /// or damaged, is refused with the reason.
