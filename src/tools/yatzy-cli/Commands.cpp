@@ -35,11 +35,13 @@ using Tesk::YatzyType;
 constexpr std::string_view kUsage =
     "usage: yatzy-cli score --variant yatzy|yahtzee [D1 D2 D3 D4 D5]\n"
     "       yatzy-cli decide --variant yatzy|yahtzee   (reads JSON lines)\n"
-    "       yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S]\n"
+    "       yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S] [--loss]\n"
+    "       yatzy-cli simulate --optimal --variant V --games N [--seed S]\n"
     "       yatzy-cli simulate --versus --variant V --diff D --level L [--lucky] --games N\n"
     "                          [--seed S]\n"
     "       yatzy-cli steer --variant V --mode M --diff D --level L [--lucky] --side S\n"
     "                       [--seed S] [--trials N]   (reads JSON lines)\n"
+    "       yatzy-cli optimal [query] --variant V [--rules game|standard] [--data-dir D]\n"
     "       yatzy-cli save dump|check [--data-dir D]\n"
     "       yatzy-cli settle --mode Solo|Multi --bet B --player P [--opponent O]\n"
     "                        [--target T --reward R] [--tutorial]\n"
@@ -63,10 +65,16 @@ constexpr std::string_view kDecideUsage =
     "  {\"Type\":\"Reroll\",\"Value\":<mean>,\"Hold\":[cup positions to keep]}\n";
 
 constexpr std::string_view kSimulateUsage =
-    "usage: yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S]\n"
+    "usage: yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S] [--loss]\n"
+    "                          [--data-dir D]\n"
     "Plays N solo games with fair dice and the opponent's own holds and prints the mean,\n"
     "standard deviation, minimum and maximum of the totals, the upper-bonus and Yatzy rates\n"
     "and games per second. The same seed (default 1) gives the same games.\n"
+    "With --loss, also weighs each of the opponent's decisions against optimal play (the\n"
+    "table from the data folder, see 'yatzy-cli optimal --help'): the decisions, the mean\n"
+    "loss per decision and per game, and the optimal mean.\n"
+    "With --optimal, the games are played by the optimal policy instead (see\n"
+    "'yatzy-cli simulate --optimal --help').\n"
     "With --versus, plays whole matches against the computer instead (see\n"
     "'yatzy-cli simulate --versus --help').\n";
 
