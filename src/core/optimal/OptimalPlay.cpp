@@ -554,6 +554,16 @@ OptimalTable OptimalTable::LoadOrSolve(const std::filesystem::path& folder, Yatz
     return table;
 }
 
+std::shared_future<std::shared_ptr<const OptimalTable>> OptimalTable::LoadOrSolveAsync(
+    std::filesystem::path folder, YatzyType type, OptimalRules rules) {
+    return std::async(
+               std::launch::async,
+               [folder = std::move(folder), type, rules] {
+                   return std::make_shared<const OptimalTable>(LoadOrSolve(folder, type, rules));
+               })
+        .share();
+}
+
 OptimalAdvisor::OptimalAdvisor(const OptimalTable& table) : _table(table) {
     _actions.reserve(64);
 }

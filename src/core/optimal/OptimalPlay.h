@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <future>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -66,6 +68,10 @@ public:
     /// missing or refused (a failed write only loses the cache). `solved` says which it was.
     static OptimalTable LoadOrSolve(const std::filesystem::path& folder, YatzyType type,
                                     OptimalRules rules, bool* solved = nullptr);
+    /// `LoadOrSolve` on a thread of its own, so that no frame waits for a first solve (a few
+    /// seconds on two cores); a later load takes milliseconds.
+    static std::shared_future<std::shared_ptr<const OptimalTable>> LoadOrSolveAsync(
+        std::filesystem::path folder, YatzyType type, OptimalRules rules);
     /// The cache file's name in a folder ("optimal-yatzy-game.bin").
     static std::filesystem::path FileName(YatzyType type, OptimalRules rules);
 

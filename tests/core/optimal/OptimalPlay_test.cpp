@@ -245,4 +245,21 @@ TEST(OptimalPlay, SavedTableLoadsBackAndDamageIsRefused) {
         OptimalTable::Load(dir.Path / "none.bin", YatzyType::Yahtzee, OptimalRules::Standard));
 }
 
+// A cached table is read, not solved again: the partial one comes back as it was saved.
+TEST(OptimalPlay, LoadOrSolveReadsTheCacheOnAWorkerThread) {
+    Tesk::Testing::TempDir dir;
+    const OptimalTable& table = EndTable(YatzyType::Yatzy, OptimalRules::Game);
+    ASSERT_TRUE(
+        table.Save(dir.Path / OptimalTable::FileName(YatzyType::Yatzy, OptimalRules::Game)));
+    auto pending = OptimalTable::LoadOrSolveAsync(dir.Path, YatzyType::Yatzy, OptimalRules::Game);
+    const auto loaded = pending.get();
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->ExpectedScore(), 0.0);
+    const ScoreSheet sheet = SheetOf(Positions()[0]);
+    EXPECT_EQ(loaded->Value(OptimalState::Of(sheet)), table.Value(OptimalState::Of(sheet)));
+    bool solved = true;
+    (void)OptimalTable::LoadOrSolve(dir.Path, YatzyType::Yatzy, OptimalRules::Game, &solved);
+    EXPECT_FALSE(solved);
+}
+
 }  // namespace
