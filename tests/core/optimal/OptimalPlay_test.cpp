@@ -38,6 +38,7 @@ const OptimalTable& EndTable(YatzyType type, OptimalRules rules) {
 }
 
 struct Position {
+    const char* name;
     const char* what;
     YatzyType type;
     OptimalRules rules;
@@ -70,7 +71,8 @@ std::vector<std::pair<ScoreCategory, int32_t>> AllBut(YatzyType type,
 const std::vector<Position>& Positions() {
     using C = ScoreCategory;
     static const std::vector<Position> positions = {
-        {"yatzy: sixes to reach the bonus, and the Yatzy", YatzyType::Yatzy, OptimalRules::Game,
+        {"YatzySixesForTheBonus", "yatzy: sixes to reach the bonus, and the Yatzy",
+         YatzyType::Yatzy, OptimalRules::Game,
          AllBut(YatzyType::Yatzy, {C::Sixes, C::Yatzy},
                 {{C::Ones, 3},
                  {C::Twos, 6},
@@ -78,20 +80,22 @@ const std::vector<Position>& Positions() {
                  {C::Fours, 12},
                  {C::Fives, 15},
                  {C::Chance, 22}})},
-        {"yatzy: a scratched Yatzy pays 25 for five of a kind", YatzyType::Yatzy,
-         OptimalRules::Game,
+        {"YatzyScratchedYatzyBonus", "yatzy: a scratched Yatzy pays 25 for five of a kind",
+         YatzyType::Yatzy, OptimalRules::Game,
          AllBut(YatzyType::Yatzy, {C::FullHouse, C::TwoPairs}, {{C::Sixes, 24}})},
-        {"yahtzee: the game's bonus after a 50", YatzyType::Yahtzee, OptimalRules::Game,
+        {"YahtzeeBonusAfterFifty", "yahtzee: the game's bonus after a 50", YatzyType::Yahtzee,
+         OptimalRules::Game,
          AllBut(YatzyType::Yahtzee, {C::Fours, C::SmallStraight},
                 {{C::Yatzy, 50}, {C::Fives, 20}, {C::Sixes, 30}})},
-        {"standard: the joker in the full house and the straight", YatzyType::Yahtzee,
-         OptimalRules::Standard,
+        {"StandardJoker", "standard: the joker in the full house and the straight",
+         YatzyType::Yahtzee, OptimalRules::Standard,
          AllBut(YatzyType::Yahtzee, {C::FullHouse, C::LargeStraight},
                 {{C::Yatzy, 50}, {C::Sixes, 18}, {C::Threes, 12}})},
-        {"standard: a scratched Yahtzee, no bonus but the joker", YatzyType::Yahtzee,
-         OptimalRules::Standard,
+        {"StandardScratchedYahtzee", "standard: a scratched Yahtzee, no bonus but the joker",
+         YatzyType::Yahtzee, OptimalRules::Standard,
          AllBut(YatzyType::Yahtzee, {C::Ones, C::SmallStraight}, {{C::Fives, 25}})},
-        {"standard: the Yahtzee still open", YatzyType::Yahtzee, OptimalRules::Standard,
+        {"StandardYahtzeeOpen", "standard: the Yahtzee still open", YatzyType::Yahtzee,
+         OptimalRules::Standard,
          AllBut(YatzyType::Yahtzee, {C::Threes, C::Yatzy}, {{C::Sixes, 24}, {C::Fives, 20}})},
     };
     return positions;
@@ -101,40 +105,47 @@ double Base(const ScoreSheet& sheet) {
     return sheet.UpperSectionTotal() + sheet.UpperSectionBonus() + sheet.LowerSectionTotal();
 }
 
-// Every choice the solver values, against the literal search of the last two turns.
-TEST(OptimalPlay, LastTwoTurnsMatchALiteralSearch) {
+class OptimalEndgame : public testing::TestWithParam<size_t> {};
+
+// Every choice the solver values, against the literal search of the last two turns; one test
+// per position, so that they run side by side.
+TEST_P(OptimalEndgame, MatchesALiteralSearch) {
     const std::vector<std::pair<Dice, int32_t>> rolls = {
         {{6, 6, 6, 6, 6}, 0}, {{3, 3, 3, 3, 3}, 1}, {{2, 3, 4, 5, 5}, 1}, {{1, 1, 3, 6, 4}, 2}};
-    for (const Position& p : Positions()) {
-        SCOPED_TRACE(p.what);
-        const ScoreSheet sheet = SheetOf(p);
-        Tesk::Testing::ReferenceOptimal reference(p.rules);
-        const OptimalTable& table = EndTable(p.type, p.rules);
-        OptimalAdvisor advisor(table);
-        const OptimalState state = OptimalState::Of(sheet);
-        ASSERT_TRUE(table.Reachable(state));
-        advisor.BeginTurn(state);
-        EXPECT_NEAR(Base(sheet) + table.Value(state), reference.TurnStart(sheet), 1e-3);
-        EXPECT_NEAR(advisor.TurnValue(), table.Value(state), 1e-3);
-        for (const auto& [dice, rollsLeft] : rolls) {
-            SCOPED_TRACE(testing::Message() << dice[0] << dice[1] << dice[2] << dice[3] << dice[4]
-                                            << " with " << rollsLeft << " rolls left");
-            const auto actions = advisor.Actions(dice, rollsLeft);
-            ASSERT_FALSE(actions.empty());
-            double previous = actions.front().Value;
-            for (const Tesk::OptimalAction& a : actions) {
-                EXPECT_LE(a.Value, previous);
-                previous = a.Value;
-                const double expected =
-                    a.IsHold() ? reference.Hold(sheet, dice, a.Hold, rollsLeft)
-                               : reference.Record(sheet, dice, a.Category).value_or(-1);
-                EXPECT_NEAR(Base(sheet) + a.Value, expected, 1e-3)
-                    << (a.IsHold() ? "hold " + std::to_string(a.Hold)
-                                   : std::string(Tesk::CategoryName(a.Category)));
-            }
+    const Position& p = Positions()[GetParam()];
+    SCOPED_TRACE(p.what);
+    const ScoreSheet sheet = SheetOf(p);
+    Tesk::Testing::ReferenceOptimal reference(p.rules);
+    const OptimalTable& table = EndTable(p.type, p.rules);
+    OptimalAdvisor advisor(table);
+    const OptimalState state = OptimalState::Of(sheet);
+    ASSERT_TRUE(table.Reachable(state));
+    advisor.BeginTurn(state);
+    EXPECT_NEAR(Base(sheet) + table.Value(state), reference.TurnStart(sheet), 1e-3);
+    EXPECT_NEAR(advisor.TurnValue(), table.Value(state), 1e-3);
+    for (const auto& [dice, rollsLeft] : rolls) {
+        SCOPED_TRACE(testing::Message() << dice[0] << dice[1] << dice[2] << dice[3] << dice[4]
+                                        << " with " << rollsLeft << " rolls left");
+        const auto actions = advisor.Actions(dice, rollsLeft);
+        ASSERT_FALSE(actions.empty());
+        double previous = actions.front().Value;
+        for (const Tesk::OptimalAction& a : actions) {
+            EXPECT_LE(a.Value, previous);
+            previous = a.Value;
+            const double expected = a.IsHold()
+                                        ? reference.Hold(sheet, dice, a.Hold, rollsLeft)
+                                        : reference.Record(sheet, dice, a.Category).value_or(-1);
+            EXPECT_NEAR(Base(sheet) + a.Value, expected, 1e-3)
+                << (a.IsHold() ? "hold " + std::to_string(a.Hold)
+                               : std::string(Tesk::CategoryName(a.Category)));
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Positions, OptimalEndgame, testing::Range<size_t>(0, Positions().size()),
+                         [](const testing::TestParamInfo<size_t>& param) {
+                             return std::string(Positions()[param.param].name);
+                         });
 
 TEST(OptimalPlay, ActionsListEachDistinctHoldOnceAndOnlyOpenCategories) {
     const Position& p = Positions()[1];
