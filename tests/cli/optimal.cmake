@@ -47,6 +47,11 @@ expect_run("damaged cache" 0 "\"expectedScore\":249\\.265" "^$" ${CLI} optimal -
 file(WRITE ${tmp} "{\"dice\":[6,6,6,6,6],\"recorded\":{\"Ones\":0,\"Twos\":0,\"Threes\":0,\"Fours\":0,\"Fives\":0,\"Sixes\":0,\"OnePair\":0,\"TwoPairs\":0,\"ThreeOfAKind\":0,\"FourOfAKind\":0,\"SmallStraight\":0,\"LargeStraight\":0,\"FullHouse\":0,\"Yatzy\":0}}\n")
 expect_run("query last entry" 0 "^{\"Best\":{\"Category\":\"Chance\",\"Value\":55\\.0},\"Actions\":\\[{\"Category\":\"Chance\",\"Value\":55\\.0}\\]}\n$" "^$"
     ${CLI} optimal query --variant yatzy ${D} INPUT_FILE ${tmp})
+# Standard rules, only the full house open: five sixes over a 50 and a recorded Sixes are a
+# joker (25) and a bonus of 100.
+file(WRITE ${tmp} "{\"dice\":[6,6,6,6,6],\"recorded\":{\"Ones\":0,\"Twos\":0,\"Threes\":0,\"Fours\":0,\"Fives\":0,\"Sixes\":30,\"ThreeOfAKind\":0,\"FourOfAKind\":0,\"SmallStraight\":0,\"LargeStraight\":0,\"Chance\":5,\"Yatzy\":50}}\n")
+expect_run("query joker" 0 "^{\"Best\":{\"Category\":\"FullHouse\",\"Value\":210\\.0}," "^$"
+    ${CLI} optimal query --variant yahtzee --rules standard ${D} INPUT_FILE ${tmp})
 # The first roll of a game: the best is listed first, holds by cup positions.
 file(WRITE ${tmp} "{\"dice\":[6,6,1,2,6],\"rollsLeft\":2}\n")
 expect_run("query first roll" 0 "^{\"Best\":{\"Hold\":\\[0,1,4\\],\"Value\":([0-9.]+)},\"Actions\":\\[{\"Hold\":\\[0,1,4\\],\"Value\":[0-9.]+},.*{\"Category\":\"Chance\",\"Value\":[0-9.]+}.*\\]}\n$" "^$"

@@ -609,12 +609,14 @@ double OptimalAdvisor::HoldValue(const std::array<int32_t, 5>& dice, uint32_t ho
             ++held[static_cast<size_t>(dice[i] - 1)];
         }
     }
-    return _keeps[static_cast<size_t>(rollsLeft)][KeepLattice::Get().IndexOf(held)];
+    return _keeps[static_cast<size_t>(std::clamp(rollsLeft, 1, 2))]
+                 [KeepLattice::Get().IndexOf(held)];
 }
 
 std::span<const OptimalAction> OptimalAdvisor::Actions(const std::array<int32_t, 5>& dice,
                                                        int32_t rollsLeft) {
     _actions.clear();
+    rollsLeft = std::min(rollsLeft, 2);
     if (rollsLeft > 0) {
         // One hold per distinct multiset: the first mask (in mask order) that keeps it.
         std::array<bool, kKeeps> seen{};

@@ -116,7 +116,8 @@ public:
     void BeginTurn(const OptimalState& state);
     /// Every distinct hold (while rolls are left; holding all five is recording now) and every
     /// category the rules allow, best first (ties in the order: holds by fewer dice, then
-    /// categories in sheet order). The span lives until the next call.
+    /// categories in sheet order). Rolls left count as 0 to 2. The span lives until the next
+    /// call.
     std::span<const OptimalAction> Actions(const std::array<int32_t, 5>& dice, int32_t rollsLeft);
     /// What recording `category` with `dice` is worth; none for a recorded category.
     std::optional<double> CategoryValue(const std::array<int32_t, 5>& dice,
