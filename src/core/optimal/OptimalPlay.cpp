@@ -152,7 +152,8 @@ public:
           _upper(upper),
           _yatzyScored(yatzyScored) {}
 
-    // The table's value after recording slot s with `points` (and the extra bonus of `hand`).
+    // The points gained (an upper bonus reached included) and the table's value after
+    // recording slot s with `points`.
     double Next(size_t s, int32_t points) const {
         const uint32_t slots = _slots | 1u << s;
         int32_t upper = _upper;
@@ -183,10 +184,7 @@ public:
         return !_b.extraNeedsFifty || _yatzyScored ? _b.extraBonus : 0;
     }
 
-    bool IsAllSame(size_t hand) const {
-        const auto face = FaceOfAllSame(hand);
-        return face >= 0;
-    }
+    bool IsAllSame(size_t hand) const { return FaceOfAllSame(hand) >= 0; }
 
     int32_t FaceOfAllSame(size_t hand) const {
         for (size_t f = 0; f < 6; ++f) {
@@ -242,9 +240,9 @@ public:
                     out[h] = std::max(out[h], byCount[count[h]]);
                 }
             } else if (s == _b.yatzySlot) {
-                const double hit = Next(s, 50);
-                const double miss = Next(s, 0);
                 const auto& score = _b.score[s];
+                const double hit = Next(s, static_cast<int32_t>(score[_b.allSame[0]]));
+                const double miss = Next(s, 0);
                 for (size_t h = 0; h < kHands; ++h) {
                     out[h] = std::max(out[h], score[h] > 0 ? hit : miss);
                 }
