@@ -101,7 +101,7 @@ expect_run("repeated option" 2 "^$" "^yatzy-cli: option --variant is given twice
     ${CLI} score --variant yatzy --variant yahtzee 6 6 6 5 5)
 expect_run("repeated option with =" 2 "^$" "option --games is given twice"
     ${CLI} simulate --variant yatzy --games=3 --games 4)
-foreach(command score decide simulate steer save)
+foreach(command score decide simulate steer save optimal)
     expect_run("${command} --help" 0 "^usage: yatzy-cli ${command}" "^$" ${CLI} ${command} --help)
 endforeach()
 expect_run("--help" 0 "^usage: yatzy-cli score.*COMMAND --help" "^$" ${CLI} --help)

@@ -25,6 +25,10 @@ int RunDecide(std::span<const std::string_view> args, Io io);
 int RunSimulate(std::span<const std::string_view> args, Io io);
 /// `simulate --versus`: whole matches against the computer, both sides steered.
 int RunSimulateVersus(std::span<const std::string_view> args, Io io);
+/// `simulate --optimal`: solo games played by the optimal policy.
+int RunSimulateOptimal(std::span<const std::string_view> args, Io io);
+/// `optimal` (the expected score of optimal play) and `optimal query` (every choice's value).
+int RunOptimal(std::span<const std::string_view> args, Io io);
 int RunSteer(std::span<const std::string_view> args, Io io);
 int RunSave(std::span<const std::string_view> args, Io io, std::ostream& err);
 int RunSettle(std::span<const std::string_view> args, Io io);
