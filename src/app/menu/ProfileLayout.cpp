@@ -140,14 +140,20 @@ ProfilePanel& BuildPanel(Engine::World& world, MenuLayout& layout, ProfilePopup&
     parts.LevelFillImage->Filled = true;
     parts.LevelFillImage->Fill = Engine::FillMethod::Horizontal;
 
-    GameObject& badge = MakeElement(world, element, "LevelBadge", {270, -50}, {120, 120});
-    AddFrame(badge, Theme::Art::Button, 52.0f, Colors::Player).RaycastTarget = false;
+    // A flat disc with no lip or shadow: a mark beside the bar, not something to press.
+    GameObject& badge = MakeElement(world, element, "LevelBadge", {270, -50}, {110, 110});
+    AddImage(badge, "ui/disc").Color = Colors::Player;
+    badge.GetComponent<UI::Image>()->RaycastTarget = false;
     parts.PlayerLevel =
-        &Label(world, badge, "Level", "", {0, 4}, {120, 100}, TextSize::Body, Colors::OnSide);
+        &Label(world, badge, "Level", "", {0, 0}, {110, 100}, TextSize::Body, Colors::OnSide);
 
-    // The gold counter: the hourly gift's coins fly to this text.
-    parts.PlayerGold = &Label(world, *layout.GoldSlot, "Gold", "", {0, 0}, {1040, 110},
-                              TextSize::Title, Colors::OnFelt);
+    // The gold counter, the menu's largest figure after the play buttons, on a dark panel of
+    // its own; the hourly gift's coins fly to this text.
+    GameObject& goldPanel = MakeStretched(world, *layout.GoldSlot, "Panel");
+    AddFrame(goldPanel, Theme::Art::Card, Theme::Art::CardBorder, Colors::FeltEdge).RaycastTarget =
+        false;
+    parts.PlayerGold = &Label(world, *layout.GoldSlot, "Gold", "", {0, 0}, {600, 130},
+                              TextSize::Title, Colors::Gold);
 
     auto& panel = element.AddComponent<ProfilePanel>(parts);
     button.OnClick.AddListener(panel, [&panel] { panel.ProfileClicked(); });

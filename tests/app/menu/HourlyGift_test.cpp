@@ -18,6 +18,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "services/localization/LocalizationHolder.h"
 #include "support/RecordingAnalytics.h"
 
@@ -289,6 +290,48 @@ TEST_F(HourlyGiftTest, MiniGameButtonsShowTicketsAndOpenTheComingSoonCard) {
     EXPECT_TRUE(H.Tap(card + "/Panel/PositiveButton"));
     H.Advance(0.5f, kStep);
     EXPECT_FALSE(H.IsVisible(card));
+}
+
+TEST_F(HourlyGiftTest, TilesHoldStillWhileAPopupCoversThem) {
+    OpenMenu();
+    const std::string spin = "Canvas/Screen/MiniGameSlot/SpinButton";
+    auto scale = [this](const std::string& path) {
+        return H.Find(path)->GetTransform().LocalScale.x;
+    };
+    H.Advance(0.5f, kStep);
+    ASSERT_TRUE(H.Tap(spin));
+    H.Advance(0.5f, kStep);
+    ASSERT_TRUE(H.IsVisible("Canvas/Popups/ComingSoonPopup"));
+    const float gift = scale(kGift);
+    const float tile = scale(spin);
+    H.Advance(2.5f, kStep);
+    EXPECT_FLOAT_EQ(scale(kGift), gift);
+    EXPECT_FLOAT_EQ(scale(spin), tile);
+
+    EXPECT_TRUE(H.Find("Canvas/Popups")->GetComponent<App::OverlayStack>()->Back());
+    H.Advance(0.75f, kStep);
+    EXPECT_NE(scale(kGift), gift) << "breathing again once the card has gone";
+    EXPECT_NE(scale(spin), tile);
+}
+
+TEST_F(HourlyGiftTest, ATallScreenSpreadsItsExtraHeightOverTheGaps) {
+    // The gap between the tiles and the play buttons, on a 9:16 canvas and a 9:20 one.
+    auto gapAbovePlay = [this](float height) {
+        H.GetEngine().SetCanvasSize({1080, height});
+        OpenMenu();
+        H.Step(kStep);
+        const auto tiles =
+            H.Find("Canvas/Screen/MiniGameSlot")->GetComponent<UI::RectTransform>()->CanvasRect();
+        const auto play =
+            H.Find("Canvas/Screen/PlaySlot")->GetComponent<UI::RectTransform>()->CanvasRect();
+        // Whichever way up the canvas counts, the gap is between the nearer edges.
+        return std::max(tiles.Min().y, play.Min().y) - std::min(tiles.Max().y, play.Max().y);
+    };
+    const float regular = gapAbovePlay(1920);
+    const float tall = gapAbovePlay(2400);
+    EXPECT_GE(regular, 0.0f);
+    EXPECT_LT(tall - regular, 480.0f / 3) << "most of the 480 extra units go elsewhere";
+    EXPECT_GT(tall, regular) << "and some of them here";
 }
 
 TEST(HourlyGiftText, MiniGameTimerShowsHoursFromAnHourUp) {
