@@ -122,22 +122,25 @@ TEST_F(HourlyGiftTest, ClaimPaysFiveHundredOnceWhenTheFirstCoinLands) {
 TEST_F(HourlyGiftTest, CountdownStepsOncePerRealSecondAndRunsOnAcrossARestart) {
     OpenMenu();
     H.Tap(kGift);
+    // What the claim paid shows for a moment once the first coin lands; the count runs on.
     H.Advance(1.0f, kStep);
-    EXPECT_EQ(H.TextOf(kLabel), " 59m 58s");
+    EXPECT_EQ(H.TextOf(kLabel), "+500 ");
+    H.Advance(1.0f, kStep);
+    EXPECT_EQ(H.TextOf(kLabel), " 59m 57s");
     H.GetEngine().GetTime().SetTimeScale(0.0f);  // the game's time scale does not slow it
     H.Advance(2.0f, kStep);
-    EXPECT_EQ(H.TextOf(kLabel), " 59m 56s");
+    EXPECT_EQ(H.TextOf(kLabel), " 59m 55s");
     H.GetEngine().GetTime().SetTimeScale(1.0f);
 
     // Twenty minutes later the menu opens again on the same records.
     H.AdvanceNow(20 * 60);
     OpenMenu();
-    EXPECT_EQ(H.TextOf(kLabel), " 39m 55s");
-    EXPECT_NEAR(Gift().RemainingTime(), 40 * 60 - 4, 0.5);
+    EXPECT_EQ(H.TextOf(kLabel), " 39m 54s");
+    EXPECT_NEAR(Gift().RemainingTime(), 40 * 60 - 5, 0.5);
     EXPECT_FALSE(Pressable());
 
     // Once the hour is out it opens by itself.
-    H.AdvanceNow(39 * 60 + 50);
+    H.AdvanceNow(39 * 60 + 49);
     OpenMenu();
     H.Advance(6.0f, kStep);
     EXPECT_FALSE(Gift().IsReady());
