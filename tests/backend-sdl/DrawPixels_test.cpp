@@ -204,6 +204,26 @@ TEST_F(SdlDrawPixels, NineSliceFramesShowNoSeamAtAnyScale) {
     }
 }
 
+TEST_F(SdlDrawPixels, PlainFillsSideBySideLeaveNoLineBetweenThem) {
+    // Twelve strips of a fraction of a pixel's width each at a scale that is not whole, as a
+    // fade or a bar of cells is laid out.
+    for (const float scale : {0.5f, 900.0f / 1080.0f, 1.25f}) {
+        List.Clear();
+        const float canvas = static_cast<float>(kSize) / scale;
+        for (int i = 0; i < 12; ++i) {
+            List.AddQuad(Box({10.3f + 11.27f * static_cast<float>(i), 20.0f}, {11.27f, 30.0f},
+                             {1, 0, 0, 1}));
+        }
+        Canvas.Render(List, {canvas, canvas});
+        const int row = static_cast<int>((canvas - 35.0f) * scale);
+        const int x0 = static_cast<int>(std::ceil(10.3f * scale)) + 1;
+        const int x1 = static_cast<int>((10.3f + 11.27f * 12.0f) * scale) - 1;
+        for (int x = x0; x <= x1; ++x) {
+            EXPECT_EQ(Testing::PixelAt(*Surface, x, row), kRed) << "scale " << scale << ", x " << x;
+        }
+    }
+}
+
 TEST_F(SdlDrawPixels, TextureUpdatesShowInTheNextFrameAndOnlyThere) {
     Canvas.SetPartialRedraw(true);
     std::vector<uint8_t> red(4 * 4 * 4);
