@@ -286,12 +286,8 @@ ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups, Save::
         GameObject& edge = MakeElement(world, panel, side < 0 ? "FadeLeft" : "FadeRight",
                                        {side * (320.0f - (kEdgeFade - kOver) * 0.5f), 430},
                                        {kEdgeFade + kOver, 300});
-        UI::Image& fade = AddImage(edge, "ui/fade");
-        fade.Color = Colors::Card;
-        fade.RaycastTarget = false;
-        if (side > 0) {
-            edge.GetTransform().LocalScale.x = -1.0f;
-        }
+        SceneKit::AddFade(world, edge, Colors::Card,
+                          side < 0 ? SceneKit::FadeToward::Right : SceneKit::FadeToward::Left);
     }
     UI::Button& previous = Arrow(world, panel, "PreviousButton", {-405, 430});
     previous.OnClick.AddListener(snap, [&snap] { snap.ArrowPressed(true); });

@@ -71,12 +71,8 @@ void AddEdgeFades(Engine::World& world, GameObject& list) {
         rect.Pivot = {0.5f, 0.5f};
         rect.SizeDelta = {0.0f, kEdgeFade};
         rect.AnchoredPosition = {0.0f, top ? -kEdgeFade * 0.5f : kEdgeFade * 0.5f};
-        UI::Image& fade = SceneKit::AddImage(edge, "ui/fade_down");
-        fade.Color = Colors::Card;
-        fade.RaycastTarget = false;
-        if (!top) {
-            edge.GetTransform().LocalScale.y = -1.0f;
-        }
+        SceneKit::AddFade(world, edge, Colors::Card,
+                          top ? SceneKit::FadeToward::Down : SceneKit::FadeToward::Up);
     }
 }
 
