@@ -304,9 +304,10 @@ TEST_F(HourlyGiftTest, TilesHoldStillWhileAPopupCoversThem) {
         return H.Find(path)->GetTransform().LocalScale.x;
     };
     H.Advance(0.5f, kStep);
+    // The hub is the popup this part of the menu has: a game opened over the tiles.
     ASSERT_TRUE(H.Tap(spin));
     H.Advance(0.5f, kStep);
-    ASSERT_TRUE(H.IsVisible("Canvas/Popups/ComingSoonPopup"));
+    ASSERT_TRUE(H.IsVisible("Canvas/Popups/MiniGameHub/Frame"));
     const float gift = scale(kGift);
     const float tile = scale(spin);
     H.Advance(2.5f, kStep);
