@@ -25,21 +25,6 @@ constexpr float kDieFlightStagger = 0.1f;
 
 using Audio = SoundManager::Audio;
 
-// A match picked up again is played on the set-up it began with, whatever the record says now.
-void ApplySetUp(const SavedMatch& saved, Save::GameData& game) {
-    game.PlayModeType = saved.Mode;
-    game.GameYatzyType = saved.Variant;
-    game.Diff = saved.Diff;
-    game.Bet = InfNumber(static_cast<double>(saved.Bet));
-    game.Score = saved.Target;
-    game.Reward = saved.Reward;
-    game.RoomId = saved.RoomId;
-    game.StartingPlayer = saved.StartingPlayer;
-    game.OpponentName = saved.OpponentName;
-    game.OpponentAvatarIndex = saved.OpponentAvatarIndex;
-    game.OpponentMale = saved.OpponentMale;
-}
-
 SavedMatch::Side SideOf(const ScoreSheet* sheet, const DiceCup& cup, bool rolled) {
     SavedMatch::Side side;
     if (sheet != nullptr) {

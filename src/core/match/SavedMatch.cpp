@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "core/save/GameData.h"
+#include "core/save/PlayerData.h"
 #include "core/util/Json.h"
 
 namespace Tesk {
@@ -290,6 +292,24 @@ void CheckTogether(const SavedMatch& m, std::string& fault) {
 }
 
 }  // namespace
+
+void ApplySetUp(const SavedMatch& m, Save::GameData& game) {
+    game.PlayModeType = m.Mode;
+    game.GameYatzyType = m.Variant;
+    game.Diff = m.Diff;
+    game.Bet = InfNumber(static_cast<double>(m.Bet));
+    game.Score = m.Target;
+    game.Reward = m.Reward;
+    game.RoomId = m.RoomId;
+    game.StartingPlayer = m.StartingPlayer;
+    game.OpponentName = m.OpponentName;
+    game.OpponentAvatarIndex = m.OpponentAvatarIndex;
+    game.OpponentMale = m.OpponentMale;
+}
+
+bool AlreadySettled(const SavedMatch& m, const Save::PlayerData& player) {
+    return player.Level != m.Level || player.Experience != m.Experience;
+}
 
 std::string ToJson(const SavedMatch& m) {
     const Json json = {

@@ -10,6 +10,11 @@
 #include "core/score/ScoreCategory.h"
 #include "core/util/Expected.h"
 
+namespace Tesk::Save {
+class GameData;
+class PlayerData;
+}  // namespace Tesk::Save
+
 namespace Tesk {
 
 /// A match in progress as it stood after its last step, kept beside the save records (its own
@@ -75,6 +80,15 @@ struct SavedMatch {
     Random::StateWords RollRandom{1, 0, 0, 0};
     Random::StateWords DelayRandom{1, 0, 0, 0};
 };
+
+/// Writes the match's set-up back into the game record, so that everything built on the record
+/// (the screens, the steered rolls) sees the match it was.
+void ApplySetUp(const SavedMatch& match, Save::GameData& game);
+
+/// Whether the player's records already hold this match's payout: every settlement adds
+/// experience, so a player no longer at the level and experience the match was saved with has
+/// been paid for it (the records were written, the match's file not yet removed).
+bool AlreadySettled(const SavedMatch& match, const Save::PlayerData& player);
 
 /// The match as the text of its file.
 std::string ToJson(const SavedMatch& match);
