@@ -171,7 +171,7 @@ Random& GameController::DelayRandom() {
 }
 
 void GameController::SetState(MatchState state, bool paidExtraRoll) {
-    if (_settled) {
+    if (_settled || _forfeited) {
         return;
     }
     const MatchState previous = _state;
@@ -283,7 +283,7 @@ void GameController::RollPlayer() {
     // The roll button only exists in the player's own turn; a stray press (a key, a late tap)
     // between a choice and the next turn's fresh rolls must not roll the dice.
     const bool playersTurn = _state == MatchState::PlayerTurn || _state == MatchState::WatchingAd;
-    if (!PlayerSheet || _settled || !playersTurn || !_playerMayRoll) {
+    if (!PlayerSheet || _settled || _forfeited || !playersTurn || !_playerMayRoll) {
         return;
     }
     LastClickTime = 0.0f;
@@ -367,7 +367,7 @@ bool GameController::IsOpenChoice(ScoreCategory category) const {
 void GameController::OnScoreChosen(ScoreCategory category) {
     // A tap that is not an open category of this sheet (a stale or doubled tap) would pass the
     // turn without scoring, or fill a row the variant does not have.
-    if (!_tableClickable || _settled || !PlayerSheet || !IsOpenChoice(category)) {
+    if (!_tableClickable || _settled || _forfeited || !PlayerSheet || !IsOpenChoice(category)) {
         return;
     }
     LastClickTime = 0.0f;
@@ -479,7 +479,7 @@ Engine::Task GameController::BotDiceLock(BotDecision decision) {
 }
 
 void GameController::EndGame() {
-    if (_settled) {
+    if (_settled || _forfeited) {
         return;
     }
     _settled = true;
@@ -582,9 +582,25 @@ SavedMatch GameController::Snapshot() {
     return m;
 }
 
+void GameController::Forfeit() {
+    if (_settled || _forfeited) {
+        return;
+    }
+    _forfeited = true;
+    _tableClickable = false;
+    // Nothing of the match may step on (and save itself again) while the menu loads.
+    StopAllCoroutines();
+    CancelInvoke();
+    PlayerCup.CancelPending();
+    OpponentCup.CancelPending();
+    if (_settings.Recorder != nullptr) {
+        _settings.Recorder->Ended();
+    }
+}
+
 void GameController::Record() {
     _recordedLocks = PlayerLocks();
-    if (_settings.Recorder == nullptr || _settled || _views.Tutorial.IsTutorial()) {
+    if (_settings.Recorder == nullptr || _settled || _forfeited || _views.Tutorial.IsTutorial()) {
         return;
     }
     _settings.Recorder->Record(Snapshot());

@@ -135,6 +135,9 @@ public:
     void SetTableSolo();
     /// Settles the match with the current totals; runs once.
     void EndGame();
+    /// The player gives the match up (the leave button): it stops where it is and its saved
+    /// state goes, so the next start offers nothing.
+    void Forfeit();
     /// The match as it stands, as it would go on from here.
     SavedMatch Snapshot();
     void ResetRollsPlayer();
@@ -188,6 +191,7 @@ private:
     /// Whether a roll press counts: from a turn's fresh rolls until its category is chosen.
     bool _playerMayRoll = true;
     bool _settled = false;
+    bool _forfeited = false;
     MatchState _state = MatchState::Started;
     MatchState _lastPlayerState = MatchState::PlayerTurn;
     /// The player's holds as last recorded: a change is a step to record.

@@ -410,6 +410,7 @@ void WireMatch(Engine::World& world, MatchRig& rig, AppContext& context, const M
         turns->Solo = true;
         controller.SetTableSolo();
     };
+    hud.Forfeit = [&controller] { controller.Forfeit(); };
 }
 
 }  // namespace

@@ -181,6 +181,28 @@ public:
         return t;
     }
 
+    /// The player leaves once the opponent's turn is under way: nothing of the match is kept,
+    /// and nothing saves it again while the scene lives on.
+    void LeaveMidMatch() {
+        NewViews();
+        h.GetWorld().LoadScene("2_Game");
+        h.Step(kFrame);
+        for (int frame = 0; frame < 2000 && C().State() != MatchState::OpponentTurn; ++frame) {
+            Act();
+            h.Step(kFrame);
+        }
+        ASSERT_EQ(C().State(), MatchState::OpponentTurn);
+        ASSERT_TRUE(_recorder.Text.has_value());
+        C().Forfeit();
+        const int records = _recorder.Records;
+        EXPECT_EQ(_recorder.Ends, 1);
+        EXPECT_FALSE(_recorder.Text.has_value());
+        h.Advance(20.0f, kFrame);
+        EXPECT_EQ(_recorder.Records, records);
+        EXPECT_FALSE(_views->panel.Result.has_value()) << "a forfeit is no settlement";
+        EXPECT_EQ(InfNumber::ToInt(_live.Store().PlayerData().Gold), 4900);
+    }
+
 private:
     GameController& C() { return *h.GetWorld().FindObjectOfType<GameController>(); }
     StubTable& Table() {
@@ -302,6 +324,10 @@ TEST_P(MatchResume, ResumedAfterEveryStepPlaysAsTheMatchPlayedThrough) {
     EXPECT_EQ(resumed.Sheets, through.Sheets);
     EXPECT_EQ(resumed.Result, through.Result);
     EXPECT_TRUE(resumed == through);
+}
+
+TEST(MatchLeave, LeavingForfeitsAndKeepsNothingToResume) {
+    MatchRun(Case{"Multi", PlayMode::Multi, YatzyType::Yatzy, 0, false}).LeaveMidMatch();
 }
 
 INSTANTIATE_TEST_SUITE_P(Matches, MatchResume,
