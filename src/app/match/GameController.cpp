@@ -517,10 +517,6 @@ void GameController::EndGame() {
     _views.EndPanel.ShowWinLose(settlement.Result);
 }
 
-}  // namespace Tesk::App
-
-namespace Tesk::App {
-
 uint8_t GameController::PlayerLocks() const {
     uint8_t locks = 0;
     for (const DiceUI& die : PlayerCup.Die) {

@@ -1,5 +1,6 @@
 #include "app/match/MatchKeeper.h"
 
+#include <filesystem>
 #include <string>
 
 #include "app/AppContext.h"
@@ -27,6 +28,12 @@ void TakeUnfinishedMatch(AppContext& context) {
         return;
     }
     const std::filesystem::path path = Save::FileManager::DataPath() / SavedMatch::kFileName;
+    // Only a file that is there can be damaged: a folder that cannot be looked into holds no
+    // match to offer or to pay back.
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+        return;
+    }
     auto bytes =
         AtomicFile::ReadIfExists(path, AtomicFile::kDefaultMaxBytes, AtomicFile::Links::Refuse);
     Expected<SavedMatch> match = Expected<SavedMatch>::Fail("");
