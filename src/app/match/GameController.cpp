@@ -103,7 +103,8 @@ void GameController::Awake() {
 
     _mode = game.PlayModeType;
     // A match picked up again was counted when it began.
-    if (_store != nullptr && _settings.Resume == nullptr) {
+    const bool begun = _settings.Resume != nullptr && _settings.Resume->Begun;
+    if (_store != nullptr && !begun) {
         _store->StatsData().OnGameStarted(_mode);
     }
     Bot = std::make_unique<YatzyBot>(_yatzyType);
@@ -125,11 +126,18 @@ void GameController::Awake() {
 void GameController::Start() {
     ScoreTable->DisableAllScores();
     PlayerSheet = std::make_unique<ScoreSheet>(_yatzyType);
-    if (_settings.Resume != nullptr) {
+    if (_settings.Resume != nullptr && _settings.Resume->Begun) {
         GoOn(*_settings.Resume);
-    } else {
-        SetState(MatchState::Started);
+        return;
     }
+    if (_settings.Resume != nullptr) {
+        // Kept at its stake only: begun now, on the sources it was kept with.
+        if (_settings.Rolls != nullptr) {
+            _settings.Rolls->SetState(_settings.Resume->RollRandom);
+        }
+        DelayRandom().SetState(_settings.Resume->DelayRandom);
+    }
+    SetState(MatchState::Started);
 }
 
 void GameController::Update() {

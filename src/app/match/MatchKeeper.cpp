@@ -22,6 +22,11 @@ void StoreMatchRecorder::Ended() {
     _store.EndMatch(SavedMatch::kFileName);
 }
 
+void KeepStakedMatch(Save::SaveGame& store, Random& seeds) {
+    store.SaveMatch(SavedMatch::kFileName,
+                    ToJson(StakedMatch(store.GameData(), store.PlayerData(), seeds)));
+}
+
 void TakeUnfinishedMatch(AppContext& context) {
     Save::SaveGame* store = context.Store;
     if (store == nullptr) {

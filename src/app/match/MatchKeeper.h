@@ -2,6 +2,10 @@
 
 #include "app/match/MatchViews.h"
 
+namespace Tesk {
+class Random;
+}
+
 namespace Tesk::Save {
 class SaveGame;
 }
@@ -20,6 +24,10 @@ public:
 private:
     Save::SaveGame& _store;
 };
+
+/// The stake of the match the game record sets up has just been taken: the match is kept at
+/// once, with its stake, so an end of the app before its screen comes up still offers it.
+void KeepStakedMatch(Save::SaveGame& store, Random& seeds);
 
 /// At start, after the store has loaded: a match the last run left unfinished becomes
 /// `context.UnfinishedMatch`. A match file that cannot be read is set aside like a damaged

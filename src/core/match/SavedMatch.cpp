@@ -273,6 +273,15 @@ void CheckTogether(const SavedMatch& m, std::string& fault) {
         fail("Turn is given to a full sheet");
         return;
     }
+    if (!m.Begun) {
+        const bool opponentFirst = m.StartingPlayer == 1 && !solo;
+        const bool empty = std::ranges::all_of(m.Player.Scores, [](int32_t v) { return v < 0; }) &&
+                           std::ranges::all_of(m.Opponent.Scores, [](int32_t v) { return v < 0; });
+        if (!empty || m.Rolled || players == opponentFirst) {
+            fail("a match not begun yet that has moved on");
+            return;
+        }
+    }
     const SavedMatch::Side& side = players ? m.Player : m.Opponent;
     if (m.Rolled) {
         if (side.RollsLeft == 3) {
@@ -307,6 +316,29 @@ void ApplySetUp(const SavedMatch& m, Save::GameData& game) {
     game.OpponentMale = m.OpponentMale;
 }
 
+SavedMatch StakedMatch(const Save::GameData& game, const Save::PlayerData& player, Random& seeds) {
+    SavedMatch m;
+    m.Mode = game.PlayModeType;
+    m.Variant = game.GameYatzyType == YatzyType::Yatzy ? YatzyType::Yatzy : YatzyType::Yahtzee;
+    m.Diff = game.Diff;
+    m.Bet = InfNumber::ToInt(game.Bet);
+    m.Target = std::max(game.Score, 0);
+    m.Reward = std::isfinite(game.Reward) ? std::max(game.Reward, 0.0f) : 0.0f;
+    m.RoomId = game.RoomId;
+    m.StartingPlayer = game.StartingPlayer == 1 ? 1 : 0;
+    m.OpponentName = game.OpponentName.value_or("");
+    m.OpponentAvatarIndex = game.OpponentAvatarIndex;
+    m.OpponentMale = game.OpponentMale;
+    m.Level = player.Level;
+    m.Experience = player.Experience;
+    m.Begun = false;
+    const bool opponentFirst = m.StartingPlayer == 1 && m.Mode != Save::PlayMode::Solo;
+    m.Turn = opponentFirst ? SavedMatch::Phase::OpponentTurn : SavedMatch::Phase::PlayerTurn;
+    m.RollRandom = Random(seeds.NextU64()).State();
+    m.DelayRandom = Random(seeds.NextU64()).State();
+    return m;
+}
+
 bool AlreadySettled(const SavedMatch& m, const Save::PlayerData& player) {
     return player.Level != m.Level || player.Experience != m.Experience;
 }
@@ -327,6 +359,7 @@ std::string ToJson(const SavedMatch& m) {
         {"OpponentMale", m.OpponentMale},
         {"Level", m.Level},
         {"Experience", m.Experience},
+        {"Begun", m.Begun},
         {"Player", SideJson(m.Player, m.Variant)},
         {"Opponent", SideJson(m.Opponent, m.Variant)},
         {"Turn", static_cast<int32_t>(m.Turn)},
@@ -376,6 +409,7 @@ Expected<SavedMatch> ReadSavedMatch(std::string_view text) {
     m.OpponentMale = r.Bool("OpponentMale");
     m.Level = r.Int("Level", 1, std::numeric_limits<int32_t>::max());
     m.Experience = r.Int64("Experience", 0, std::numeric_limits<int64_t>::max());
+    m.Begun = r.Bool("Begun");
     if (!r.Failed()) {
         ReadSide(json, "Player", m.Variant, m.Player, fault);
     }
@@ -403,6 +437,7 @@ Expected<SavedMatch> ReadSavedMatch(std::string_view text) {
                                                           "OpponentMale",
                                                           "Level",
                                                           "Experience",
+                                                          "Begun",
                                                           "Player",
                                                           "Opponent",
                                                           "Turn",

@@ -70,6 +70,9 @@ struct SavedMatch {
     int32_t Level = 1;
     int64_t Experience = 0;
 
+    /// Whether the match's screen has begun it (and counted it played). A match kept when its
+    /// stake was taken, before its screen came up, is begun afresh on its set-up and sources.
+    bool Begun = true;
     Side Player;
     Side Opponent;
     Phase Turn = Phase::PlayerTurn;
@@ -89,6 +92,10 @@ void ApplySetUp(const SavedMatch& match, Save::GameData& game);
 /// experience, so a player no longer at the level and experience the match was saved with has
 /// been paid for it (the records were written, the match's file not yet removed).
 bool AlreadySettled(const SavedMatch& match, const Save::PlayerData& player);
+
+/// A match whose stake has just been taken, not begun: its set-up and fresh sources drawn from
+/// `seeds`, so that a start cut short before the match comes up still offers the match staked.
+SavedMatch StakedMatch(const Save::GameData& game, const Save::PlayerData& player, Random& seeds);
 
 /// The match as the text of its file.
 std::string ToJson(const SavedMatch& match);

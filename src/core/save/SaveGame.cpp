@@ -299,7 +299,9 @@ void SaveGame::SaveOutcome() {
 }
 
 void SaveGame::SaveWith(PendingWrite extra) {
-    if (_readOnly) {
+    // As with an outcome, only the game's store writes at once; a tool's or a test's keeps no
+    // match.
+    if (_readOnly || _writer == nullptr) {
         return;
     }
     PollWrites();
@@ -315,15 +317,10 @@ void SaveGame::SaveWith(PendingWrite extra) {
     }
     // Last, so the records it relies on are in place before it.
     writes.push_back(std::move(extra));
-    if (_writer != nullptr) {
-        for (const PendingWrite& write : writes) {
-            _damaged.erase(write.Key);
-        }
-        _writer->Submit(std::move(writes), true);
-    } else if (Expected<void> written = WriteNow(writes); !written) {
-        SaveFailed(written.Error(), true);
-        return;
+    for (const PendingWrite& write : writes) {
+        _damaged.erase(write.Key);
     }
+    _writer->Submit(std::move(writes), true);
     ClearDirtyFlags();
 }
 

@@ -72,7 +72,8 @@ public:
     void SaveOutcome();
     /// A match in progress has moved on: `text` replaces its file (`fileName` in the records'
     /// folder) in the same round as the records that changed, so the file never runs ahead of
-    /// the stake it was played for. Through the writer thread when there is one.
+    /// the stake it was played for. Only the game's store (with a writer thread) keeps a
+    /// match.
     void SaveMatch(std::string_view fileName, std::string_view text);
     /// The match is over (settled or given up): its file goes, after the records that
     /// changed are written.

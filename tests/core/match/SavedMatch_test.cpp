@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "core/save/GameData.h"
+#include "core/save/PlayerData.h"
+
 namespace Tesk {
 namespace {
 
@@ -147,6 +150,38 @@ TEST(SavedMatch, ASoloMatchHasNoOpponentsTurnAndSettlesOnlyWhenFull) {
     EXPECT_TRUE(ReadSavedMatch(ToJson(m)));
     m.Turn = SavedMatch::Phase::PlayerTurn;
     EXPECT_FALSE(ReadSavedMatch(ToJson(m))) << "a full sheet has no turn left";
+}
+
+}  // namespace
+}  // namespace Tesk
+
+namespace Tesk {
+namespace {
+
+TEST(SavedMatch, AMatchKeptAtItsStakeReadsBackAsNotBegunAndMayNotHaveMovedOn) {
+    Save::GameData game;
+    game.PlayModeType = Save::PlayMode::Multi;
+    game.GameYatzyType = YatzyType::Yatzy;
+    game.Bet = InfNumber(500);
+    game.StartingPlayer = 1;
+    game.SetOpponent("Ada", 2, false);
+    Save::PlayerData player;
+    Random seeds(5);
+    const SavedMatch staked = StakedMatch(game, player, seeds);
+    auto read = ReadSavedMatch(ToJson(staked));
+    ASSERT_TRUE(read) << read.Error();
+    EXPECT_FALSE(read.Value().Begun);
+    EXPECT_EQ(read.Value().Turn, SavedMatch::Phase::OpponentTurn);
+    EXPECT_EQ(read.Value().Bet, 500);
+    EXPECT_EQ(read.Value().OpponentName, "Ada");
+    EXPECT_NE(read.Value().RollRandom, read.Value().DelayRandom);
+
+    SavedMatch moved = staked;
+    moved.Opponent.Scores[static_cast<size_t>(ScoreCategory::Chance)] = 20;
+    EXPECT_FALSE(ReadSavedMatch(ToJson(moved)));
+    moved = staked;
+    moved.Turn = SavedMatch::Phase::PlayerTurn;
+    EXPECT_FALSE(ReadSavedMatch(ToJson(moved))) << "the opponent starts this match";
 }
 
 }  // namespace
