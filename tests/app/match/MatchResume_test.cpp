@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ struct Case {
     int32_t StartingPlayer;
     bool Ads;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 /// What a match did, to compare.
 struct Transcript {
@@ -180,6 +185,16 @@ public:
         t.GamesPlayed = stats.SoloGameStats.GamesPlayed + stats.MultiplayerGameStats.GamesPlayed;
         return t;
     }
+
+    /// Begins the match from `staked`, as a start after an end of the app while the match's
+    /// screen loaded would.
+    Transcript PlayFrom(const SavedMatch& staked, uint64_t scramble) {
+        _rollRandom.Seed(scramble);
+        _delays.Seed(scramble + 1);
+        _resume = staked;
+        return Play(false);
+    }
+    Save::SaveGame& Store() { return _live.Store(); }
 
     /// The player leaves once the opponent's turn is under way: nothing of the match is kept,
     /// and nothing saves it again while the scene lives on.
@@ -324,6 +339,24 @@ TEST_P(MatchResume, ResumedAfterEveryStepPlaysAsTheMatchPlayedThrough) {
     EXPECT_EQ(resumed.Sheets, through.Sheets);
     EXPECT_EQ(resumed.Result, through.Result);
     EXPECT_TRUE(resumed == through);
+}
+
+TEST(MatchResumeStaked, AMatchKeptAtItsStakeBeginsOnItsSourcesAndCountsOnce) {
+    const Case multi{"Multi", PlayMode::Multi, YatzyType::Yatzy, 1, false};
+    std::optional<SavedMatch> staked;
+    std::vector<Transcript> plays;
+    for (int i = 0; i < 2; ++i) {
+        MatchRun run(multi);
+        if (!staked) {
+            Random seeds(123);
+            staked = StakedMatch(run.Store().GameData(), run.Store().PlayerData(), seeds);
+        }
+        plays.push_back(run.PlayFrom(*staked, 500 + static_cast<uint64_t>(i)));
+        EXPECT_EQ(plays.back().GamesPlayed, 1);
+        EXPECT_FALSE(plays.back().Result.empty());
+    }
+    EXPECT_TRUE(plays[0] == plays[1])
+        << "the kept sources, not the ones the screen was given, play the match";
 }
 
 TEST(MatchLeave, LeavingForfeitsAndKeepsNothingToResume) {
