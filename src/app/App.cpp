@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/AppContext.h"
+#include "app/match/MatchKeeper.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/AssetLoader.h"
@@ -77,7 +78,8 @@ protected:
             Context.Store->SetEvents(nullptr);
         }
         _reporter.reset();
-        Context = AppContext{.Router = &_router};
+        Context = AppContext{};
+        Context.Router = &_router;
     }
 
 private:
@@ -168,6 +170,8 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     if (context.Store != nullptr) {
         context.Store->SetEvents(context.Events);
     }
+    // A match the last run was cut off in is offered when the menu comes up.
+    TakeUnfinishedMatch(context);
     context.Sound = &CreateRunLong<SoundManager>(world, "SoundManager",
                                                  ClipCountsIn(options.SoundsDir), context.Store);
     // The cloud copy and the two analytics senders take their places here, as they arrive.

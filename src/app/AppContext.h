@@ -1,7 +1,13 @@
 #pragma once
 
+#include <memory>
+
 namespace Configuration {
 class Configs;
+}
+
+namespace Tesk {
+struct SavedMatch;
 }
 
 namespace Tesk::App {
@@ -87,6 +93,13 @@ struct AppContext {
     SceneRouter* Router = nullptr;
     /// The one hand-over from other threads to the frame.
     Engine::MainThreadQueue* MainThread = nullptr;
+    /// A match the last run did not finish, offered in the menu until the player resumes or
+    /// forfeits it.
+    std::shared_ptr<const SavedMatch> UnfinishedMatch;
+    /// The last run's match could not be read: the menu tells the player its stake came back.
+    bool UnfinishedMatchLost = false;
+    /// The match the next game scene picks up, set when the player resumes.
+    std::shared_ptr<const SavedMatch> ResumeMatch;
 };
 
 }  // namespace Tesk::App

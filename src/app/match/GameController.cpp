@@ -6,6 +6,7 @@
 #include "app/shell/SoundManager.h"
 #include "core/events/GameEvents.h"
 #include "core/log/Log.h"
+#include "core/match/SavedMatch.h"
 #include "core/match/Settlement.h"
 #include "core/math/Random.h"
 #include "core/save/SaveGame.h"
@@ -23,6 +24,38 @@ constexpr float kButtonReturnTime = 1.5f;
 constexpr float kDieFlightStagger = 0.1f;
 
 using Audio = SoundManager::Audio;
+
+SavedMatch::Side SideOf(const ScoreSheet* sheet, const DiceCup& cup, bool rolled) {
+    SavedMatch::Side side;
+    if (sheet != nullptr) {
+        for (ScoreCategory category : CategoriesOf(sheet->Type())) {
+            if (sheet->IsScoreRecorded(category)) {
+                side.Scores[static_cast<size_t>(category)] = sheet->GetRecordedScore(category);
+            }
+        }
+        side.Bonus = sheet->Bonus;
+    }
+    for (const DiceUI& die : cup.Die) {
+        const auto i = static_cast<size_t>(die.Index);
+        side.Dice[i] = die.Digit;
+        side.Locks[i] = rolled && die.IsLocked();
+    }
+    side.RollsLeft = rolled ? cup.RollCount : 3;
+    return side;
+}
+
+// Shows the dice of a saved roll as they lay, locks included.
+void PlaceDice(DiceCup& cup, const SavedMatch::Side& side) {
+    cup.SetDieUIActive(true);
+    for (DiceUI& die : cup.Die) {
+        const auto i = static_cast<size_t>(die.Index);
+        die.Digit = side.Dice[i];
+        cup.View().RollBody(die.Index, die.Digit);
+        die.State = side.Locks[i] ? DiceState::Locked : DiceState::Default;
+        die.SetLock();
+    }
+    cup.RollCount = side.RollsLeft;
+}
 
 }  // namespace
 
@@ -55,6 +88,9 @@ void GameController::Awake() {
     // The tutorial goes first: it rewrites the record's mode and variant.
     _views.Tutorial.SetTutorial();
     Save::GameData& game = GameRecord();
+    if (_settings.Resume != nullptr) {
+        ApplySetUp(*_settings.Resume, game);
+    }
     _yatzyType = game.GameYatzyType == YatzyType::Yatzy ? YatzyType::Yatzy : YatzyType::Yahtzee;
     if (_views.Tutorial.IsTutorial()) {
         PlayerCup.RollCount = 1;
@@ -66,7 +102,9 @@ void GameController::Awake() {
     _views.YahtzeeTable.SetShown(!yatzy);
 
     _mode = game.PlayModeType;
-    if (_store != nullptr) {
+    // A match picked up again was counted when it began.
+    const bool begun = _settings.Resume != nullptr && _settings.Resume->Begun;
+    if (_store != nullptr && !begun) {
         _store->StatsData().OnGameStarted(_mode);
     }
     Bot = std::make_unique<YatzyBot>(_yatzyType);
@@ -88,6 +126,17 @@ void GameController::Awake() {
 void GameController::Start() {
     ScoreTable->DisableAllScores();
     PlayerSheet = std::make_unique<ScoreSheet>(_yatzyType);
+    if (_settings.Resume != nullptr && _settings.Resume->Begun) {
+        GoOn(*_settings.Resume);
+        return;
+    }
+    if (_settings.Resume != nullptr) {
+        // Kept at its stake only: begun now, on the sources it was kept with.
+        if (_settings.Rolls != nullptr) {
+            _settings.Rolls->SetState(_settings.Resume->RollRandom);
+        }
+        DelayRandom().SetState(_settings.Resume->DelayRandom);
+    }
     SetState(MatchState::Started);
 }
 
@@ -95,6 +144,10 @@ void GameController::Update() {
     const float dt = GetEngine().GetTime().DeltaTime();
     PlayerCup.Update(dt);
     OpponentCup.Update(dt);
+    // A hold is a step of its own: the dice a roll keeps must survive a restart.
+    if (_state == MatchState::PlayerTurn && _playerMayRoll && PlayerLocks() != _recordedLocks) {
+        Record();
+    }
     if (_settings.DeveloperKeys && !_settled &&
         GetEngine().GetInput().GetKeyDown(Engine::KeyCode::T)) {
         EndGame();
@@ -126,7 +179,7 @@ Random& GameController::DelayRandom() {
 }
 
 void GameController::SetState(MatchState state, bool paidExtraRoll) {
-    if (_settled) {
+    if (_settled || _forfeited) {
         return;
     }
     const MatchState previous = _state;
@@ -142,6 +195,7 @@ void GameController::SetState(MatchState state, bool paidExtraRoll) {
                 SetState(MatchState::OpponentTurn);
             } else {
                 _state = MatchState::PlayerTurn;
+                Record();
             }
             break;
         }
@@ -160,6 +214,7 @@ void GameController::SetState(MatchState state, bool paidExtraRoll) {
                 PlayerCup.SetDiceButtons(false);
                 Invoke(&GameController::ResetRollsPlayer, kNewSoloTurnDelay);
             }
+            Record();
             break;
         case MatchState::OpponentTurn:
             _lastPlayerState = MatchState::OpponentTurn;
@@ -170,11 +225,14 @@ void GameController::SetState(MatchState state, bool paidExtraRoll) {
             PlayerCup.SetDiceButtons(false);
             _views.Hud.SetPlayerTurn(kOpponent);
             OpponentCup.RollCount = 3;
+            // Kept before the delay is drawn, so a restart draws it again from the same state.
+            Record();
             Invoke(&GameController::RollAI, DelayRandom().Range(0.8f, 1.2f));
             break;
         case MatchState::ScoredYatzy:
             (_lastPlayerState == MatchState::PlayerTurn ? PlayerCup : OpponentCup).UnlockAll();
             _views.Celebration.PlayYatzyAnim();
+            Record();
             // The match keeps the celebration's time itself, so a celebration that never
             // reports its end cannot stall the match.
             Invoke(&GameController::SwitchTurn, kYatzyCelebrationTime);
@@ -182,6 +240,7 @@ void GameController::SetState(MatchState state, bool paidExtraRoll) {
         case MatchState::WatchingAd:
             break;
         case MatchState::Ended:
+            Record();
             Invoke(&GameController::EndGame, kEndGameDelay);
             break;
     }
@@ -232,7 +291,7 @@ void GameController::RollPlayer() {
     // The roll button only exists in the player's own turn; a stray press (a key, a late tap)
     // between a choice and the next turn's fresh rolls must not roll the dice.
     const bool playersTurn = _state == MatchState::PlayerTurn || _state == MatchState::WatchingAd;
-    if (!PlayerSheet || _settled || !playersTurn || !_playerMayRoll) {
+    if (!PlayerSheet || _settled || _forfeited || !playersTurn || !_playerMayRoll) {
         return;
     }
     LastClickTime = 0.0f;
@@ -274,6 +333,7 @@ void GameController::RollPlayer() {
                 WatchEarn = 3;
             }
         }
+        Record();
     }
     OnRollPlayer().Emit();
 }
@@ -295,6 +355,7 @@ void GameController::OnWatchEarnComplete() {
     ScoreTable->SetScoresActive(kPlayer, false);
     _tableClickable = false;
     _views.Hud.SetRollButton(WatchEarn, kButtonReturnTime);
+    Record();
 }
 
 void GameController::OnRollEndedPlayer() {
@@ -314,7 +375,7 @@ bool GameController::IsOpenChoice(ScoreCategory category) const {
 void GameController::OnScoreChosen(ScoreCategory category) {
     // A tap that is not an open category of this sheet (a stale or doubled tap) would pass the
     // turn without scoring, or fill a row the variant does not have.
-    if (!_tableClickable || _settled || !PlayerSheet || !IsOpenChoice(category)) {
+    if (!_tableClickable || _settled || _forfeited || !PlayerSheet || !IsOpenChoice(category)) {
         return;
     }
     LastClickTime = 0.0f;
@@ -378,6 +439,7 @@ void GameController::RollAI() {
     if (decision.KeepInfo != nullptr) {
         _botResult.Hold = decision.KeepInfo->Indexes;
     }
+    Record();
 }
 
 void GameController::OnBotRollEnded() {
@@ -425,7 +487,7 @@ Engine::Task GameController::BotDiceLock(BotDecision decision) {
 }
 
 void GameController::EndGame() {
-    if (_settled) {
+    if (_settled || _forfeited) {
         return;
     }
     _settled = true;
@@ -457,7 +519,177 @@ void GameController::EndGame() {
         // What the panel is about to say was won is on its way to the disk first.
         _store->SaveOutcome();
     }
+    if (_settings.Recorder != nullptr && !_views.Tutorial.IsTutorial()) {
+        _settings.Recorder->Ended();
+    }
     _views.EndPanel.ShowWinLose(settlement.Result);
+}
+
+uint8_t GameController::PlayerLocks() const {
+    uint8_t locks = 0;
+    for (const DiceUI& die : PlayerCup.Die) {
+        if (die.IsLocked()) {
+            locks |= static_cast<uint8_t>(1u << die.Index);
+        }
+    }
+    return locks;
+}
+
+SavedMatch GameController::Snapshot() {
+    const Save::GameData& game = GameRecord();
+    SavedMatch m;
+    m.Mode = _mode;
+    m.Variant = _yatzyType;
+    m.Diff = game.Diff;
+    m.Bet = InfNumber::ToInt(game.Bet);
+    m.Target = game.Score;
+    m.Reward = game.Reward;
+    m.RoomId = game.RoomId;
+    m.StartingPlayer = game.StartingPlayer;
+    m.OpponentName = game.OpponentName.value_or("");
+    m.OpponentAvatarIndex = game.OpponentAvatarIndex;
+    m.OpponentMale = game.OpponentMale;
+    if (_store != nullptr) {
+        m.Level = _store->PlayerData().Level;
+        m.Experience = _store->PlayerData().Experience;
+    }
+    const bool solo = _mode == Save::PlayMode::Solo;
+    const bool playerDone = PlayerSheet && PlayerSheet->IsCompleted();
+    const bool opponentDone = solo || (OpponentSheet && OpponentSheet->IsCompleted());
+    // Where the match goes next: after a Yatzy, the turn it passes to.
+    MatchState next = _state;
+    if (_state == MatchState::ScoredYatzy) {
+        next = solo || _lastPlayerState != MatchState::PlayerTurn ? MatchState::PlayerTurn
+                                                                  : MatchState::OpponentTurn;
+    }
+    bool playerRolled = false;
+    bool opponentRolled = false;
+    if (_state == MatchState::Ended || (playerDone && opponentDone)) {
+        m.Turn = SavedMatch::Phase::Settling;
+    } else if (next == MatchState::OpponentTurn) {
+        m.Turn = SavedMatch::Phase::OpponentTurn;
+        opponentRolled = _state == MatchState::OpponentTurn && OpponentCup.RollCount < 3;
+    } else {
+        m.Turn = SavedMatch::Phase::PlayerTurn;
+        // Between a choice and the next turn's fresh rolls the dice are the last turn's.
+        playerRolled =
+            _state != MatchState::ScoredYatzy && _playerMayRoll && PlayerCup.RollCount < 3;
+    }
+    m.Rolled = playerRolled || opponentRolled;
+    m.WatchEarn = playerRolled && PlayerCup.RollCount == 0 ? WatchEarn : 0;
+    m.Player = SideOf(PlayerSheet.get(), PlayerCup, playerRolled);
+    m.Opponent = SideOf(OpponentSheet.get(), OpponentCup, opponentRolled);
+    if (_settings.Rolls != nullptr) {
+        m.RollRandom = _settings.Rolls->State();
+    }
+    m.DelayRandom = DelayRandom().State();
+    return m;
+}
+
+void GameController::Forfeit() {
+    if (_settled || _forfeited) {
+        return;
+    }
+    _forfeited = true;
+    _tableClickable = false;
+    // Nothing of the match may step on (and save itself again) while the menu loads.
+    StopAllCoroutines();
+    CancelInvoke();
+    PlayerCup.CancelPending();
+    OpponentCup.CancelPending();
+    if (_settings.Recorder != nullptr) {
+        _settings.Recorder->Ended();
+    }
+}
+
+void GameController::Record() {
+    _recordedLocks = PlayerLocks();
+    if (_settings.Recorder == nullptr || _settled || _forfeited || _views.Tutorial.IsTutorial()) {
+        return;
+    }
+    _settings.Recorder->Record(Snapshot());
+}
+
+void GameController::GoOn(const SavedMatch& saved) {
+    // The sheets as they were, on the table and the panels too.
+    auto fill = [this](ScoreSheet& sheet, const SavedMatch::Side& side, int who) {
+        for (ScoreCategory category : CategoriesOf(_yatzyType)) {
+            const int32_t score = side.Scores[static_cast<size_t>(category)];
+            if (score >= 0) {
+                sheet.RecordScore(category, score);
+                ScoreTable->RecordScore(who, category, score);
+            }
+        }
+        sheet.Bonus = side.Bonus;
+        if (side.Bonus > 0) {
+            _views.Hud.SetYatzyBonusText(who, side.Bonus);
+        }
+        ScoreTable->SetUpperTotal(who, sheet.UpperSectionTotal(), sheet.UpperSectionBonus());
+        _views.Hud.SetScoreText(who, sheet.GrandTotal());
+    };
+    fill(*PlayerSheet, saved.Player, kPlayer);
+    if (OpponentSheet) {
+        fill(*OpponentSheet, saved.Opponent, kOpponent);
+    }
+    if (_settings.Rolls != nullptr) {
+        _settings.Rolls->SetState(saved.RollRandom);
+    }
+    DelayRandom().SetState(saved.DelayRandom);
+    WatchEarn = saved.WatchEarn;
+
+    switch (saved.Turn) {
+        case SavedMatch::Phase::Settling:
+            SetState(MatchState::Ended);
+            break;
+        case SavedMatch::Phase::OpponentTurn:
+            _lastPlayerState = MatchState::OpponentTurn;
+            if (!saved.Rolled || !OpponentSheet) {
+                SetState(MatchState::OpponentTurn);
+                break;
+            }
+            _state = MatchState::OpponentTurn;
+            PlayerCup.SetDiceButtons(false);
+            _views.Hud.SetPlayerTurn(kOpponent);
+            PlaceDice(OpponentCup, saved.Opponent);
+            {
+                // The bot decides the same on the same sheet and dice.
+                const Result& decision = Bot->Decide(*OpponentSheet, OpponentCup);
+                _botResult = {decision.Type, decision.Category, decision.Value, {}};
+                if (decision.KeepInfo != nullptr) {
+                    _botResult.Hold = decision.KeepInfo->Indexes;
+                }
+            }
+            OnBotRollEnded();
+            break;
+        case SavedMatch::Phase::PlayerTurn:
+            _state = MatchState::PlayerTurn;
+            _lastPlayerState = MatchState::PlayerTurn;
+            _views.Hud.SetPlayerTurn(kPlayer);
+            if (OpponentSheet) {
+                ScoreTable->SetScoresActive(kOpponent, false);
+            }
+            if (!saved.Rolled) {
+                ResetRollsPlayer();
+                _views.Hud.StartRollButtonAnimation();
+                Record();
+                break;
+            }
+            PlaceDice(PlayerCup, saved.Player);
+            _playerMayRoll = true;
+            if (PlayerCup.RollCount > 0) {
+                _views.Hud.SetRollButton(PlayerCup.RollCount, 0.0f);
+            } else if (WatchEarn > 0) {
+                _views.Hud.SetWatchEarn(true);
+                if (WatchEarn < 3) {
+                    _views.Hud.SetRollButton(WatchEarn, 0.0f);
+                }
+            } else {
+                _views.Hud.HideRollButton();
+            }
+            _recordedLocks = PlayerLocks();
+            OnRollEndedPlayer();
+            break;
+    }
 }
 
 }  // namespace Tesk::App

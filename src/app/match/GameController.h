@@ -16,6 +16,7 @@
 
 namespace Tesk {
 class Random;
+struct SavedMatch;
 }  // namespace Tesk
 
 namespace Tesk::Save {
@@ -49,6 +50,13 @@ struct MatchSettings {
     Random* Delays = nullptr;
     /// Where the match raises its outcome and the extra rolls watched; none raises nothing.
     Events::EventBus* Events = nullptr;
+    /// The source the rolls are drawn from: its state is part of the match's saved state.
+    Random* Rolls = nullptr;
+    /// Where the match's state goes after every step; none keeps nothing.
+    IMatchRecorder* Recorder = nullptr;
+    /// A match to go on with instead of a new one (its set-up replaces the game record's);
+    /// must outlive the controller's start.
+    const SavedMatch* Resume = nullptr;
 };
 
 /// Runs one match of the game scene: sets it up from the game record, runs the player's turns
@@ -127,6 +135,11 @@ public:
     void SetTableSolo();
     /// Settles the match with the current totals; runs once.
     void EndGame();
+    /// The player gives the match up (the leave button): it stops where it is and its saved
+    /// state goes, so the next start offers nothing.
+    void Forfeit();
+    /// The match as it stands, as it would go on from here.
+    SavedMatch Snapshot();
     void ResetRollsPlayer();
     void RollAI();
 
@@ -147,6 +160,11 @@ private:
     };
 
     void SetState(MatchState state, bool paidExtraRoll = false);
+    /// Hands the match's state to the recorder (nothing in the lesson or once settled).
+    void Record();
+    /// Picks up `saved` where it was left, in place of the first turn.
+    void GoOn(const SavedMatch& saved);
+    uint8_t PlayerLocks() const;
     void SwitchTurnToPlayer();
     void OnRollEndedPlayer();
     void OnBotRollEnded();
@@ -173,8 +191,11 @@ private:
     /// Whether a roll press counts: from a turn's fresh rolls until its category is chosen.
     bool _playerMayRoll = true;
     bool _settled = false;
+    bool _forfeited = false;
     MatchState _state = MatchState::Started;
     MatchState _lastPlayerState = MatchState::PlayerTurn;
+    /// The player's holds as last recorded: a change is a step to record.
+    uint8_t _recordedLocks = 0;
     Connection _scoreChosen;
 };
 

@@ -446,6 +446,9 @@ void MatchHud::CloseLeavePopUp() {
 
 void MatchHud::Leave() {
     Events::Raise(_context.Events, Events::ButtonPressed{Events::Button::LeaveMatch});
+    if (Forfeit) {
+        Forfeit();
+    }
     if (Save::SaveGame* store = _context.Store) {
         store->PlayerData().CompleteTutorial();
     }

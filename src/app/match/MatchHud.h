@@ -136,6 +136,8 @@ public:
 
     /// Lays a solo match's table out: wired by the scene to `GameController::SetTableSolo`.
     std::function<void()> SetTableSolo;
+    /// The player leaves the match (a forfeit): wired by the scene to `GameController::Forfeit`.
+    std::function<void()> Forfeit;
 
     void SetPlayerTurn(int side) override;
     void SetRollButton(int32_t roll, float time) override;

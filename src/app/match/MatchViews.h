@@ -15,6 +15,7 @@ class SaveGame;
 }
 
 namespace Tesk {
+struct SavedMatch;
 class DiceCup;
 class DiceRoller;
 class ScoreSheet;
@@ -136,6 +137,16 @@ private:
     DiceRoller& _roller;
     const ITutorial& _tutorial;
     const Save::SaveGame* _store;
+};
+
+/// Where a match keeps its state after each step, so that it survives the app's end.
+class IMatchRecorder {
+public:
+    virtual ~IMatchRecorder() = default;
+    /// The match has moved on to `match`.
+    virtual void Record(const SavedMatch& match) = 0;
+    /// The match is settled: nothing of it is left to go on with.
+    virtual void Ended() = 0;
 };
 
 /// A tutorial that is never running.

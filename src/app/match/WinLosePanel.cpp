@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/match/MatchKeeper.h"
 #include "app/shell/SceneRouter.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/OverlayStack.h"
@@ -390,6 +391,7 @@ void WinLosePanel::NewGame() {
             }
             return;
         }
+        KeepStakedMatch(*store, GetEngine().GetRandom());
     }
     _leaving = true;
     StopAnimations();

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/match/MatchKeeper.h"
 #include "app/menu/MainMenu.h"
 #include "app/menu/References.h"
 #include "app/shell/SceneRouter.h"
@@ -17,6 +18,7 @@
 #include "core/match/Settlement.h"
 #include "core/match/Stake.h"
 #include "core/save/SaveGame.h"
+#include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "services/localization/LocalizationManager.h"
@@ -406,6 +408,7 @@ void PlayPopup::PlayButtonClicked() {
         ShowAdPopup();
         return;
     }
+    KeepStakedMatch(*store, GetEngine().GetRandom());
     _starting = true;
     SoundManager::PlayAudio(Audio::PlayButton);
     _context->Router->Load(SceneId::Game);

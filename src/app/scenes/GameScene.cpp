@@ -6,6 +6,7 @@
 #include "app/match/GameController.h"
 #include "app/match/Hints.h"
 #include "app/match/MatchHud.h"
+#include "app/match/MatchKeeper.h"
 #include "app/match/MatchViews.h"
 #include "app/match/OpponentChat.h"
 #include "app/match/ScoreTable.h"
@@ -21,6 +22,7 @@
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "core/dice/DiceRoller.h"
+#include "core/match/SavedMatch.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
 #include "engine/ui/RectTransform.h"
@@ -77,7 +79,14 @@ public:
         GameObject* OpponentCupArea = nullptr;
     };
 
+    /// The match's own random sources, seeded from the run's: their states are kept with the
+    /// match, so a resumed match rolls and waits as it would have.
+    Random MatchRandom;
+    Random DelayRandom;
     DiceRoller Roller;
+    std::unique_ptr<StoreMatchRecorder> Recorder;
+    /// The match picked up from the last run, when it is one.
+    std::shared_ptr<const SavedMatch> Resume;
     TutorialController* Tutorial = nullptr;
     NoAds LocalAds;
     std::unique_ptr<SteeredRolls> Rolls;
@@ -92,7 +101,8 @@ public:
     /// The keyboard's focus ring, moved onto the focused row.
     GameObject* FocusRing = nullptr;
 
-    explicit MatchRig(Random& random) : Roller(random) {}
+    explicit MatchRig(Random& random)
+        : MatchRandom(random.NextU64()), DelayRandom(random.NextU64()), Roller(MatchRandom) {}
 
 protected:
     // The keyboard plays as the fingers do: Space presses the roll button, 1 to 5 tap the
@@ -352,11 +362,18 @@ GameController& BuildController(Engine::World& world, MatchRig& rig, AppContext&
                                 .Tutorial = *rig.Tutorial,
                                 .Ads = ads != nullptr ? *ads : rig.LocalAds,
                                 .Rolls = *rig.Rolls};
-    GameController& controller =
-        world.CreateObject("GameController")
-            .AddComponent<GameController>(
-                views, MatchSettings{1.0f, DeveloperOptions::Keys, nullptr, context.Events},
-                context.Store);
+    MatchSettings settings{.DeveloperKeys = DeveloperOptions::Keys,
+                           .Delays = &rig.DelayRandom,
+                           .Events = context.Events,
+                           .Rolls = &rig.MatchRandom};
+    if (context.Store != nullptr) {
+        rig.Recorder = std::make_unique<StoreMatchRecorder>(*context.Store);
+        settings.Recorder = rig.Recorder.get();
+    }
+    rig.Resume = std::move(context.ResumeMatch);
+    settings.Resume = rig.Resume.get();
+    GameController& controller = world.CreateObject("GameController")
+                                     .AddComponent<GameController>(views, settings, context.Store);
     rig.Controller = &controller;
     rig.Tables = {parts.Yatzy, parts.Yahtzee};
     return controller;
@@ -393,6 +410,7 @@ void WireMatch(Engine::World& world, MatchRig& rig, AppContext& context, const M
         turns->Solo = true;
         controller.SetTableSolo();
     };
+    hud.Forfeit = [&controller] { controller.Forfeit(); };
 }
 
 }  // namespace

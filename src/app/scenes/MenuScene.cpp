@@ -149,6 +149,7 @@ void BuildMenuScene(Engine::World& world, AppContext& context) {
         .SetNegaiveButtonListener([&quit] { quit.Exit(); })
         .CloseOnBack();
     layout.Overlays->Fallback = [&quit] { quit.Enter(); };
+    BuildResumeOffer(world, layout);
 }
 
 }  // namespace Tesk::App

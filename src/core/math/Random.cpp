@@ -1,5 +1,7 @@
 #include "core/math/Random.h"
 
+#include <cstddef>
+
 namespace Tesk {
 namespace {
 
@@ -20,6 +22,16 @@ void Random::Seed(uint64_t seed) {
     for (uint64_t& s : _s) {
         s = SplitMix64(seed);
     }
+}
+
+bool Random::SetState(const StateWords& state) {
+    if (state[0] == 0 && state[1] == 0 && state[2] == 0 && state[3] == 0) {
+        return false;
+    }
+    for (std::size_t i = 0; i < state.size(); ++i) {
+        _s[i] = state[i];
+    }
+    return true;
 }
 
 uint64_t Random::NextU64() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace Tesk {
@@ -20,6 +21,13 @@ public:
     float Range(float min, float max);
     /// A uniform float in [0, 1].
     float Value();
+
+    /// The generator's whole state: a source set to a state it gave draws exactly what it
+    /// would have drawn next (a match goes on after a restart from its saved sources).
+    using StateWords = std::array<uint64_t, 4>;
+    StateWords State() const { return {_s[0], _s[1], _s[2], _s[3]}; }
+    /// False (and no change) for the all-zero state, from which the generator only draws 0.
+    bool SetState(const StateWords& state);
 
 private:
     uint64_t _s[4]{};

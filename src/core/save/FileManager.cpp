@@ -21,9 +21,15 @@ Expected<void> FileManager::WriteAll(std::span<const PendingWrite> writes,
         return made;
     }
     std::vector<AtomicFile::Entry> entries;
+    std::vector<std::filesystem::path> removals;
     entries.reserve(writes.size());
     for (const PendingWrite& write : writes) {
-        const std::filesystem::path path = PathFor(write.Key);
+        const std::filesystem::path path =
+            write.FileName.empty() ? PathFor(write.Key) : s_dataPath / write.FileName;
+        if (write.Remove) {
+            removals.push_back(path);
+            continue;
+        }
         if (write.SetAsideFirst) {
             // A file we could not read may still hold the player's progress: it is kept, never
             // written over.
@@ -38,7 +44,19 @@ Expected<void> FileManager::WriteAll(std::span<const PendingWrite> writes,
         }
         entries.push_back({path, write.Bytes});
     }
-    return AtomicFile::WriteAll(entries);
+    if (!entries.empty()) {
+        if (auto written = AtomicFile::WriteAll(entries); !written) {
+            return written;
+        }
+    }
+    for (const std::filesystem::path& path : removals) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        if (ec) {
+            return Expected<void>::Fail("cannot remove " + path.string() + ": " + ec.message());
+        }
+    }
+    return Expected<void>::Ok();
 }
 
 void FileManager::RemoveLeftovers(std::span<const std::string_view> filenames) {

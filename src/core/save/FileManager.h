@@ -22,6 +22,19 @@ struct PendingWrite {
     std::vector<uint8_t> Bytes;
     /// The file there now could not be read: keep it as `<key>.dat.damaged` before replacing it.
     bool SetAsideFirst = false;
+    /// The file's own name in the folder, for a file that is no record (`<key>.dat` when empty).
+    std::string FileName;
+    /// The file goes instead, after the round's other files are in place.
+    bool Remove = false;
+
+    /// A record's bytes for `<key>.dat`.
+    static PendingWrite Of(std::string key, std::vector<uint8_t> bytes, bool setAsideFirst) {
+        PendingWrite write;
+        write.Key = std::move(key);
+        write.Bytes = std::move(bytes);
+        write.SetAsideFirst = setAsideFirst;
+        return write;
+    }
 };
 
 /// Writes one record to one file and reads it back: `<data path>/Data/<key>.dat`.
@@ -54,7 +67,7 @@ public:
             return Expected<void>::Fail(bytes.Error());
         }
         std::vector<PendingWrite> writes;
-        writes.push_back({std::string(filename), std::move(bytes).Value(), false});
+        writes.push_back(PendingWrite::Of(std::string(filename), std::move(bytes).Value(), false));
         std::vector<std::string> notes;
         return WriteAll(writes, notes);
     }

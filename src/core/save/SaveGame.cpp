@@ -201,7 +201,8 @@ bool SaveGame::Queue(std::string_view key, const T& record, std::vector<PendingW
         error = bytes.Error();
         return false;
     }
-    writes.push_back({std::string(key), std::move(bytes).Value(), _damaged.contains(key)});
+    writes.push_back(
+        PendingWrite::Of(std::string(key), std::move(bytes).Value(), _damaged.contains(key)));
     return true;
 }
 
@@ -272,8 +273,8 @@ void SaveGame::SavePlayer() {
     std::string error;
     auto bytes = FileManager::Serialize(PlayerData());
     if (bytes) {
-        writes.push_back({std::string(PlayerDataKey), std::move(bytes).Value(),
-                          _damaged.contains(PlayerDataKey)});
+        writes.push_back(PendingWrite::Of(std::string(PlayerDataKey), std::move(bytes).Value(),
+                                          _damaged.contains(PlayerDataKey)));
         if (_writer != nullptr) {
             _damaged.erase(std::string(PlayerDataKey));
             _writer->Submit(std::move(writes), false);
@@ -295,6 +296,48 @@ void SaveGame::SaveOutcome() {
     if (_writer != nullptr) {
         Save();
     }
+}
+
+void SaveGame::SaveWith(PendingWrite extra) {
+    // As with an outcome, only the game's store writes at once; a tool's or a test's keeps no
+    // match.
+    if (_readOnly || _writer == nullptr) {
+        return;
+    }
+    PollWrites();
+    std::vector<PendingWrite> writes;
+    std::string error;
+    bool ok = true;
+    ForEachRecord(*this, [&](const auto& entry, const auto& record) {
+        ok = ok && Queue(entry.Key, record, writes, error);
+    });
+    if (!ok) {
+        SaveFailed(error, true);
+        return;
+    }
+    // Last, so the records it relies on are in place before it.
+    writes.push_back(std::move(extra));
+    for (const PendingWrite& write : writes) {
+        _damaged.erase(write.Key);
+    }
+    _writer->Submit(std::move(writes), true);
+    ClearDirtyFlags();
+}
+
+void SaveGame::SaveMatch(std::string_view fileName, std::string_view text) {
+    SaveWith({.Key = std::string(fileName),
+              .Bytes = std::vector<uint8_t>(text.begin(), text.end()),
+              .SetAsideFirst = false,
+              .FileName = std::string(fileName),
+              .Remove = false});
+}
+
+void SaveGame::EndMatch(std::string_view fileName) {
+    SaveWith({.Key = std::string(fileName),
+              .Bytes = {},
+              .SetAsideFirst = false,
+              .FileName = std::string(fileName),
+              .Remove = true});
 }
 
 void SaveGame::UseWriterThread() {

@@ -70,6 +70,14 @@ public:
     /// so a crash or a kill a moment later cannot take it back. A store without a writer (a
     /// tool's, a test's) keeps it for its next save.
     void SaveOutcome();
+    /// A match in progress has moved on: `text` replaces its file (`fileName` in the records'
+    /// folder) in the same round as the records that changed, so the file never runs ahead of
+    /// the stake it was played for. Only the game's store (with a writer thread) keeps a
+    /// match.
+    void SaveMatch(std::string_view fileName, std::string_view text);
+    /// The match is over (settled or given up): its file goes, after the records that
+    /// changed are written.
+    void EndMatch(std::string_view fileName);
     /// The app went to the background (true) or came back (false).
     void OnApplicationPause(bool paused);
 
@@ -134,6 +142,7 @@ private:
     bool Queue(std::string_view key, const T& record, std::vector<PendingWrite>& writes,
                std::string& error) const;
     Expected<void> WriteNow(const std::vector<PendingWrite>& writes);
+    void SaveWith(PendingWrite extra);
     void SaveFailed(const std::string& error, bool fullSave);
     void MarkDirty(std::string_view key);
     void LoadFiles();

@@ -23,13 +23,13 @@ void SaveWriter::Submit(std::vector<PendingWrite> writes, bool fullSave) {
     {
         std::lock_guard lock(_mutex);
         for (PendingWrite& write : writes) {
+            // The newest of a file goes last, behind the files it was handed over after.
             auto same = std::ranges::find(_queued, write.Key, &PendingWrite::Key);
-            if (same == _queued.end()) {
-                _queued.push_back(std::move(write));
-            } else {
-                same->SetAsideFirst = same->SetAsideFirst || write.SetAsideFirst;
-                same->Bytes = std::move(write.Bytes);
+            if (same != _queued.end()) {
+                write.SetAsideFirst = same->SetAsideFirst || write.SetAsideFirst;
+                _queued.erase(same);
             }
+            _queued.push_back(std::move(write));
         }
         _queuedFullSave = _queuedFullSave || fullSave;
     }
