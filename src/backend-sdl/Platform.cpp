@@ -91,10 +91,19 @@ std::vector<std::string> RenderDriverNames() {
     return names;
 }
 
+RendererPlan PlanRenderer(const WindowOptions& options) {
+    RendererPlan plan;
+    plan.Driver = options.RenderDriver;
+    plan.PlainFramebuffer = options.Headless || plan.Driver == "software";
+    return plan;
+}
+
 std::unique_ptr<Platform> Platform::Open(const WindowOptions& options, std::string& error) {
     if (options.Headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (PlanRenderer(options).PlainFramebuffer) {
         // Else SDL shows the software frame through a GL texture, which on a machine
         // without a GPU means llvmpipe threads doing nothing useful.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -152,7 +161,10 @@ std::unique_ptr<Platform> Platform::Open(const WindowOptions& options, std::stri
     // The software renderer's target keeps its pixels between presents; GPU back buffers don't.
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(p->_renderer, &info);
-    p->_canvas->SetPartialRedraw((info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    p->_canvas->SetPartialRedraw(software);
+    p->_plainFramebuffer =
+        software && SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE) == SDL_FALSE;
     // A window never waits for art; scripted runs draw every frame complete.
     p->_canvas->SetAsyncArt(!options.Headless);
     return p;
@@ -230,6 +242,21 @@ Platform::~Platform() {
     if (_sdl) {
         SDL_Quit();
     }
+}
+
+void Platform::Present() {
+    const Damage shown = _canvas->TakeUnpresented();
+    if (!_plainFramebuffer || shown.Full) {
+        SDL_RenderPresent(_renderer);
+        return;
+    }
+    if (shown.Dirty.empty()) {
+        return;
+    }
+    // The window's framebuffer is the renderer's target: copying only the changed rectangles
+    // to the display is the whole present.
+    SDL_RenderFlush(_renderer);
+    SDL_UpdateWindowSurfaceRects(_window, shown.Dirty.data(), static_cast<int>(shown.Dirty.size()));
 }
 
 void Platform::Draw(Engine::World& world) {

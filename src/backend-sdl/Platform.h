@@ -36,6 +36,20 @@ struct WindowOptions {
     std::filesystem::path AssetsDir;
 };
 
+/// How the window's renderer is made, decided from the options before SDL is asked.
+struct RendererPlan {
+    /// The render driver to insist on; empty: the fastest accelerated one with vsync (falling
+    /// back to software when that is a rasteriser on the CPU), or software when headless.
+    std::string Driver;
+    /// SDL's software renderer drawing into the window's own framebuffer: without this SDL
+    /// shows the software frame through a GL texture, which with no GPU is llvmpipe copying
+    /// the whole window at every present. Then only the rectangles that changed are presented.
+    bool PlainFramebuffer = false;
+};
+
+/// The renderer `options` ask for: software, asked for or headless, gets the plain framebuffer.
+RendererPlan PlanRenderer(const WindowOptions& options);
+
 /// SDL itself for one run: the libraries started, a portrait window, its renderer and the
 /// canvas renderer on top. Destroying it shuts SDL down, so it must outlive everything that
 /// holds SDL objects (the engine and its audio).
@@ -50,8 +64,9 @@ public:
     SdlRenderer& Renderer() { return *_canvas; }
     /// Draws the loaded scenes (without presenting).
     void Draw(Engine::World& world);
-    /// Shows the drawn frame.
-    void Present() { SDL_RenderPresent(_renderer); }
+    /// Shows the drawn frame: only what changed since the last present where the window's
+    /// framebuffer is our own software target's.
+    void Present();
     /// Whether the frame last drawn differs from the one shown before it.
     bool FrameChanged() const { return _canvas->LastFrameChanged(); }
     /// Saves the frame last drawn (call before Present) as a PNG.
@@ -91,6 +106,8 @@ private:
     InputPump _input;
     bool _vsync = false;
     bool _sdl = false;
+    /// The software renderer draws straight into the window's framebuffer.
+    bool _plainFramebuffer = false;
 };
 
 }  // namespace Tesk::Sdl

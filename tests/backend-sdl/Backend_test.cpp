@@ -119,6 +119,31 @@ TEST(SdlPlatform, SoftwareRasterisersAreKnownByTheirGlRenderer) {
     }
 }
 
+// SDL's software renderer, asked for or chosen for a headless run, draws into the window's
+// own framebuffer, never through a GL texture.
+TEST(SdlPlatform, SoftwareRendererGetsThePlainFramebufferHoweverItIsChosen) {
+    const struct {
+        bool headless;
+        const char* driver;
+        bool plain;
+    } cases[] = {
+        {false, "software", true},
+        {true, "", true},
+        {true, "software", true},
+        {false, "", false},  // the window's automatic choice decides once it sees the GL
+        {false, "opengl", false},
+        {false, "opengles2", false},
+    };
+    for (const auto& c : cases) {
+        WindowOptions options;
+        options.Headless = c.headless;
+        options.RenderDriver = c.driver;
+        const RendererPlan plan = PlanRenderer(options);
+        EXPECT_EQ(plan.PlainFramebuffer, c.plain) << c.driver << (c.headless ? " headless" : "");
+        EXPECT_EQ(plan.Driver, c.driver);
+    }
+}
+
 TEST(SdlLetterbox, FitsTheCanvasWithBarsAndMapsBothWays) {
     // A wide window: bars left and right; a tall one: bars above and below.
     const Letterbox wide = Letterbox::Fit({1080, 1920}, 1000, 960);
