@@ -85,6 +85,8 @@ public:
     /// Device facts for the engine.
     Engine::SystemInfo System(const std::filesystem::path& dataDir) const;
     bool HasVSync() const { return _vsync; }
+    /// Real seconds since the last input event (a key, a button, a move, a finger, a wheel).
+    double SecondsSinceInput() const;
     /// Name of the SDL renderer in use ("software", "opengl", ...).
     std::string RendererName() const;
     SDL_Window& Window() { return *_window; }
@@ -97,6 +99,9 @@ private:
     Platform() = default;
     bool CreateRenderer(const WindowOptions& options, std::string& error);
     bool OpenWindow(const WindowOptions& options, std::string& error);
+    /// Makes `_frame` the output's size (anew, and drawn whole, when that changed) and the
+    /// render target.
+    void DrawIntoKeptFrame();
     void Handle(const SDL_Event& event, Engine::Input& input,
                 const std::function<void(AppEvent)>& onEvent);
 
@@ -108,6 +113,12 @@ private:
     bool _sdl = false;
     /// The software renderer draws straight into the window's framebuffer.
     bool _plainFramebuffer = false;
+    /// A GPU renderer draws into `_frame`, which keeps its pixels between presents.
+    bool _keepFrame = false;
+    SDL_Texture* _frame = nullptr;
+    /// When the last input event came (`SDL_GetTicks64`); never: far in the past.
+    Uint64 _lastInput = 0;
+    bool _anyInput = false;
 };
 
 }  // namespace Tesk::Sdl
