@@ -80,6 +80,18 @@ bool IsSoftwareRasteriser(std::string_view glRenderer) {
     return false;
 }
 
+bool SwapsByCopying(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (std::string_view mesa : {"llvmpipe", "softpipe", "swrast"}) {
+        if (lower.find(mesa) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> RenderDriverNames() {
     std::vector<std::string> names;
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
@@ -169,6 +181,9 @@ std::unique_ptr<Platform> Platform::Open(const WindowOptions& options, std::stri
         // out whole. Without a GPU (llvmpipe) that is most of the frame's cost saved.
         p->_keepFrame = true;
         p->_canvas->SetPartialRedraw(true);
+        // Mesa's rasterisers on the CPU swap by copying the back buffer out, which keeps it:
+        // there only the rectangles that changed need copying in.
+        p->_backBufferKept = SwapsByCopying(GlRendererName(*p->_renderer));
     }
     p->_plainFramebuffer =
         software && SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE) == SDL_FALSE;
@@ -258,7 +273,13 @@ void Platform::Present() {
     const Damage shown = _canvas->TakeUnpresented();
     if (_keepFrame && _frame != nullptr) {
         SDL_SetRenderTarget(_renderer, nullptr);
-        SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
+        if (!_backBufferKept || shown.Full) {
+            SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
+        } else {
+            for (const SDL_Rect& r : shown.Dirty) {
+                SDL_RenderCopy(_renderer, _frame, &r, &r);
+            }
+        }
         SDL_RenderPresent(_renderer);
         SDL_SetRenderTarget(_renderer, _frame);
         return;

@@ -21,6 +21,10 @@ namespace Tesk::Sdl {
 /// presented frame, where SDL's own software renderer redraws only what changed.
 bool IsSoftwareRasteriser(std::string_view glRenderer);
 
+/// Whether an OpenGL renderer string names one of Mesa's rasterisers on the CPU, whose swap
+/// copies the back buffer out and leaves it as it was (a GPU's may hand back any buffer).
+bool SwapsByCopying(std::string_view glRenderer);
+
 /// Render drivers this SDL build offers ("software", "opengl", ...).
 std::vector<std::string> RenderDriverNames();
 
@@ -116,6 +120,8 @@ private:
     /// A GPU renderer draws into `_frame`, which keeps its pixels between presents.
     bool _keepFrame = false;
     SDL_Texture* _frame = nullptr;
+    /// The GL's back buffer keeps its pixels across a swap (a rasteriser on the CPU).
+    bool _backBufferKept = false;
     /// When the last input event came (`SDL_GetTicks64`); never: far in the past.
     Uint64 _lastInput = 0;
     bool _anyInput = false;

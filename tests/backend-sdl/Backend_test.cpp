@@ -117,6 +117,11 @@ TEST(SdlPlatform, SoftwareRasterisersAreKnownByTheirGlRenderer) {
     for (const auto& c : cases) {
         EXPECT_EQ(IsSoftwareRasteriser(c.name), c.cpu) << c.name;
     }
+    // Only Mesa's are known to keep the back buffer across a swap.
+    EXPECT_TRUE(SwapsByCopying("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_TRUE(SwapsByCopying("Mesa X11 swrast"));
+    EXPECT_FALSE(SwapsByCopying("Google SwiftShader"));
+    EXPECT_FALSE(SwapsByCopying("NVIDIA GeForce RTX 3060/PCIe/SSE2"));
 }
 
 // SDL's software renderer, asked for or chosen for a headless run, draws into the window's
