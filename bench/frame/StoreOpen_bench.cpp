@@ -4,7 +4,9 @@
 // that follows draws the store. Timed from the call until that frame is drawn: headless (the
 // engine's null renderer, what the game's own work costs) and in the SDL software renderer at
 // 1080x1920 (rasterising every text and picture of the store once, and blending the whole
-// screen as the popup fades in).
+// screen as the popup fades in). `OpenDiceStoreOnTheMenusFirstFrame` opens it as soon as the
+// menu shows, the splash's two seconds after start-up (the skins' textures are being made
+// meanwhile), with the shipped catalogue and with one of 128 skins.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -13,6 +15,8 @@
 #include <memory>
 #include <numeric>
 #include <optional>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "app/AppContext.h"
@@ -42,10 +46,23 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-/// The shipped tables and a player at level 8 with gold for the cheaper skins.
+/// The shipped tables and a player at level 8 with gold for the cheaper skins; with `skins`
+/// above the shipped count, the catalogue grows to that many with copies under new ids.
 struct Records {
-    Records() {
+    explicit Records(size_t skins = 0) {
         tables = Bench::ShippedTables();
+        std::vector<Configuration::MarketDice>& market = tables->Dice().MarketDices;
+        const size_t shipped = market.size();
+        int32_t next = 0;
+        for (const Configuration::MarketDice& dice : market) {
+            next = std::max(next, dice.DiceId + 1);
+        }
+        while (market.size() < skins) {
+            Configuration::MarketDice copy = market[market.size() % shipped];
+            copy.DiceId = next++;
+            copy.Name += " " + std::to_string(copy.DiceId);
+            market.push_back(std::move(copy));
+        }
         catalogue = std::make_unique<Save::CatalogueOfConfig>(tables->Dice());
         store = std::make_unique<Save::SaveGame>(prefs, *catalogue);
         Save::DiceData dice;
@@ -63,13 +80,25 @@ struct Records {
     std::unique_ptr<Save::SaveGame> store;
 };
 
-/// A fresh run's menu scene over `records`, drawn once, with the store not yet opened.
+/// A fresh run's menu scene over `records`, drawn `frames` times (the first at least), with
+/// the store not yet opened. With `splash`, the menu comes up as the splash hands over: the
+/// run-long objects are made, then frames pass at 60 a second until the skins' textures are
+/// all made or the splash's two seconds are over, whichever comes first.
 struct Menu {
-    Menu(Engine::IRenderer* canvas, Records& records) {
+    Menu(Engine::IRenderer* canvas, Records& records, int frames = 60, bool splash = false) {
         harness = Bench::StartScene(canvas, router, context, records.store.get(),
                                     records.tables.get(), "1_Menu", App::BuildMenuScene, true);
+        if (splash) {
+            const auto handover = Clock::now() + std::chrono::seconds(2);
+            harness->Step(1.0f / 60.0f);
+            const App::DiceTextureController* textures = App::DiceTextureController::Instance();
+            while (textures != nullptr && !textures->AllMade() && Clock::now() < handover) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+                harness->Step(1.0f / 60.0f);
+            }
+        }
         harness->LoadScene("1_Menu");
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < std::max(frames, 1); ++i) {
             Frame();
         }
         store = harness->Find("References")->GetComponent<App::References>()->_diceStore;
@@ -97,13 +126,15 @@ void Report(benchmark::State& state, std::vector<double> samples, double opening
 /// Times opening the store and its first frame in fresh menus drawn by `canvas` (none: the
 /// engine's null renderer); `present` finishes a frame.
 template <typename Present>
-void OpenStores(benchmark::State& state, Engine::IRenderer* canvas, Present present) {
-    Records records;
+void OpenStores(benchmark::State& state, Engine::IRenderer* canvas, Present present,
+                size_t skins = 0, bool atOnce = false) {
+    Records records(skins);
     std::vector<double> samples;
     double opening = 0.0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto menu = std::make_unique<Menu>(canvas, records);
+        auto menu = atOnce ? std::make_unique<Menu>(canvas, records, 1, true)
+                           : std::make_unique<Menu>(canvas, records);
         state.ResumeTiming();
         const auto start = Clock::now();
         menu->store->OpenDiceStore();
@@ -139,6 +170,29 @@ void BM_OpenDiceStoreSoftwareFrame(benchmark::State& state) {
     SDL_FreeSurface(surface);
 }
 BENCHMARK(BM_OpenDiceStoreSoftwareFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Argument: the skins in the catalogue (16: the shipped ones).
+void BM_OpenDiceStoreOnTheMenusFirstFrame(benchmark::State& state) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
+    {
+        Sdl::SdlRenderer canvas{*native, YATZY_SOURCE_ASSETS_DIR};
+        canvas.SetTargetSurface(surface);
+        canvas.SetPartialRedraw(true);
+        canvas.Background = App::Theme::Colors::Felt;
+        OpenStores(
+            state, &canvas, [native] { SDL_RenderPresent(native); },
+            static_cast<size_t>(state.range(0)), true);
+    }
+    SDL_DestroyRenderer(native);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_OpenDiceStoreOnTheMenusFirstFrame)
+    ->Arg(16)
+    ->Arg(128)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 }  // namespace
 }  // namespace Tesk

@@ -70,6 +70,15 @@ public:
     }
 
 protected:
+    // With the developer keys, M in the menu starts a match as the game record sets it up:
+    // the way a measuring script reaches the match without knowing where the buttons are.
+    void Update() override {
+        Engine::Engine& engine = GetEngine();
+        if (DeveloperOptions::Keys && engine.GetInput().GetKeyDown(Engine::KeyCode::M) &&
+            engine.GetWorld().ActiveScene().Name() == kMenuSceneName) {
+            _router.Load(SceneId::Game);
+        }
+    }
     // The kept objects go in the order they were made, this one first: the rest find the
     // parts gone, as they would find no store, rather than parts being torn down. The store
     // outlives the bus, so its records stop raising on it first.

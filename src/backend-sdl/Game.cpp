@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "backend-sdl/DemoScene.h"
+#include "backend-sdl/FramePacing.h"
 #include "backend-sdl/ScriptRunner.h"
 #include "backend-sdl/SdlAudio.h"
 #include "backend-sdl/Termination.h"
@@ -22,9 +24,6 @@ namespace {
 constexpr double kMaxFrameSeconds = 0.25;
 constexpr int kFallbackFrameRate = 60;
 constexpr double kMaxHeldSeconds = 0.5;
-// The longest an idle window sleeps without input: work that is polled rather than scheduled
-// (a load finishing on a worker thread) is still noticed this soon.
-constexpr double kIdlePollSeconds = 0.1;
 // How long a minimised window sleeps between looks at a termination signal.
 constexpr double kAwayPollSeconds = 0.25;
 
@@ -211,6 +210,7 @@ int RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hooks
     Uint64 last = SDL_GetPerformanceCounter();
     double heldSeconds = 0.0;
     bool unshown = false;
+    AmbientPace ambientPace;
     while (running && TerminationSignal() == 0) {
         if (away) {
             // Not forever: a termination signal is noticed at the next wake.
@@ -223,6 +223,7 @@ int RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hooks
             break;
         }
         const Uint64 start = SDL_GetPerformanceCounter();
+        const std::clock_t cpuStart = std::clock();
         const double seconds =
             std::min(static_cast<double>(start - last) / frequency, kMaxFrameSeconds);
         last = start;
@@ -242,10 +243,22 @@ int RunWindow(Platform& platform, Engine::Engine& engine, const GameHooks& hooks
             platform.Present();
             unshown = false;
         }
-        const double due = engine.SecondsUntilNextDue();
-        if (!changed && complete && due > 0.0) {
-            // Nothing moved and nothing is due yet: sleep until it is, or until input comes.
-            platform.WaitAndPump(engine.GetInput(), onEvent, std::min(due, kIdlePollSeconds));
+        FrameFacts facts;
+        facts.Changed = changed;
+        facts.Complete = complete;
+        facts.Due = engine.SecondsUntilNextDue();
+        facts.Ambient = engine.AmbientMotion();
+        facts.SinceInput = platform.SecondsSinceInput();
+        facts.Spent = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+        if (facts.Ambient && changed) {
+            // The whole process's time: a GL on the CPU works on threads of its own.
+            ambientPace.Note(static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC);
+        }
+        facts.AmbientInterval = ambientPace.Interval();
+        if (const std::optional<double> wait = IdleWait(facts)) {
+            // Nothing but ambient motion, or nothing at all, until then: sleep, waking for
+            // input.
+            platform.WaitAndPump(engine.GetInput(), onEvent, *wait);
             continue;
         }
         int target = engine.GetTime().TargetFrameRate;

@@ -80,6 +80,18 @@ bool IsSoftwareRasteriser(std::string_view glRenderer) {
     return false;
 }
 
+bool SwapsByCopying(std::string_view glRenderer) {
+    std::string lower(glRenderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (std::string_view mesa : {"llvmpipe", "softpipe", "swrast"}) {
+        if (lower.find(mesa) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::vector<std::string> RenderDriverNames() {
     std::vector<std::string> names;
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
@@ -91,10 +103,19 @@ std::vector<std::string> RenderDriverNames() {
     return names;
 }
 
+RendererPlan PlanRenderer(const WindowOptions& options) {
+    RendererPlan plan;
+    plan.Driver = options.RenderDriver;
+    plan.PlainFramebuffer = options.Headless || plan.Driver == "software";
+    return plan;
+}
+
 std::unique_ptr<Platform> Platform::Open(const WindowOptions& options, std::string& error) {
     if (options.Headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    if (PlanRenderer(options).PlainFramebuffer) {
         // Else SDL shows the software frame through a GL texture, which on a machine
         // without a GPU means llvmpipe threads doing nothing useful.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -152,7 +173,20 @@ std::unique_ptr<Platform> Platform::Open(const WindowOptions& options, std::stri
     // The software renderer's target keeps its pixels between presents; GPU back buffers don't.
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(p->_renderer, &info);
-    p->_canvas->SetPartialRedraw((info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    p->_canvas->SetPartialRedraw(software);
+    if (!software && SDL_RenderTargetSupported(p->_renderer) == SDL_TRUE) {
+        // A GPU's back buffers lose their pixels at each present: frames are drawn into a
+        // texture of ours that keeps them, so only what changed is drawn again, and copied
+        // out whole. Without a GPU (llvmpipe) that is most of the frame's cost saved.
+        p->_keepFrame = true;
+        p->_canvas->SetPartialRedraw(true);
+        // Mesa's rasterisers on the CPU swap by copying the back buffer out, which keeps it:
+        // there only the rectangles that changed need copying in.
+        p->_backBufferKept = SwapsByCopying(GlRendererName(*p->_renderer));
+    }
+    p->_plainFramebuffer =
+        software && SDL_GetHintBoolean(SDL_HINT_FRAMEBUFFER_ACCELERATION, SDL_TRUE) == SDL_FALSE;
     // A window never waits for art; scripted runs draw every frame complete.
     p->_canvas->SetAsyncArt(!options.Headless);
     return p;
@@ -217,6 +251,9 @@ bool Platform::CreateRenderer(const WindowOptions& options, std::string& error) 
 
 Platform::~Platform() {
     _canvas.reset();
+    if (_frame != nullptr) {
+        SDL_DestroyTexture(_frame);
+    }
     if (_renderer != nullptr) {
         SDL_DestroyRenderer(_renderer);
     }
@@ -232,7 +269,69 @@ Platform::~Platform() {
     }
 }
 
+void Platform::Present() {
+    const Damage shown = _canvas->TakeUnpresented();
+    if (_keepFrame && _frame != nullptr) {
+        SDL_SetRenderTarget(_renderer, nullptr);
+        if (!_backBufferKept || shown.Full) {
+            SDL_RenderCopy(_renderer, _frame, nullptr, nullptr);
+        } else {
+            for (const SDL_Rect& r : shown.Dirty) {
+                SDL_RenderCopy(_renderer, _frame, &r, &r);
+            }
+        }
+        SDL_RenderPresent(_renderer);
+        SDL_SetRenderTarget(_renderer, _frame);
+        return;
+    }
+    if (!_plainFramebuffer || shown.Full) {
+        SDL_RenderPresent(_renderer);
+        return;
+    }
+    if (shown.Dirty.empty()) {
+        return;
+    }
+    // The window's framebuffer is the renderer's target: copying only the changed rectangles
+    // to the display is the whole present.
+    SDL_RenderFlush(_renderer);
+    SDL_UpdateWindowSurfaceRects(_window, shown.Dirty.data(), static_cast<int>(shown.Dirty.size()));
+}
+
+void Platform::DrawIntoKeptFrame() {
+    SDL_SetRenderTarget(_renderer, nullptr);
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    int kw = 0;
+    int kh = 0;
+    if (_frame != nullptr) {
+        SDL_QueryTexture(_frame, nullptr, nullptr, &kw, &kh);
+    }
+    if (_frame == nullptr || kw != w || kh != h) {
+        if (_frame != nullptr) {
+            SDL_DestroyTexture(_frame);
+        }
+        _frame = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                   std::max(w, 1), std::max(h, 1));
+        _canvas->InvalidateAll();
+    }
+    if (_frame == nullptr) {
+        // No texture to keep frames in: every frame is drawn whole into the back buffer.
+        _keepFrame = false;
+        _canvas->SetPartialRedraw(false);
+        _canvas->InvalidateAll();
+        return;
+    }
+    // Copied pixel for pixel: no blending, no filtering (each costs the CPU's GL dearly).
+    SDL_SetTextureBlendMode(_frame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(_frame, SDL_ScaleModeNearest);
+    SDL_SetRenderTarget(_renderer, _frame);
+}
+
 void Platform::Draw(Engine::World& world) {
+    if (_keepFrame) {
+        DrawIntoKeptFrame();
+    }
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(_renderer, &w, &h);
@@ -259,9 +358,15 @@ bool Platform::SaveScreenshot(const std::filesystem::path& file, std::string& er
 void Platform::Handle(const SDL_Event& event, Engine::Input& input,
                       const std::function<void(AppEvent)>& onEvent) {
     // Unchanged frames are not presented, so a window shown again must get a whole one.
-    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+    if ((event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                           event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) ||
+        event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
         _canvas->InvalidateAll();
+    }
+    if ((event.type >= SDL_KEYDOWN && event.type < SDL_JOYAXISMOTION) ||
+        (event.type >= SDL_FINGERDOWN && event.type <= SDL_MULTIGESTURE)) {
+        _lastInput = SDL_GetTicks64();
+        _anyInput = true;
     }
     const AppEvent app = _input.Handle(event, input, WindowBox(), WindowSize());
     if (app != AppEvent::None && onEvent) {
@@ -292,6 +397,10 @@ void Platform::WaitAndPump(Engine::Input& input, const std::function<void(AppEve
         Handle(event, input, onEvent);
     }
     Pump(input, onEvent);
+}
+
+double Platform::SecondsSinceInput() const {
+    return _anyInput ? static_cast<double>(SDL_GetTicks64() - _lastInput) / 1000.0 : 1.0e9;
 }
 
 Letterbox Platform::WindowBox() const {

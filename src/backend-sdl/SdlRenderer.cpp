@@ -54,11 +54,28 @@ void SdlRenderer::EndFrame() {
         all.push_back(&c);
     }
     _lastDrawnPixels = damage.Full ? DrawWhole(all) : DrawDirty(all, damage.Dirty);
+    // Many scattered rectangles cost more to hand over one by one than the window at once.
+    constexpr size_t kMostRectanglesShown = 64;
+    _unpresented.Full = _unpresented.Full || damage.Full ||
+                        _unpresented.Dirty.size() + damage.Dirty.size() > kMostRectanglesShown;
+    if (!_unpresented.Full) {
+        _unpresented.Dirty.insert(_unpresented.Dirty.end(), damage.Dirty.begin(),
+                                  damage.Dirty.end());
+    }
     _sdlExecutor.SetClip(_canvasClip);
     _lastChanged = _damage.Remember(frame, _canvasClip, Background, _lastDrawnPixels);
     _texts->EndFrame();
     _textures->Sprites().EndFrame();
     _composer.EndFrame();
+}
+
+Damage SdlRenderer::TakeUnpresented() {
+    Damage shown = std::move(_unpresented);
+    _unpresented = Damage{false, {}};
+    if (shown.Full) {
+        shown.Dirty.clear();
+    }
+    return shown;
 }
 
 int64_t SdlRenderer::DrawWhole(const std::vector<const DrawCommand*>& commands) {

@@ -95,6 +95,9 @@ public:
     /// Whether the last frame's picture differs from the one before: a loop need not present
     /// a frame that changed nothing.
     bool LastFrameChanged() const { return _lastChanged; }
+    /// What was drawn since this was last asked (frames may be drawn and not shown), in
+    /// output pixels: the region a present must show. Starts again empty.
+    Damage TakeUnpresented();
 
 private:
     void BeginFrame(Engine::Vec2 canvasSize);
@@ -124,6 +127,7 @@ private:
     SDL_Rect _canvasClip{};
     int64_t _lastDrawnPixels = 0;
     bool _lastChanged = true;
+    Damage _unpresented;
 };
 
 }  // namespace Tesk::Sdl

@@ -49,6 +49,8 @@ Engine::~Engine() {
 }
 
 void Engine::Step(float frameSeconds) {
+    _ambientNoted = false;
+    _frameRequested = false;
     _clock.Advance(frameSeconds);
     _mainThread->Drain();
     _world->ApplySceneChanges();
@@ -84,15 +86,22 @@ void Engine::SetApplicationPaused(bool paused) {
 }
 
 double Engine::SecondsUntilNextDue() const {
-    if (_world->IsLoading() || _tweens.AnyPlaying()) {
+    if (_frameRequested || _world->IsLoading() || _tweens.AnyPlayingBesidesAmbient() ||
+        _animation.AnyPlaying()) {
         return 0.0;
     }
-    double next = _coroutines.SecondsUntilNextResume();
+    // An ambient tween's end is due on time: what follows it (the next breath) starts there.
+    double next = std::min(_coroutines.SecondsUntilNextResume(),
+                           _tweens.SecondsUntilAmbientEnds(_clock.TimeScale()));
     const double due = _invoker.NextDue();
     if (std::isfinite(due) && _clock.TimeScale() > 0.0f) {
         next = std::min(next, std::max(0.0, (due - _clock.Time()) / _clock.TimeScale()));
     }
     return next;
+}
+
+bool Engine::AmbientMotion() const {
+    return _ambientNoted || _tweens.AnyAmbientPlaying();
 }
 
 void Engine::ForgetComponent(const Component& component) {

@@ -81,6 +81,16 @@ public:
     /// +infinity when nothing is scheduled. A loop whose last frame changed nothing on
     /// screen may sleep this long, waking early for input.
     double SecondsUntilNextDue() const;
+    /// Whether ambient motion plays: an ambient tween, or a component that said so this
+    /// frame. Ambient motion never makes `SecondsUntilNextDue` 0 (only its end is due), so a
+    /// loop may draw it at a rate of its own while nothing else moves.
+    bool AmbientMotion() const;
+    /// Said during a frame by a component that moves something for show in its Update (a
+    /// turning light): the next frame may come at the ambient rate.
+    void NoteAmbientMotion() { _ambientNoted = true; }
+    /// Said during a frame by a component that moves something in its Update that is not
+    /// ambient (a list gliding on): the next frame is due at once.
+    void RequestFrame() { _frameRequested = true; }
 
     World& GetWorld() { return *_world; }
     const World& GetWorld() const { return *_world; }
@@ -142,6 +152,8 @@ private:
     std::unique_ptr<World> _world;
     bool _paused = false;
     bool _quitRequested = false;
+    bool _ambientNoted = false;
+    bool _frameRequested = false;
 };
 
 }  // namespace Tesk::Engine

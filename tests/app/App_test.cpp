@@ -11,6 +11,7 @@
 #include "app/shell/AdsController.h"
 #include "app/shell/AssetLoader.h"
 #include "app/shell/ConfigHolder.h"
+#include "app/shell/DeveloperOptions.h"
 #include "app/shell/DiceTextureController.h"
 #include "app/shell/SaveGameHolder.h"
 #include "app/shell/SceneLoader.h"
@@ -292,6 +293,27 @@ TEST_F(AppBoot, EscapeIsTheBackButton) {
     EXPECT_EQ(harness->TextOf("Canvas/Popups/QuitPopup/Panel/PositiveButton"), "Quit");
     ASSERT_TRUE(harness->Tap("Canvas/Popups/QuitPopup/Panel/PositiveButton"));
     EXPECT_TRUE(harness->GetEngine().QuitRequested());
+}
+
+// The developer keys' way into a match, which the idle figures use: M in the menu, and only
+// when the run was started with them.
+TEST_F(AppBoot, WithTheDeveloperKeysMInTheMenuStartsAMatch) {
+    Start();
+    harness->Step();
+    UntilSceneChanges();
+    ASSERT_TRUE(SkipTutorial());
+    harness->Step();
+    UntilSceneChanges();
+    ASSERT_EQ(Scene(), "1_Menu");
+    harness->PressKey(Engine::KeyCode::M);
+    harness->Advance(3.0f);
+    EXPECT_EQ(Scene(), "1_Menu") << "a player's M does nothing";
+    DeveloperOptions::Keys = true;
+    harness->PressKey(Engine::KeyCode::M);
+    harness->Step();
+    UntilSceneChanges();
+    DeveloperOptions::Keys = false;
+    EXPECT_EQ(Scene(), "2_Game");
 }
 
 TEST_F(AppBoot, ADataFolderThatCannotKeepProgressIsToldToThePlayer) {

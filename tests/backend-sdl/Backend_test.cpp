@@ -117,6 +117,36 @@ TEST(SdlPlatform, SoftwareRasterisersAreKnownByTheirGlRenderer) {
     for (const auto& c : cases) {
         EXPECT_EQ(IsSoftwareRasteriser(c.name), c.cpu) << c.name;
     }
+    // Only Mesa's are known to keep the back buffer across a swap.
+    EXPECT_TRUE(SwapsByCopying("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    EXPECT_TRUE(SwapsByCopying("Mesa X11 swrast"));
+    EXPECT_FALSE(SwapsByCopying("Google SwiftShader"));
+    EXPECT_FALSE(SwapsByCopying("NVIDIA GeForce RTX 3060/PCIe/SSE2"));
+}
+
+// SDL's software renderer, asked for or chosen for a headless run, draws into the window's
+// own framebuffer, never through a GL texture.
+TEST(SdlPlatform, SoftwareRendererGetsThePlainFramebufferHoweverItIsChosen) {
+    const struct {
+        bool headless;
+        const char* driver;
+        bool plain;
+    } cases[] = {
+        {false, "software", true},
+        {true, "", true},
+        {true, "software", true},
+        {false, "", false},  // the window's automatic choice decides once it sees the GL
+        {false, "opengl", false},
+        {false, "opengles2", false},
+    };
+    for (const auto& c : cases) {
+        WindowOptions options;
+        options.Headless = c.headless;
+        options.RenderDriver = c.driver;
+        const RendererPlan plan = PlanRenderer(options);
+        EXPECT_EQ(plan.PlainFramebuffer, c.plain) << c.driver << (c.headless ? " headless" : "");
+        EXPECT_EQ(plan.Driver, c.driver);
+    }
 }
 
 TEST(SdlLetterbox, FitsTheCanvasWithBarsAndMapsBothWays) {

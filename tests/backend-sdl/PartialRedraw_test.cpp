@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -180,6 +181,49 @@ TEST(SdlPartialRedraw, EveryFrameMatchesAFullRedrawWhileDrawingLess) {
     partial.Canvas.InvalidateAll();
     DrawFrame(partial.Canvas, list, paintedPartial, 39);
     EXPECT_EQ(partial.Canvas.LastDrawnPixels(), full.Canvas.LastDrawnPixels());
+}
+
+// A present shows only the rectangles drawn since the last one: every pixel that differs from
+// the picture last shown lies in them, however many frames were drawn in between unshown.
+TEST(SdlPartialRedraw, APresentShowsEveryPixelChangedSinceTheLastOne) {
+    Target target;
+    target.Canvas.SetPartialRedraw(true);
+    Engine::DrawList list;
+    const std::vector<uint8_t> blank(128 * 128 * 4, 0);
+    const Engine::TextureId painted = target.Canvas.CreateTexture(128, 128, blank);
+    DrawFrame(target.Canvas, list, painted, 0);
+    EXPECT_TRUE(target.Canvas.TakeUnpresented().Full) << "the first frame is shown whole";
+    const int pitch = target.Surface->pitch;
+    for (const int unshown : {1, 3}) {
+        const std::vector<uint8_t> shown = target.Pixels();
+        for (int t = 1; t <= unshown; ++t) {
+            PaintBand(target.Canvas, painted, t);
+            DrawFrame(target.Canvas, list, painted, t + unshown * 10);
+        }
+        const Damage present = target.Canvas.TakeUnpresented();
+        ASSERT_FALSE(present.Full);
+        const std::vector<uint8_t> now = target.Pixels();
+        int64_t outside = 0;
+        int64_t changed = 0;
+        for (size_t i = 0; i < now.size(); i += 4) {
+            if (std::memcmp(&now[i], &shown[i], 4) == 0) {
+                continue;
+            }
+            ++changed;
+            const SDL_Point p{static_cast<int>(i % static_cast<size_t>(pitch)) / 4,
+                              static_cast<int>(i / static_cast<size_t>(pitch))};
+            const bool in = std::any_of(present.Dirty.begin(), present.Dirty.end(),
+                                        [&](const SDL_Rect& r) { return SDL_PointInRect(&p, &r); });
+            outside += in ? 0 : 1;
+        }
+        EXPECT_GT(changed, 0);
+        EXPECT_EQ(outside, 0) << unshown << " frames unshown";
+    }
+    DrawFrame(target.Canvas, list, painted, 33);  // the last frame again
+    EXPECT_TRUE(target.Canvas.TakeUnpresented().Dirty.empty()) << "a still frame shows nothing";
+    target.Canvas.InvalidateAll();
+    DrawFrame(target.Canvas, list, painted, 33);
+    EXPECT_TRUE(target.Canvas.TakeUnpresented().Full);
 }
 
 // Our coin: a gold disc in a darker rim.

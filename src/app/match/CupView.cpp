@@ -124,7 +124,8 @@ void CupView::StartHintGlow(int index) {
     _hintTweens[Slot(index)] = Tweens()
                                    .Fade(glow, 1.0f, kHintPulse)
                                    .SetEase(Engine::Ease::InOutSine)
-                                   .SetLoops(-1, Engine::LoopType::Yoyo);
+                                   .SetLoops(-1, Engine::LoopType::Yoyo)
+                                   .SetAmbient();
 }
 
 void CupView::StopHintGlow(int index) {

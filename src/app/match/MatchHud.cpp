@@ -413,7 +413,8 @@ void MatchHud::HintRoll() {
     _rollTween = Tweens().CreateSequence(this);
     _rollTween.Append(Tweens().Rotate(t, {0, 0, -kTiltAngle}, kTiltTime))
         .Append(Tweens().Rotate(t, {0, 0, kTiltAngle}, kTiltTime))
-        .Append(Tweens().Rotate(t, {0, 0, 0}, kTiltTime));
+        .Append(Tweens().Rotate(t, {0, 0, 0}, kTiltTime))
+        .SetAmbient();
 }
 
 void MatchHud::ShowWinLose(const MatchResult& result) {

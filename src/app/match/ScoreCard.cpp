@@ -170,9 +170,12 @@ void ScoreCard::BreatheScores() {
         return;
     }
     const float back = _breatheTime;
-    _fade = Tweens().Fade(*text, kBreathLow, _breatheTime).SetEase(Engine::Ease::InOutSine);
+    _fade = Tweens()
+                .Fade(*text, kBreathLow, _breatheTime)
+                .SetEase(Engine::Ease::InOutSine)
+                .SetAmbient();
     _fade.OnComplete([this, text, back] {
-        _fade = Tweens().Fade(*text, 1.0f, back).SetEase(Engine::Ease::InOutSine);
+        _fade = Tweens().Fade(*text, 1.0f, back).SetEase(Engine::Ease::InOutSine).SetAmbient();
     });
 }
 
@@ -192,7 +195,8 @@ void ScoreCard::StartHintAnimation() {
     _hint = Tweens()
                 .Fade(*_hintLight, 1.0f, kHintStep)
                 .SetEase(Engine::Ease::InOutSine)
-                .SetLoops(-1, Engine::LoopType::Yoyo);
+                .SetLoops(-1, Engine::LoopType::Yoyo)
+                .SetAmbient();
 }
 
 void ScoreCard::DisableHint() {

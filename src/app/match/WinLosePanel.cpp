@@ -187,7 +187,8 @@ void WinLosePanel::ShowOutcome(const MatchResult& result) {
         _winTween = Tweens()
                         .LocalMove(t, rest - Engine::Vec3(0, kWinBob, 0), kWinBobTime)
                         .SetEase(Engine::Ease::InOutSine)
-                        .SetLoops(-1, Engine::LoopType::Yoyo);
+                        .SetLoops(-1, Engine::LoopType::Yoyo)
+                        .SetAmbient();
     }
 
     if (_f.Exp != nullptr) {
@@ -198,7 +199,8 @@ void WinLosePanel::ShowOutcome(const MatchResult& result) {
         _lightTween = Tweens().CreateSequence(this);
         _lightTween.Append(Tweens().Fade(*_f.Light, kLightLow, kLightStep))
             .Append(Tweens().Fade(*_f.Light, kLightHigh, kLightStep))
-            .SetLoops(-1, Engine::LoopType::Restart);
+            .SetLoops(-1, Engine::LoopType::Restart)
+            .SetAmbient();
         TurnLight();
     }
 }
@@ -348,6 +350,7 @@ void WinLosePanel::TurnLight() {
                                {0, 0, static_cast<float>(_angle + kLightTurn)}, kLightStep,
                                Engine::RotateMode::FastBeyond360)
                        .SetEase(Engine::Ease::Linear)
+                       .SetAmbient()
                        .OnComplete([this] {
                            _angle += kLightTurn;
                            TurnLight();

@@ -200,10 +200,11 @@ void HourlyGiftButton::SetReady(bool ready) {
 
 void HourlyGiftButton::Breathe() {
     const float to = kBreatheScale[_breathStep];
-    _breathing = Tweens().Scale(GetTransform(), to, kBreatheSeconds).OnComplete([this] {
-        _breathStep = 1 - _breathStep;
-        Breathe();
-    });
+    _breathing =
+        Tweens().Scale(GetTransform(), to, kBreatheSeconds).SetAmbient().OnComplete([this] {
+            _breathStep = 1 - _breathStep;
+            Breathe();
+        });
 }
 
 void HourlyGiftButton::StopBreathing() {

@@ -141,6 +141,7 @@ void MiniGameButton::Breathe() {
     }
     _tween = Tweens()
                  .Scale(transform, kBreatheScale[_breathStep] * _scale, kBreatheSeconds)
+                 .SetAmbient()
                  .OnComplete([this] {
                      _breathStep = 1 - _breathStep;
                      Breathe();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <utility>
 
 #include "core/config/Configs.h"
 #include "core/log/Log.h"
@@ -158,6 +160,11 @@ std::vector<uint8_t> DiceTextureController::PaintShadow(int32_t size) {
     return painter.Bytes();
 }
 
+struct DiceTextureController::Painted {
+    std::mutex Lock;
+    std::vector<std::vector<uint8_t>> Atlases;
+};
+
 Engine::TextureId DiceTextureController::Make(int32_t width, int32_t height,
                                               const std::vector<uint8_t>& rgba) {
     const Engine::TextureId id = GetEngine().GetRenderer().CreateTexture(width, height, rgba);
@@ -187,6 +194,30 @@ void DiceTextureController::Init() {
         }
         _diceTextures[id].Colors = dice.Colors;
     }
+    std::vector<std::pair<size_t, Engine::DieColors>> skins;
+    for (size_t i = 0; i < _diceTextures.size(); ++i) {
+        if (_diceTextures[i].Colors) {
+            skins.emplace_back(i, ToDieColors(*_diceTextures[i].Colors));
+        }
+    }
+    if (skins.empty()) {
+        return;
+    }
+    _painted = std::make_shared<Painted>();
+    _painted->Atlases.resize(_diceTextures.size());
+    _allMade = false;
+    // The painting is pure arithmetic on copies: nothing of the engine is touched off the main
+    // thread. The atlases come back through `_painted`, taken on the main thread.
+    _painter = std::jthread([painted = _painted, skins = std::move(skins)](std::stop_token stop) {
+        for (const auto& [index, colors] : skins) {
+            if (stop.stop_requested()) {
+                return;
+            }
+            std::vector<uint8_t> atlas = Engine::MakeDieAtlas(kCell, colors);
+            const std::scoped_lock lock(painted->Lock);
+            painted->Atlases[index] = std::move(atlas);
+        }
+    });
 }
 
 Engine::TextureId DiceTextureController::GetDiceTexture(int32_t index) {
@@ -196,17 +227,69 @@ Engine::TextureId DiceTextureController::GetDiceTexture(int32_t index) {
     }
     Skin& skin = _diceTextures[static_cast<size_t>(index)];
     if (skin.Texture == 0 && skin.Colors) {
-        skin.Texture =
-            Make(kCell * 3, kCell * 2, Engine::MakeDieAtlas(kCell, ToDieColors(*skin.Colors)));
-        if (skin.Texture == 0) {
-            // Asked again, it would fail again: keep the default for this skin.
-            skin.Colors.reset();
-        }
+        MakeSkin(static_cast<size_t>(index));
     }
     return skin.Texture != 0 ? skin.Texture : defaultTexture;
 }
 
+std::vector<uint8_t> DiceTextureController::TakePainted(size_t index) {
+    if (_painted == nullptr) {
+        return {};
+    }
+    const std::scoped_lock lock(_painted->Lock);
+    return std::exchange(_painted->Atlases[index], {});
+}
+
+void DiceTextureController::MakeSkin(size_t index) {
+    Skin& skin = _diceTextures[index];
+    std::vector<uint8_t> atlas = TakePainted(index);
+    if (atlas.empty()) {
+        atlas = Engine::MakeDieAtlas(kCell, ToDieColors(*skin.Colors));
+    }
+    skin.Texture = Make(kCell * 3, kCell * 2, atlas);
+    if (skin.Texture == 0) {
+        // Asked again, it would fail again: keep the default for this skin.
+        skin.Colors.reset();
+    }
+}
+
+void DiceTextureController::Update() {
+    if (_allMade) {
+        return;
+    }
+    int32_t made = 0;
+    bool waiting = false;
+    for (size_t i = 0; i < _diceTextures.size(); ++i) {
+        const Skin& skin = _diceTextures[i];
+        if (skin.Texture != 0 || !skin.Colors) {
+            continue;
+        }
+        if (made == kUploadsPerFrame) {
+            return;
+        }
+        bool painted = false;
+        {
+            const std::scoped_lock lock(_painted->Lock);
+            painted = !_painted->Atlases[i].empty();
+        }
+        if (painted) {
+            MakeSkin(i);
+            ++made;
+        } else {
+            waiting = true;
+        }
+    }
+    _allMade = !waiting;
+    if (_allMade) {
+        _painted.reset();  // atlases of skins painted here meanwhile are not wanted
+    }
+}
+
 void DiceTextureController::OnDestroy() {
+    _painter.request_stop();
+    if (_painter.joinable()) {
+        _painter.join();
+    }
     if (IsRegisteredInstance()) {
         for (const Engine::TextureId id : _made) {
             GetEngine().GetRenderer().ReleaseTexture(id);

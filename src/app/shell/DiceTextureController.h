@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "app/shell/SceneSingleton.h"
@@ -17,8 +19,10 @@ namespace Tesk::App {
 /// in the renderer by us, plus the classic skin as the default. Also paints the two pictures
 /// every cup shares: the lock light that marks a held die and the dice's contact shadow.
 ///
-/// A run-long object (a later copy destroys itself). A skin's atlas is painted the first time
-/// it is asked for, so start-up pays only for the skins a match shows.
+/// A run-long object (a later copy destroys itself). The skins' atlases are painted on a
+/// worker thread from start-up on (about a millisecond each) and made into textures a few a
+/// frame, so by the time the menu shows (the splash takes two seconds) a store opened at once
+/// finds them all ready; a skin asked for before its turn is painted there and then.
 class DiceTextureController : public SceneSingleton<DiceTextureController> {
 public:
     /// Pixels of one face of an atlas: about a die's size on a 1080-wide screen.
@@ -52,6 +56,10 @@ public:
     /// A soft round blob, opaque in the middle, for a tinted shadow below a die.
     Engine::TextureId ShadowTexture() const { return _shadow; }
 
+    /// Whether every skin's atlas has become a texture (or failed to): nothing is left to
+    /// paint or upload.
+    bool AllMade() const { return _allMade; }
+
     /// The engine's colours of a skin.
     static Engine::DieColors ToDieColors(const Configuration::DiceColors& colors);
     /// The lock light's pixels, `size` x `size` RGBA.
@@ -59,8 +67,12 @@ public:
     /// The shadow blob's pixels, `size` x `size` RGBA.
     static std::vector<uint8_t> PaintShadow(int32_t size);
 
+    /// Atlases made into textures per frame: each is a 384 x 256 upload.
+    static constexpr int32_t kUploadsPerFrame = 4;
+
 protected:
     void Init() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -70,6 +82,18 @@ private:
         Engine::TextureId Texture = 0;
     };
     Engine::TextureId Make(int32_t width, int32_t height, const std::vector<uint8_t>& rgba);
+    /// Makes skin `index`'s texture from its atlas, the worker's when it has painted it.
+    void MakeSkin(size_t index);
+    /// The worker's atlas of skin `index`, taken from it; empty when not painted yet.
+    std::vector<uint8_t> TakePainted(size_t index);
+
+    /// What the worker paints into: an atlas per skin slot, empty until painted.
+    struct Painted;
+    std::shared_ptr<Painted> _painted;
+    /// Paints with copies of the colours into its own share of `_painted`; stopped and joined
+    /// when the controller goes.
+    std::jthread _painter;
+    bool _allMade = true;
 
     std::vector<Skin> _diceTextures;
     Engine::TextureId defaultTexture = 0;

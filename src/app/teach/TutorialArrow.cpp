@@ -110,7 +110,8 @@ void TutorialArrow::PointAnim() {
     _bob = Tweens()
                .LocalMove(t, away, AnimSpeed)
                .SetEase(Engine::Ease::InOutSine)
-               .SetLoops(-1, Engine::LoopType::Yoyo);
+               .SetLoops(-1, Engine::LoopType::Yoyo)
+               .SetAmbient();
 }
 
 void TutorialArrow::OnDisable() {

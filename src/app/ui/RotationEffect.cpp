@@ -15,6 +15,9 @@ void RotationEffect::Update() {
     transform.LocalRotation =
         glm::angleAxis(glm::radians(degrees), Engine::Vec3(0.0f, 0.0f, 1.0f)) *
         transform.LocalRotation;
+    if (RotationSpeed != 0) {
+        GetEngine().NoteAmbientMotion();
+    }
 }
 
 }  // namespace Tesk::App

@@ -223,6 +223,8 @@ void ScrollSnap::Update() {
     }
     if (_lerp) {
         Glide(GetEngine().GetTime().DeltaTime());
+        // Snapping into place follows the player's swipe: at the full rate.
+        GetEngine().RequestFrame();
     }
     if (_fastSwipeTimer) {
         ++_fastSwipeCounter;

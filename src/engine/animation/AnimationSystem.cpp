@@ -27,4 +27,9 @@ void AnimationSystem::Tick(float deltaTime, float unscaledDeltaTime) {
     }
 }
 
+bool AnimationSystem::AnyPlaying() const {
+    return std::any_of(_players.begin(), _players.end(),
+                       [](const Animator* p) { return p->IsPlaying(); });
+}
+
 }  // namespace Tesk::Engine

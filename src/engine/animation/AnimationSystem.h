@@ -18,6 +18,8 @@ public:
     /// the next frame.
     void Tick(float deltaTime, float unscaledDeltaTime);
     size_t Count() const { return _players.size(); }
+    /// Whether a shown player is playing a clip.
+    bool AnyPlaying() const;
 
 private:
     std::vector<Animator*> _players;

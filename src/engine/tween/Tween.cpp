@@ -1,5 +1,6 @@
 #include "engine/tween/Tween.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,6 +13,11 @@ float Tween::FullDuration() const {
         return std::numeric_limits<float>::infinity();
     }
     return Delay + Duration * static_cast<float>(Loops);
+}
+
+float Tween::Remaining() const {
+    return IsEndless() ? std::numeric_limits<float>::infinity()
+                       : std::max(0.0f, FullDuration() - _position);
 }
 
 bool Tween::DependsOn(const GameObject* target, const Component* owner) const {
@@ -146,6 +152,13 @@ TweenHandle& TweenHandle::SetDelay(float seconds) {
 TweenHandle& TweenHandle::SetUpdate(bool unscaled) {
     if (auto t = Get()) {
         t->Unscaled = unscaled;
+    }
+    return *this;
+}
+
+TweenHandle& TweenHandle::SetAmbient(bool ambient) {
+    if (auto t = Get()) {
+        t->Ambient = ambient;
     }
     return *this;
 }

@@ -35,6 +35,9 @@ public:
     int32_t Loops = 1;
     LoopType Loop = LoopType::Restart;
     bool Unscaled = false;
+    /// Motion for its own sake (breathing, a pulse, a turning light) that nothing waits for:
+    /// the window may draw it at a lower rate than the game's own motion.
+    bool Ambient = false;
     std::function<void()> OnStart;
     std::function<void()> OnUpdate;
     std::function<void()> OnComplete;
@@ -51,6 +54,8 @@ public:
     float Elapsed() const { return _position; }
     /// Delay plus every loop; meaningless for endless tweens.
     float FullDuration() const;
+    /// Seconds of its own time until it ends; +infinity for an endless tween.
+    float Remaining() const;
     /// The sequence this tween was placed in, if any; such a tween is driven by it.
     Sequence* Parent() const { return _parent; }
 
@@ -106,6 +111,8 @@ public:
     TweenHandle& SetDelay(float seconds);
     /// Runs on unscaled time (ignores the time scale) when `unscaled` is set.
     TweenHandle& SetUpdate(bool unscaled);
+    /// Marks it as ambient motion (see `Tween::Ambient`).
+    TweenHandle& SetAmbient(bool ambient = true);
     TweenHandle& OnStart(std::function<void()> callback);
     TweenHandle& OnUpdate(std::function<void()> callback);
     TweenHandle& OnComplete(std::function<void()> callback);

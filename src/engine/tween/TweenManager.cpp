@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -248,6 +249,33 @@ size_t TweenManager::ActiveCount() const {
 bool TweenManager::AnyPlaying() const {
     return std::any_of(_tweens.begin(), _tweens.end(),
                        [](const auto& t) { return t->Parent() == nullptr && t->IsPlaying(); });
+}
+
+bool TweenManager::AnyPlayingBesidesAmbient() const {
+    return std::any_of(_tweens.begin(), _tweens.end(), [](const auto& t) {
+        return t->Parent() == nullptr && t->IsPlaying() && !t->Ambient;
+    });
+}
+
+bool TweenManager::AnyAmbientPlaying() const {
+    return std::any_of(_tweens.begin(), _tweens.end(), [](const auto& t) {
+        return t->Parent() == nullptr && t->IsPlaying() && t->Ambient;
+    });
+}
+
+double TweenManager::SecondsUntilAmbientEnds(float timeScale) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& t : _tweens) {
+        if (t->Parent() != nullptr || !t->IsPlaying() || !t->Ambient || t->IsEndless()) {
+            continue;
+        }
+        if (t->Unscaled) {
+            next = std::min(next, static_cast<double>(t->Remaining()));
+        } else if (timeScale > 0.0f) {
+            next = std::min(next, static_cast<double>(t->Remaining()) / timeScale);
+        }
+    }
+    return next;
 }
 
 void TweenManager::Tick(float deltaTime, float unscaledDeltaTime) {

@@ -133,6 +133,13 @@ public:
     size_t ActiveCount() const;
     /// Whether some live tween is playing (not paused), so the next frame changes something.
     bool AnyPlaying() const;
+    /// The same, leaving ambient tweens out.
+    bool AnyPlayingBesidesAmbient() const;
+    /// Whether some ambient tween is playing.
+    bool AnyAmbientPlaying() const;
+    /// Real seconds until the next playing ambient tween ends (its last pass, where its
+    /// callbacks run), at game time's speed `timeScale`; +infinity when none will.
+    double SecondsUntilAmbientEnds(float timeScale) const;
 
     /// Advances every tween by one frame. Called by the engine.
     void Tick(float deltaTime, float unscaledDeltaTime);

@@ -182,6 +182,8 @@ void ScrollRect::LateUpdate() {
     if (Content->AnchoredPosition != _previousPosition) {
         _previousPosition = Content->AnchoredPosition;
         OnValueChanged.Emit(NormalizedPosition());
+        // A glide is the player's own motion: never at the rate of ambient animations.
+        GetEngine().RequestFrame();
     }
 }
 

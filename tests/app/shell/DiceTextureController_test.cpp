@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/match/Dice3d.h"
 #include "app/ui/Theme.h"
@@ -128,6 +132,27 @@ TEST_F(AppDiceTextures, TheTexturesGoWithTheController) {
     harness.Step();
     EXPECT_EQ(Renderer().LiveTextures(), 0u);
     EXPECT_EQ(DiceTextureController::Instance(), nullptr);
+}
+
+// The atlases are painted on a worker from the start and become textures over the next
+// frames, each as the skin would have been painted when asked for; asking then makes none.
+TEST_F(AppDiceTextures, TheSkinsArePaintedAheadAndAskingFindsThemReady) {
+    Start();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!controller->AllMade() && std::chrono::steady_clock::now() < giveUp) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        harness.Step(1.0f / 60.0f);
+    }
+    ASSERT_TRUE(controller->AllMade());
+    EXPECT_EQ(Renderer().LiveTextures(), 6u);  // default, lock light, shadow, three skins
+    for (const auto& [id, colors] : {std::pair{0, DiceColors{}}, {1, kCherry}, {3, kJade}}) {
+        const Engine::TextureId texture = controller->GetDiceTexture(id);
+        const std::vector<uint8_t> alone = Engine::MakeDieAtlas(
+            DiceTextureController::kCell, DiceTextureController::ToDieColors(colors));
+        ASSERT_NE(Renderer().Texture(texture), nullptr);
+        EXPECT_TRUE(Renderer().Texture(texture)->Rgba == alone) << "skin " << id;
+    }
+    EXPECT_EQ(Renderer().LiveTextures(), 6u);
 }
 
 TEST_F(AppDiceTextures, TheLockLightFramesTheDieAndCarriesAPadlockBadge) {

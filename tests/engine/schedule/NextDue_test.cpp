@@ -65,5 +65,38 @@ TEST_F(EngineNextDue, PlayingTweensAndSceneLoadsAreDueAtOnce) {
     EXPECT_EQ(Due(), kNever);
 }
 
+// Ambient motion is never due at once: only an ambient tween's end is, so what follows it
+// starts on time; the game's own motion (a plain tween, a player, a frame asked for) still is.
+TEST_F(EngineNextDue, AmbientMotionIsDueOnlyAtItsEnd) {
+    float value = 0.0f;
+    auto make = [&](float seconds) {
+        return engine.GetTweens().To<float>(
+            sleeper, [&] { return value; }, [&](const float& v) { value = v; }, 1.0f, seconds);
+    };
+    TweenHandle endless = make(1.0f).SetLoops(-1, LoopType::Yoyo).SetAmbient();
+    EXPECT_TRUE(engine.AmbientMotion());
+    EXPECT_EQ(Due(), kNever);
+    TweenHandle breath = make(1.0f).SetAmbient();
+    engine.Advance(0.25f, 0.25f);
+    EXPECT_DOUBLE_EQ(Due(), 0.75);
+    engine.GetTime().SetTimeScale(0.5f);
+    EXPECT_DOUBLE_EQ(Due(), 1.5);
+    engine.GetTime().SetTimeScale(1.0f);
+    TweenHandle own = make(0.5f);
+    EXPECT_EQ(Due(), 0.0);
+    own.Kill();
+    breath.Kill();
+    endless.Kill();
+    EXPECT_FALSE(engine.AmbientMotion());
+    // Said from an Update, for that frame only.
+    engine.NoteAmbientMotion();
+    engine.RequestFrame();
+    EXPECT_TRUE(engine.AmbientMotion());
+    EXPECT_EQ(Due(), 0.0);
+    engine.Step(0.1f);
+    EXPECT_FALSE(engine.AmbientMotion());
+    EXPECT_EQ(Due(), kNever);
+}
+
 }  // namespace
 }  // namespace Tesk::Engine
