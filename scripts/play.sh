@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the game optimised and opens its window. Extra arguments go to the game
 # (for example --data-dir DIR, --size 720x1280). Without a display it plays the scripted
-# first-start tour windowless with the same arguments and leaves its screenshots under
-# build/release/tour/.
+# newcomer's tour (tests/e2e/tour.txt) windowless with the same arguments and leaves its
+# screenshots under build/release/tour/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -14,7 +14,7 @@ step "Building the game" build/logs/release-build.log \
 
 game=build/release/src/backend-sdl/yatzy
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    echo "No display found: playing the first-start tour windowless instead."
+    echo "No display found: playing the newcomer's tour windowless instead."
     mkdir -p build/release/tour
     data=()
     tour_data=""
@@ -23,7 +23,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
         data=(--data-dir "$tour_data")
     fi
     status=0
-    "$game" --headless --script tests/e2e/first_start.txt --screenshots build/release/tour \
+    "$game" --headless --script tests/e2e/tour.txt --screenshots build/release/tour \
         "${data[@]}" "$@" || status=$?
     [ -n "$tour_data" ] && rm -rf "$tour_data"
     [ $status -eq 0 ] && echo "Screenshots: build/release/tour/"
