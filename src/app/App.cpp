@@ -22,6 +22,7 @@
 #include "engine/Engine.h"
 #include "services/analytics/AnalyticsReporter.h"
 #include "services/cloud/GamesService.h"
+#include "services/localization/Languages.h"
 #include "services/localization/LocalizationHolder.h"
 #include "services/notifications/Notifications.h"
 #include "services/notifications/Reminders.h"
@@ -167,6 +168,12 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
                         .Store();
     if (context.Store != nullptr) {
         context.Store->SetEvents(context.Events);
+        // The player's language, or the desktop's until they pick one.
+        if (context.Texts != nullptr) {
+            Localization::UseCulture(*context.Texts,
+                                     Localization::ChosenCulture(context.Store->Preferences(),
+                                                                 Localization::ProcessEnvironment));
+        }
     }
     context.Sound = &CreateRunLong<SoundManager>(world, "SoundManager",
                                                  ClipCountsIn(options.SoundsDir), context.Store);
