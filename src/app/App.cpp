@@ -16,6 +16,7 @@
 #include "app/shell/SoundManager.h"
 #include "app/shell/SoundManifest.h"
 #include "app/shell/StorageNotice.h"
+#include "app/ui/TextFitter.h"
 #include "core/config/Configs.h"
 #include "core/events/GameEvents.h"
 #include "core/log/Log.h"
@@ -192,6 +193,9 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     CreateRunLong<AssetLoader>(world, "AssetLoader",
                                std::make_unique<FileAssetCatalogue>(options.AssetsDir / "art"),
                                LoaderSetup(context.Tables));
+
+    // Every screen's texts, in every language, kept inside their boxes.
+    CreateRunLong<TextFitter>(world, "TextFitter");
 
     world.LoadScene(kSplashSceneName);
     return context;
