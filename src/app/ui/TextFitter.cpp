@@ -34,19 +34,19 @@ bool TextFitter::Fits(const UI::Text& text, Engine::Vec2 box) {
 void TextFitter::Fit(UI::Text& text, float designed) {
     const Engine::Vec2 box = BoxOf(text);
     text.FontSize = designed;
-    if (box.x <= 0.0f || box.y <= 0.0f || text.Plain().empty() || Fits(text, box)) {
+    if (box.x <= 0.0f || box.y <= 0.0f || text.Plain().empty()) {
         return;
     }
     const float smallest = Theme::TextSize::Caption;
-    // First smaller on one line, as long as it reads as the screen's text...
-    for (float size = designed - kStep; size >= smallest; size -= kStep) {
+    // First on its own lines, smaller if need be, as long as it reads as the screen's text...
+    for (float size = designed; size >= smallest || size == designed; size -= kStep) {
         text.FontSize = size;
         if (text.PreferredSize(0.0f).x <= box.x + kSlack && Fits(text, box)) {
             return;
         }
     }
     // ...then over lines, as large as they fit.
-    for (float size = designed - kStep; size >= smallest; size -= kStep) {
+    for (float size = designed; size >= smallest || size == designed; size -= kStep) {
         text.FontSize = size;
         if (Fits(text, box)) {
             return;

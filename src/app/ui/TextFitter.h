@@ -14,9 +14,9 @@ class Text;
 namespace Tesk::App {
 
 /// Keeps every shown text inside its box, in whatever language it is: a text that does not fit
-/// at the size its screen gave it first shrinks on one line, down to the caption size, then
-/// wraps at the largest size from there that fits. A run-long component: each frame, before
-/// the frame is drawn, it looks again at the texts whose string, box or size changed.
+/// its own lines at the size its screen gave it first shrinks on them, down to the caption
+/// size, then wraps at the largest size from the given one that fits. A run-long component: each
+/// frame, before the frame is drawn, it looks again at the texts whose string, box or size changed.
 class TextFitter : public Engine::Component {
 public:
     /// Whether `text` at its size fits a box of `box`: no line wider than the box, and no more
