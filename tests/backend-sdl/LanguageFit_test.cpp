@@ -188,6 +188,11 @@ TEST_P(LanguageFit, TheMatchItsPanelsAndTheRulesHoldTheirTexts) {
 TEST_P(LanguageFit, EveryTutorialBubbleHoldsItsText) {
     Store.PlayerData().TutorialCompleted = false;
     Open("2_Game");
+    // The lesson's own buttons stand where it put them, on the places of the match's.
+    Fitter->FitChanged();
+    for (UI::Text* shown : Harness->GetWorld().FindObjectsOfType<UI::Text>(false)) {
+        Check("tutorial", *shown);
+    }
     auto* bubble = Harness->GetWorld().FindObjectOfType<App::TutorialBubble>(true);
     ASSERT_NE(bubble, nullptr);
     const LocalizationManager::LocalizationData table =
