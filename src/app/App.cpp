@@ -17,12 +17,14 @@
 #include "app/shell/SoundManager.h"
 #include "app/shell/SoundManifest.h"
 #include "app/shell/StorageNotice.h"
+#include "app/ui/TextFitter.h"
 #include "core/config/Configs.h"
 #include "core/events/GameEvents.h"
 #include "core/log/Log.h"
 #include "engine/Engine.h"
 #include "services/analytics/AnalyticsReporter.h"
 #include "services/cloud/GamesService.h"
+#include "services/localization/Languages.h"
 #include "services/localization/LocalizationHolder.h"
 #include "services/notifications/Notifications.h"
 #include "services/notifications/Reminders.h"
@@ -178,6 +180,12 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
                         .Store();
     if (context.Store != nullptr) {
         context.Store->SetEvents(context.Events);
+        // The player's language, or the desktop's until they pick one.
+        if (context.Texts != nullptr) {
+            Localization::UseCulture(*context.Texts,
+                                     Localization::ChosenCulture(context.Store->Preferences(),
+                                                                 Localization::ProcessEnvironment));
+        }
     }
     // A match the last run was cut off in is offered when the menu comes up.
     TakeUnfinishedMatch(context);
@@ -198,6 +206,9 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     CreateRunLong<AssetLoader>(world, "AssetLoader",
                                std::make_unique<FileAssetCatalogue>(options.AssetsDir / "art"),
                                LoaderSetup(context.Tables));
+
+    // Every screen's texts, in every language, kept inside their boxes.
+    CreateRunLong<TextFitter>(world, "TextFitter");
 
     world.LoadScene(kSplashSceneName);
     return context;

@@ -449,7 +449,11 @@ UI::Button& BuildWatchEarnButton(Engine::World& world, GameObject& slot, UI::Tex
 void AddLeadingIcon(Engine::World& world, UI::Button& button, const char* sprite) {
     AddImage(MakeElement(world, button.GetGameObject(), "Icon", {-170, 6}, {100, 100}), sprite)
         .RaycastTarget = false;
-    LabelOf(button).GetGameObject().GetComponent<UI::RectTransform>()->AnchoredPosition = {45, 6};
+    // The label keeps to the face right of the icon, so a long name shrinks there rather than
+    // run under the icon or past the edge.
+    auto* label = LabelOf(button).GetGameObject().GetComponent<UI::RectTransform>();
+    label->AnchoredPosition = {55, 6};
+    label->SizeDelta = {-150, 0};
 }
 
 /// The settings button: a gear on a plain face.

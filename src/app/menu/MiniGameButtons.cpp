@@ -207,7 +207,7 @@ MiniGameButton& MakeMiniGameButton(Engine::World& world, Engine::GameObject& slo
     element.AddComponent<UI::Button>();
     AddImage(MakeElement(world, element, "Icon", {0, 72}, {130, 130}), entry.Icon).RaycastTarget =
         false;
-    UI::Text& name = AddText(MakeElement(world, element, "Name", {0, -36}, {300, 90}),
+    UI::Text& name = AddText(MakeElement(world, element, "Name", {0, -38}, {300, 96}),
                              Localized(entry.NameKey), Theme::TextSize::Caption);
     name.Color = Colors::Ink;
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/AppContext.h"
+#include "app/menu/LanguageRow.h"
 #include "app/menu/MenuParts.h"
 #include "app/menu/Profile.h"
 #include "app/menu/References.h"
@@ -358,9 +359,9 @@ Popup& BuildAbout(Engine::World& world, GameObject& popups) {
 SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save::SaveGame* store,
                                   const References* references, Events::EventBus* events) {
     Popup::Parts parts;
-    GameObject& root = PopupCard(world, popups, "SettingsPopup", {900, 1160}, parts);
+    GameObject& root = PopupCard(world, popups, "SettingsPopup", {900, 1340}, parts);
     GameObject& panel = PanelOf(root);
-    parts.TitleText = &Label(world, panel, "Title", Localized("settings"), {0, 460}, {820, 110},
+    parts.TitleText = &Label(world, panel, "Title", Localized("settings"), {0, 550}, {820, 110},
                              TextSize::Title, Colors::Ink);
     struct Row {
         const char* name;
@@ -375,7 +376,7 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save
     };
     std::vector<SettingsItem*> items;
     std::vector<UI::Button*> buttons;
-    float y = 300.0f;
+    float y = 390.0f;
     for (const Row& row : rows) {
         // The whole row takes the tap, not only the switch.
         GameObject& line = MakeElement(world, panel, row.name, {0, y}, {800, 160});
@@ -392,8 +393,9 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save
             &line.AddComponent<SettingsItem>(row.type, image, &state, store, references, events));
         y -= 180.0f;
     }
+    BuildLanguageRow(world, popups, panel, {0, y}, store);
     UI::Button& close = SceneKit::MakeButton(world, panel, "CloseButton", Localized("close"),
-                                             {0, -440}, {400, 150});
+                                             {0, -530}, {400, 150});
     auto& popup = root.AddComponent<SettingsPopup>(parts, items, events);
     for (size_t i = 0; i < items.size(); ++i) {
         SettingsItem* item = items[i];

@@ -126,6 +126,7 @@ std::string LocalizationManager::Lookup(std::string_view key, TextType textType)
 }
 
 bool LocalizationManager::LoadLocalizedText(std::string_view lang) {
+    _reportedMissing.clear();  // another table may lack other keys
     return LoadInto(_localizationData, lang);
 }
 

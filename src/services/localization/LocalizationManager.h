@@ -22,9 +22,10 @@ namespace Tesk::Localization {
 /// Two tables are held: the current language's and a default one, consulted when the
 /// current one holds an empty text for a key. A table is the text resource
 /// "Localization/<culture>" (`{"items": {"key": "text", ...}}`), and every table has the key
-/// "missingTextString", whose text a key absent from it gets. The game ships and loads en-US
-/// as both tables, the first time any text is asked for. Case changes follow the letter-case
-/// rules of the culture loaded last.
+/// "missingTextString", whose text a key absent from it gets. Unless a table was loaded before,
+/// en-US is loaded as both tables the first time any text is asked for; the game loads the
+/// player's language over en-US at start (`UseCulture`, Languages.h). Case changes follow the
+/// letter-case rules of the culture loaded last.
 ///
 /// The app creates one at start and registers it (`LocalizationHolder`); a test registers its
 /// own and clears it. A registered instance clears itself when destroyed. Main thread only.
@@ -46,7 +47,7 @@ public:
         std::string GetText(std::string_view key) const;
     };
 
-    /// The culture the game loads, as current and default table.
+    /// The default culture: the default table, and the current one until another is loaded.
     static constexpr std::string_view kCulture = "en-US";
     /// The key every table must hold.
     static constexpr std::string_view kMissingTextKey = "missingTextString";

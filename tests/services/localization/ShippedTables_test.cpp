@@ -1,8 +1,10 @@
-// The shipped en-US table: it loads, holds every key the game's screens ask for by name, and
-// every text is one the renderer shows as meant.
+// The shipped tables: each loads, holds exactly the keys of en-US (which holds every key the
+// game's screens ask for by name) with the same placeholders and tags, and every text is one
+// the renderer shows as meant.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
@@ -11,12 +13,14 @@
 #include "core/util/Utf8.h"
 #include "engine/services/TextResources.h"
 #include "engine/ui/RichText.h"
+#include "services/localization/Languages.h"
 #include "services/localization/LocalizationManager.h"
 
 namespace Tesk::Localization {
 namespace {
 
-LocalizationManager::LocalizationData LoadShipped() {
+LocalizationManager::LocalizationData LoadShipped(
+    std::string_view culture = LocalizationManager::kCulture) {
     std::vector<std::string> errors;
     Log::SetSink([&](LogLevel level, std::string_view line) {
         if (level == LogLevel::Error) {
@@ -25,8 +29,7 @@ LocalizationManager::LocalizationData LoadShipped() {
     });
     const Engine::FolderTextResources resources(YATZY_SOURCE_ASSETS_DIR);
     const LocalizationManager manager(resources);
-    std::optional<LocalizationManager::LocalizationData> table =
-        manager.LoadDict(LocalizationManager::kCulture);
+    std::optional<LocalizationManager::LocalizationData> table = manager.LoadDict(culture);
     Log::SetSink({});
     EXPECT_TRUE(errors.empty()) << errors.front();
     return table.value_or(LocalizationManager::LocalizationData{});
@@ -74,8 +77,26 @@ std::string Fault(const std::string& text) {
     return "";
 }
 
-TEST(EnUsTable, EveryTextIsWellFormedUtf8WithoutStrayTags) {
-    const LocalizationManager::LocalizationData table = LoadShipped();
+/// What a text must keep in any language: its placeholders and its tags, in the order the
+/// language puts them in, so sorted.
+std::vector<std::string> Markers(const std::string& text) {
+    std::vector<std::string> out;
+    for (size_t at = text.find_first_of("<{"); at != std::string::npos;
+         at = text.find_first_of("<{", at + 1)) {
+        const size_t end = text.find(text[at] == '<' ? '>' : '}', at);
+        if (end == std::string::npos) {
+            break;
+        }
+        out.push_back(text.substr(at, end + 1 - at));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class ShippedTable : public ::testing::TestWithParam<Language> {};
+
+TEST_P(ShippedTable, EveryTextIsWellFormedUtf8WithoutStrayTags) {
+    const LocalizationManager::LocalizationData table = LoadShipped(GetParam().Culture);
     ASSERT_FALSE(table.items.empty());
     for (const auto& [key, text] : table.items) {
         SCOPED_TRACE(key);
@@ -84,6 +105,37 @@ TEST(EnUsTable, EveryTextIsWellFormedUtf8WithoutStrayTags) {
         EXPECT_EQ(Fault(text), "") << text;
         EXPECT_TRUE(!text.empty() || key == LocalizationManager::kMissingTextKey);
     }
+}
+
+TEST_P(ShippedTable, HoldsTheDefaultTablesKeysWithTheirPlaceholdersAndTags) {
+    const LocalizationManager::LocalizationData base = LoadShipped();
+    const LocalizationManager::LocalizationData table = LoadShipped(GetParam().Culture);
+    for (const auto& [key, text] : base.items) {
+        const auto found = table.items.find(key);
+        if (found == table.items.end()) {
+            ADD_FAILURE() << GetParam().Culture << " lacks \"" << key << "\"";
+            continue;
+        }
+        EXPECT_EQ(Markers(found->second), Markers(text)) << key << ": " << found->second;
+    }
+    for (const auto& [key, text] : table.items) {
+        EXPECT_TRUE(base.items.contains(key))
+            << GetParam().Culture << " has the stray \"" << key << "\"";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, ShippedTable, ::testing::ValuesIn(kLanguages),
+                         [](const ::testing::TestParamInfo<Language>& param) {
+                             std::string name(param.param.Culture);
+                             std::erase(name, '-');
+                             return name;
+                         });
+
+TEST(ShippedTables, TheMarkersOfATextAreItsPlaceholdersAndTagsInAnyOrder) {
+    EXPECT_EQ(Markers("lose <color=#8A5000>{0}</color><sprite=0> of {1}"),
+              Markers("{1}: <color=#8A5000>{0}</color><sprite=0>"));
+    EXPECT_NE(Markers("Won {0}"), Markers("Won {1}"));
+    EXPECT_NE(Markers("<sprite=0>{0}"), Markers("{0}"));
 }
 
 TEST(EnUsTable, TheFaultCheckCatchesBrokenTexts) {
