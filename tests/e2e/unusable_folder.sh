@@ -8,7 +8,8 @@ yatzy=$1 script=$2 work=$3
 rm -rf "$work"
 mkdir -p "$work"
 touch "$work/a-file"
-"$yatzy" --headless --script "$script" --data-dir "$work/a-file/data" >"$work/out.log" 2>"$work/err.log"
+"$yatzy" --headless --script "$script" --data-dir "$work/a-file/data" --screenshots "$work/shots" \
+    >"$work/out.log" 2>"$work/err.log"
 # The game's own lines (a sanitizer's summary after the run is not the game's).
 lines=$(grep -cE '^(\[[a-z]+\]|yatzy:)' "$work/err.log" || true)
 if [ "$lines" -ne 1 ] || ! grep -q "The data folder cannot be used" "$work/err.log"; then
