@@ -67,7 +67,7 @@ struct TicketsChanged {
 };
 
 /// Where a rewarded advertisement was watched to its reward.
-enum class AdPlacement : int32_t { ExtraRoll, DiceSkin };
+enum class AdPlacement : int32_t { ExtraRoll, DiceSkin, WheelSpin };
 
 struct AdWatched {
     AdPlacement Placement = AdPlacement::ExtraRoll;
@@ -116,6 +116,8 @@ enum class Button : int32_t {
     NewGame,
     /// Leaving a match for the menu.
     LeaveMatch,
+    /// The prize wheel's spin.
+    WheelSpin,
 };
 
 struct ButtonPressed {

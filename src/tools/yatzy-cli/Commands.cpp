@@ -42,6 +42,7 @@ constexpr std::string_view kUsage =
     "       yatzy-cli save dump|check [--data-dir D]\n"
     "       yatzy-cli settle --mode Solo|Multi --bet B --player P [--opponent O]\n"
     "                        [--target T --reward R] [--tutorial]\n"
+    "       yatzy-cli minigames wheel --spins N [--seed S]\n"
     "       yatzy-cli COMMAND --help\n"
     "Options take their value as --name value or --name=value, each at most once.\n";
 
@@ -316,6 +317,12 @@ int Run(std::span<const std::string_view> args, Io io, std::ostream& err) {
         }
         if (command == "settle") {
             return RunSettle(rest, io);
+        }
+        if (command == "minigames") {
+            if (!rest.empty() && rest[0] == "wheel") {
+                return RunWheel(rest.subspan(1), io);
+            }
+            throw UsageError("minigames needs a game: wheel");
         }
         if (command == "--help" || command == "-h" || command == "help") {
             if (rest.empty()) {

@@ -28,6 +28,8 @@ int RunSimulateVersus(std::span<const std::string_view> args, Io io);
 int RunSteer(std::span<const std::string_view> args, Io io);
 int RunSave(std::span<const std::string_view> args, Io io, std::ostream& err);
 int RunSettle(std::span<const std::string_view> args, Io io);
+/// `minigames wheel`: spins of the prize wheel.
+int RunWheel(std::span<const std::string_view> args, Io io);
 
 /// Runs the tool on its arguments (without the program name); returns the exit status.
 int Run(std::span<const std::string_view> args, Io io, std::ostream& err);

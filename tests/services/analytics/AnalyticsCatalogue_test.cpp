@@ -72,6 +72,8 @@ const Row kCatalogue[] = {
      {"custom rewarded_roll_watched", "design Rewarded_Roll_Watched -1"}},
     {E::AdWatched{E::AdPlacement::DiceSkin},
      {"custom dice_ad_watched", "design Dice_Ad_Watched -1"}},
+    {E::AdWatched{E::AdPlacement::WheelSpin},
+     {"custom mini_game_spin_ads", "design Spin_Ad_Reward -1"}},
     {E::RecordsReplaced{}, {}},
     {E::SettingChanged{E::Setting::Sound, true}, {"custom toggle_Sound_True"}},
     {E::SettingChanged{E::Setting::Music, false}, {"custom toggle_Music_False"}},
@@ -98,6 +100,8 @@ const Row kCatalogue[] = {
     {E::ButtonPressed{E::Button::NewGame},
      {"custom new_game_clicked", "design NewGame_Clicked -1"}},
     {E::ButtonPressed{E::Button::LeaveMatch}, {"custom game_leave", "design GameLeave -1"}},
+    {E::ButtonPressed{E::Button::WheelSpin},
+     {"custom mini_game_spin_start", "design SpinStart -1"}},
     {E::ChatLinePicked{4},
      {"custom chat_clicked dialog_index=4", "design Chat_Clicked:Dialog_4 -1"}},
 };
