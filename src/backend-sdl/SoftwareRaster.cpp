@@ -35,7 +35,7 @@ struct Setup {
     float du, dv;
 };
 
-std::optional<Setup> SetUp(const SDL_Vertex* v, const SDL_Rect& clip, const RasterImage& texture) {
+std::optional<Setup> SetUp(const SDL_Vertex* v, const SDL_Rect& clip, int width, int height) {
     float x0 = v[0].position.x, y0 = v[0].position.y;
     float x1 = v[1].position.x, y1 = v[1].position.y;
     float x2 = v[2].position.x, y2 = v[2].position.y;
@@ -64,8 +64,8 @@ std::optional<Setup> SetUp(const SDL_Vertex* v, const SDL_Rect& clip, const Rast
     s.a[2] = y0 - y1, s.b[2] = x1 - x0, s.c[2] = x0 * y1 - x1 * y0;
     s.t[0] = t0, s.t[1] = t1, s.t[2] = t2;
     s.inv = 1.0f / area;
-    const float tw = static_cast<float>(texture.Width);
-    const float th = static_cast<float>(texture.Height);
+    const float tw = static_cast<float>(width);
+    const float th = static_cast<float>(height);
     s.du = (s.a[0] * t0.x + s.a[1] * t1.x + s.a[2] * t2.x) * s.inv * tw;
     s.dv = (s.a[0] * t0.y + s.a[1] * t1.y + s.a[2] * t2.y) * s.inv * th;
     return s;
@@ -90,8 +90,10 @@ struct TintTables {
 };
 
 // Row y's span inside all three edges, from where each edge function turns positive, with the
-// edge functions at the row's left end; false when the row misses the triangle.
-bool RowSpan(const Setup& s, int y, float (&w)[3], int& from, int& to) {
+// edge functions at the row's left end; false when the row misses the triangle. With `once`, a
+// pixel centre exactly on a right-hand edge is left to the triangle on its other side, so two
+// triangles sharing an edge blend each of its pixels once.
+bool RowSpan(const Setup& s, int y, float (&w)[3], int& from, int& to, bool once = false) {
     const float py = static_cast<float>(y) + 0.5f;
     const float px = static_cast<float>(s.left) + 0.5f;
     float first = static_cast<float>(s.left);
@@ -101,7 +103,8 @@ bool RowSpan(const Setup& s, int y, float (&w)[3], int& from, int& to) {
         if (s.a[e] > 0.0f) {
             first = std::max(first, std::ceil(static_cast<float>(s.left) - w[e] / s.a[e]));
         } else if (s.a[e] < 0.0f) {
-            last = std::min(last, std::floor(static_cast<float>(s.left) - w[e] / s.a[e]));
+            const float edge = static_cast<float>(s.left) - w[e] / s.a[e];
+            last = std::min(last, once ? std::ceil(edge) - 1.0f : std::floor(edge));
         } else if (w[e] < 0.0f) {
             return false;
         }
@@ -158,7 +161,7 @@ void FillRow(SDL_Surface& target, const Setup& s, int y, const float (&w)[3], in
 
 void Triangle(SDL_Surface& target, const SDL_Rect& clip, const SDL_Vertex* v,
               const RasterImage& texture, const Pixel32& format) {
-    const std::optional<Setup> setup = SetUp(v, clip, texture);
+    const std::optional<Setup> setup = SetUp(v, clip, texture.Width, texture.Height);
     if (!setup) {
         return;
     }
@@ -173,7 +176,147 @@ void Triangle(SDL_Surface& target, const SDL_Rect& clip, const SDL_Vertex* v,
     }
 }
 
+// One texel of a picture blended over a target pixel, by its alpha after the tint's; the
+// variants are chosen per triangle so the row's loop carries no tests of them.
+template <bool Tinted, bool Faded, bool RgbaBytes>
+inline void BlendTexel(uint32_t& pixel, const uint8_t* t, const SDL_Color& tint) {
+    constexpr int ri = RgbaBytes ? 0 : 2;
+    constexpr int bi = RgbaBytes ? 2 : 0;
+    uint32_t a = t[3];
+    if constexpr (Faded) {
+        a = Div255(a * tint.a);
+    }
+    if (a == 0) {
+        return;
+    }
+    uint32_t r = t[ri];
+    uint32_t g = t[1];
+    uint32_t b = t[bi];
+    if constexpr (Tinted) {
+        r = Div255(r * tint.r);
+        g = Div255(g * tint.g);
+        b = Div255(b * tint.b);
+    }
+    if (a != 255) {
+        const uint32_t d = pixel;
+        const uint32_t keep = 255u - a;
+        r = Div255(r * a + ((d >> 16) & 255u) * keep);
+        g = Div255(g * a + ((d >> 8) & 255u) * keep);
+        b = Div255(b * a + (d & 255u) * keep);
+    }
+    pixel = 0xFF000000u | (r << 16) | (g << 8) | b;
+}
+
+// Fills pixels from..to of row y with the nearest texels of a picture, blended, stepping in
+// 16.16 fixed point along the row.
+template <bool Tinted, bool Faded, bool RgbaBytes>
+void BlendRow(const PixelTarget& target, const Setup& s, int y, const float (&w)[3], int from,
+              int to, const PixelView& texture, const SDL_Color& tint) {
+    const float tw = static_cast<float>(texture.Width);
+    const float th = static_cast<float>(texture.Height);
+    const float skip = static_cast<float>(from - s.left);
+    const float u =
+        ((w[0] * s.t[0].x + w[1] * s.t[1].x + w[2] * s.t[2].x) * s.inv * tw) + s.du * skip;
+    const float v =
+        ((w[0] * s.t[0].y + w[1] * s.t[1].y + w[2] * s.t[2].y) * s.inv * th) + s.dv * skip;
+    int64_t fu = static_cast<int64_t>(std::clamp(u, 0.0f, tw - 0.001f) * 65536.0f);
+    int64_t fv = static_cast<int64_t>(std::clamp(v, 0.0f, th - 0.001f) * 65536.0f);
+    const auto fdu = static_cast<int64_t>(std::clamp(s.du, -tw, tw) * 65536.0f);
+    const auto fdv = static_cast<int64_t>(std::clamp(s.dv, -th, th) * 65536.0f);
+    const int64_t maxU = texture.Width - 1;
+    const int64_t maxV = texture.Height - 1;
+    const uint8_t* texels = texture.Pixels;
+    const ptrdiff_t pitch = texture.Pitch;
+    auto* row =
+        reinterpret_cast<uint32_t*>(target.Pixels + static_cast<ptrdiff_t>(y) * target.Pitch);
+    for (int x = from; x <= to; ++x) {
+        const int64_t tu = std::clamp<int64_t>(fu >> 16, 0, maxU);
+        const int64_t tv = std::clamp<int64_t>(fv >> 16, 0, maxV);
+        fu += fdu;
+        fv += fdv;
+        BlendTexel<Tinted, Faded, RgbaBytes>(row[x], texels + tv * pitch + tu * 4, tint);
+    }
+}
+
+using RowFiller = void (*)(const PixelTarget&, const Setup&, int, const float (&)[3], int, int,
+                           const PixelView&, const SDL_Color&);
+
+template <bool Tinted, bool Faded>
+RowFiller FillerFor(bool rgbaBytes) {
+    return rgbaBytes ? &BlendRow<Tinted, Faded, true> : &BlendRow<Tinted, Faded, false>;
+}
+
+RowFiller FillerFor(const SDL_Color& tint, bool rgbaBytes) {
+    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
+    const bool faded = tint.a != 255;
+    if (tinted) {
+        return faded ? FillerFor<true, true>(rgbaBytes) : FillerFor<true, false>(rgbaBytes);
+    }
+    return faded ? FillerFor<false, true>(rgbaBytes) : FillerFor<false, false>(rgbaBytes);
+}
+
 }  // namespace
+
+bool RasterBlendedTriangles(const PixelTarget& target, const SDL_Rect& clip,
+                            std::span<const SDL_Vertex> vertices, const PixelView& texture) {
+    if (texture.Pixels == nullptr || texture.Width <= 0 || texture.Height <= 0 ||
+        vertices.size() % 3 != 0) {
+        return false;
+    }
+    for (size_t i = 0; i < vertices.size(); i += 3) {
+        if (!SameColor(vertices[i].color, vertices[i + 1].color) ||
+            !SameColor(vertices[i].color, vertices[i + 2].color)) {
+            return false;
+        }
+    }
+    SDL_Rect area{};
+    const SDL_Rect whole{0, 0, target.Width, target.Height};
+    if (SDL_IntersectRect(&clip, &whole, &area) == SDL_FALSE) {
+        return true;
+    }
+    for (size_t i = 0; i < vertices.size(); i += 3) {
+        const std::optional<Setup> setup = SetUp(&vertices[i], area, texture.Width, texture.Height);
+        if (!setup) {
+            continue;
+        }
+        const RowFiller fill = FillerFor(vertices[i].color, texture.RgbaBytes);
+        for (int y = setup->top; y <= setup->bottom; ++y) {
+            float w[3];
+            int from = 0;
+            int to = 0;
+            if (RowSpan(*setup, y, w, from, to, true)) {
+                fill(target, *setup, y, w, from, to, texture, vertices[i].color);
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<SDL_Vertex> TurnedQuad(const SDL_FRect& to, double degrees, SDL_FPoint centre,
+                                   const SDL_Rect& source, int width, int height, SDL_Color tint) {
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    const auto cs = static_cast<float>(std::cos(a));
+    const auto sn = static_cast<float>(std::sin(a));
+    const float cx = to.x + centre.x;
+    const float cy = to.y + centre.y;
+    // Screen rows run down, so this turn is clockwise as seen.
+    auto place = [&](float x, float y, float u, float v) {
+        const float dx = x - cx;
+        const float dy = y - cy;
+        return SDL_Vertex{{cx + dx * cs - dy * sn, cy + dx * sn + dy * cs}, tint, {u, v}};
+    };
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const float u0 = static_cast<float>(source.x) / w;
+    const float u1 = static_cast<float>(source.x + source.w) / w;
+    const float v0 = static_cast<float>(source.y) / h;
+    const float v1 = static_cast<float>(source.y + source.h) / h;
+    const SDL_Vertex tl = place(to.x, to.y, u0, v0);
+    const SDL_Vertex tr = place(to.x + to.w, to.y, u1, v0);
+    const SDL_Vertex br = place(to.x + to.w, to.y + to.h, u1, v1);
+    const SDL_Vertex bl = place(to.x, to.y + to.h, u0, v1);
+    return {tl, tr, br, tl, br, bl};
+}
 
 bool RasterTriangles(SDL_Surface& target, const SDL_Rect& clip,
                      std::span<const SDL_Vertex> vertices, const RasterImage& texture) {
