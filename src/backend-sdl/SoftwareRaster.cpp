@@ -1,7 +1,9 @@
 #include "backend-sdl/SoftwareRaster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace Tesk::Sdl {
@@ -176,40 +178,11 @@ void Triangle(SDL_Surface& target, const SDL_Rect& clip, const SDL_Vertex* v,
     }
 }
 
-// One texel of a picture blended over a target pixel, by its alpha after the tint's; the
-// variants are chosen per triangle so the row's loop carries no tests of them.
-template <bool Tinted, bool Faded, bool RgbaBytes>
-inline void BlendTexel(uint32_t& pixel, const uint8_t* t, const SDL_Color& tint) {
-    constexpr int ri = RgbaBytes ? 0 : 2;
-    constexpr int bi = RgbaBytes ? 2 : 0;
-    uint32_t a = t[3];
-    if constexpr (Faded) {
-        a = Div255(a * tint.a);
-    }
-    if (a == 0) {
-        return;
-    }
-    uint32_t r = t[ri];
-    uint32_t g = t[1];
-    uint32_t b = t[bi];
-    if constexpr (Tinted) {
-        r = Div255(r * tint.r);
-        g = Div255(g * tint.g);
-        b = Div255(b * tint.b);
-    }
-    if (a != 255) {
-        const uint32_t d = pixel;
-        const uint32_t keep = 255u - a;
-        r = Div255(r * a + ((d >> 16) & 255u) * keep);
-        g = Div255(g * a + ((d >> 8) & 255u) * keep);
-        b = Div255(b * a + (d & 255u) * keep);
-    }
-    pixel = 0xFF000000u | (r << 16) | (g << 8) | b;
-}
+// The longest run of a row filled at once: the block the target is filled in is this wide.
+constexpr int kChunk = 64;
 
-// Fills pixels from..to of row y with the nearest texels of a picture, blended, stepping in
-// 16.16 fixed point along the row.
-template <bool Tinted, bool Faded, bool RgbaBytes>
+// Fills pixels from..to of row y (at most `kChunk` of them) with the nearest texels of a
+// picture, stepping in 16.16 fixed point along the row, blended by the picture's blit.
 void BlendRow(const PixelTarget& target, const Setup& s, int y, const float (&w)[3], int from,
               int to, const PixelView& texture, const SDL_Color& tint) {
     const float tw = static_cast<float>(texture.Width);
@@ -227,32 +200,25 @@ void BlendRow(const PixelTarget& target, const Setup& s, int y, const float (&w)
     const int64_t maxV = texture.Height - 1;
     const uint8_t* texels = texture.Pixels;
     const ptrdiff_t pitch = texture.Pitch;
-    auto* row =
-        reinterpret_cast<uint32_t*>(target.Pixels + static_cast<ptrdiff_t>(y) * target.Pitch);
-    for (int x = from; x <= to; ++x) {
+    std::array<uint32_t, kChunk> line{};
+    const int count = to - from + 1;
+    for (int i = 0; i < count; ++i) {
         const int64_t tu = std::clamp<int64_t>(fu >> 16, 0, maxU);
         const int64_t tv = std::clamp<int64_t>(fv >> 16, 0, maxV);
         fu += fdu;
         fv += fdv;
-        BlendTexel<Tinted, Faded, RgbaBytes>(row[x], texels + tv * pitch + tu * 4, tint);
+        const uint8_t* t = texels + tv * pitch + tu * 4;
+        uint32_t word = 0;
+        std::memcpy(&word, t, 4);
+        if (texture.RgbaBytes) {
+            // R, G, B, A in memory to an ARGB word.
+            word = (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+        }
+        line[static_cast<size_t>(i)] = word;
     }
-}
-
-using RowFiller = void (*)(const PixelTarget&, const Setup&, int, const float (&)[3], int, int,
-                           const PixelView&, const SDL_Color&);
-
-template <bool Tinted, bool Faded>
-RowFiller FillerFor(bool rgbaBytes) {
-    return rgbaBytes ? &BlendRow<Tinted, Faded, true> : &BlendRow<Tinted, Faded, false>;
-}
-
-RowFiller FillerFor(const SDL_Color& tint, bool rgbaBytes) {
-    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
-    const bool faded = tint.a != 255;
-    if (tinted) {
-        return faded ? FillerFor<true, true>(rgbaBytes) : FillerFor<true, false>(rgbaBytes);
-    }
-    return faded ? FillerFor<false, true>(rgbaBytes) : FillerFor<false, false>(rgbaBytes);
+    auto* row =
+        reinterpret_cast<uint32_t*>(target.Pixels + static_cast<ptrdiff_t>(y) * target.Pitch);
+    BlendSpan(row + from, line.data(), count, tint);
 }
 
 }  // namespace
@@ -279,13 +245,39 @@ bool RasterBlendedTriangles(const PixelTarget& target, const SDL_Rect& clip,
         if (!setup) {
             continue;
         }
-        const RowFiller fill = FillerFor(vertices[i].color, texture.RgbaBytes);
-        for (int y = setup->top; y <= setup->bottom; ++y) {
+        // A turned picture is read across its rows: the target is filled in blocks of
+        // kBand rows by kChunk pixels, whose texels stay in the cache while the block is
+        // filled, instead of streaming the whole picture through it row by row.
+        constexpr int kBand = 16;
+        struct Span {
             float w[3];
-            int from = 0;
-            int to = 0;
-            if (RowSpan(*setup, y, w, from, to, true)) {
-                fill(target, *setup, y, w, from, to, texture, vertices[i].color);
+            int from, to;
+            bool inside;
+        };
+        std::array<Span, kBand> spans{};
+        for (int top = setup->top; top <= setup->bottom; top += kBand) {
+            const int rows = std::min(kBand, setup->bottom - top + 1);
+            int left = setup->right + 1;
+            int right = setup->left - 1;
+            for (int k = 0; k < rows; ++k) {
+                Span& span = spans[static_cast<size_t>(k)];
+                span.inside = RowSpan(*setup, top + k, span.w, span.from, span.to, true);
+                if (span.inside) {
+                    left = std::min(left, span.from);
+                    right = std::max(right, span.to);
+                }
+            }
+            for (int chunk = left; chunk <= right; chunk += kChunk) {
+                const int last = std::min(right, chunk + kChunk - 1);
+                for (int k = 0; k < rows; ++k) {
+                    const Span& span = spans[static_cast<size_t>(k)];
+                    const int from = std::max(span.from, chunk);
+                    const int to = std::min(span.to, last);
+                    if (span.inside && from <= to) {
+                        BlendRow(target, *setup, top + k, span.w, from, to, texture,
+                                 vertices[i].color);
+                    }
+                }
             }
         }
     }

@@ -321,7 +321,11 @@ Engine::GameObject& BuildPrizeWheel(Engine::World& world, Engine::GameObject& pa
     AddImage(stand, "minigames/wheel_rim").RaycastTarget = false;
 
     Engine::GameObject& face = MakeElement(world, stand, "Wheel", {0, 0}, {900, 900});
-    AddImage(face, "minigames/wheel").RaycastTarget = false;
+    UI::Image& facePicture = AddImage(face, "minigames/wheel");
+    facePicture.RaycastTarget = false;
+    // Only the round face is drawn: a turning square's clear corners would widen every
+    // frame's redraw by up to two fifths.
+    facePicture.Fill = Engine::FillMethod::Round;
     parts.Wheel = &face;
     for (int32_t i = 0; i < Wheel::kSlices; ++i) {
         // Slice i sits i × 22.5° anticlockwise from the top; its label reads outwards.
