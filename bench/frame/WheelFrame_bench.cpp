@@ -2,7 +2,6 @@
 // the wheel's face, its sixteen labels and the pointer turn every frame over the felt, inside
 // the rim whose lights chase; a new spin starts as each turn ends, so every frame turns.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -56,7 +55,7 @@ struct OneSkin : Save::IDiceCatalogue {
 struct TurningWheel {
     TurningWheel() {
         canvas.SetTargetSurface(surface);
-        canvas.SetPartialRedraw(std::getenv("WHOLE") == nullptr);
+        canvas.SetPartialRedraw(true);
         canvas.Background = App::Theme::Colors::Felt;
         context.Store = &store;
         Engine::EngineOptions options;
@@ -105,9 +104,6 @@ void BM_FrameWheelTurning(benchmark::State& state) {
         scene.Frame();  // warm: the art is rastered on its first draw
     }
     Bench::TimeFrames(state, [&scene] { return scene.Frame(); });
-    if (const char* shot = std::getenv("YATZY_WHEEL_SHOT")) {
-        IMG_SavePNG(scene.surface, shot);
-    }
 }
 // Five turns of four seconds at 60 frames a second.
 BENCHMARK(BM_FrameWheelTurning)->Unit(benchmark::kMillisecond)->Iterations(1200);
