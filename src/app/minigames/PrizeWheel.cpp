@@ -50,6 +50,7 @@ void PrizeWheel::Awake() {
 }
 
 void PrizeWheel::OnEnable() {
+    ShowTitle(true);
     StartChase(_view.OuterLights);
     Initialize();
     SetTimerText(_hub.TimeText(MiniGameType::Spin));
@@ -126,6 +127,12 @@ void PrizeWheel::EnableAdButton() {
     CloseTimer();
 }
 
+void PrizeWheel::ShowTitle(bool shown) {
+    if (_view.Title != nullptr) {
+        _view.Title->SetActive(shown);
+    }
+}
+
 void PrizeWheel::CloseTimer() {
     ShowTimer(false);
 }
@@ -191,6 +198,7 @@ void PrizeWheel::TurnEnded() {
     _pointer.Settling = true;
     const Engine::Vec2 from =
         _view.WinningSlice != nullptr ? CanvasCentre(*_view.WinningSlice) : Engine::Vec2(0.0f);
+    ShowTitle(false);
     _hub.SetPrizeText(true, _spin->Prize, {from}, Analytics::ItemTypes::Spin);
     _hub.StartCountdown(MiniGameType::Spin);
     if (!IsActiveAndEnabled()) {
@@ -202,6 +210,7 @@ void PrizeWheel::TurnEnded() {
 
 void PrizeWheel::ShowReward() {
     _hub.DisableWinText();
+    ShowTitle(true);
     if (Spins() <= 0) {
         ShowTimer(true);
         SetSpinButton(false);
@@ -310,13 +319,14 @@ Engine::GameObject& BuildPrizeWheel(Engine::World& world, Engine::GameObject& pa
     Engine::GameObject& view = MakeStretched(world, parent, "SpinMiniGame");
     PrizeWheel::View parts;
 
-    AddText(MakeElement(world, view, "Title", {0, 700}, {900, 100}), Localized("prizeWheel"),
-            Theme::TextSize::Title)
-        .Color = Colors::OnFelt;
+    // Where the hub shows a play's result line: the title makes way for it.
+    Engine::GameObject& title = MakeElement(world, view, "Title", {0, 610}, {900, 100});
+    AddText(title, Localized("prizeWheel"), Theme::TextSize::Title).Color = Colors::OnFelt;
+    parts.Title = &title;
 
     // The stand holds what stays still round the turning face: the rim, its lights, the hub
     // cap with the inner lights, and the pointer.
-    constexpr float kWheelY = 120.0f;
+    constexpr float kWheelY = 20.0f;
     Engine::GameObject& stand = MakeElement(world, view, "Stand", {0, kWheelY}, {1000, 1000});
     AddImage(stand, "minigames/wheel_rim").RaycastTarget = false;
 
@@ -354,7 +364,7 @@ Engine::GameObject& BuildPrizeWheel(Engine::World& world, Engine::GameObject& pa
     parts.WinningSlice = &MakeElement(world, stand, "WinningSlice", {0, 330}, {10, 10});
 
     // The countdown banner and the ad offer share the place above the spin button.
-    Engine::GameObject& timer = MakeElement(world, view, "TimerHeader", {0, -520}, {860, 170});
+    Engine::GameObject& timer = MakeElement(world, view, "TimerHeader", {0, -580}, {860, 170});
     AddFrame(timer, Theme::Art::Card, Theme::Art::CardBorder, Colors::Card);
     AddText(MakeElement(world, timer, "Caption", {0, 36}, {800, 60}), Localized("nextSpin"),
             Theme::TextSize::Caption)
@@ -365,12 +375,12 @@ Engine::GameObject& BuildPrizeWheel(Engine::World& world, Engine::GameObject& pa
     parts.TimerHeader = &timer;
     parts.TimerText = &timerText;
 
-    UI::Button& ad = MakeButton(world, view, "AdButton", Localized("adSpin"), {0, -520}, {860, 170},
+    UI::Button& ad = MakeButton(world, view, "AdButton", Localized("adSpin"), {0, -580}, {860, 170},
                                 ButtonRole::Plain);
     parts.AdButton = &ad.GetGameObject();
 
     UI::Button& spin =
-        MakeButton(world, view, "SpinButton", Localized("spin"), {0, -740}, {560, 170});
+        MakeButton(world, view, "SpinButton", Localized("spin"), {0, -790}, {560, 170});
     parts.SpinButton = &spin;
     parts.SpinFace = spin.GetGameObject().GetComponent<UI::Image>();
     if (Engine::GameObject* label = spin.GetGameObject().Find("Label")) {

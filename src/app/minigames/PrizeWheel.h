@@ -34,6 +34,8 @@ public:
 
     /// What it drives, all in its own view.
     struct View {
+        /// The game's name, hidden while the hub shows a result in its place.
+        Engine::GameObject* Title = nullptr;
         /// The turning face, with the slices' labels below it.
         Engine::GameObject* Wheel = nullptr;
         std::array<UI::Text*, MiniGames::Wheel::kSlices> PrizeTexts{};
@@ -83,6 +85,7 @@ private:
     int32_t Spins() const;
     void SetSpinButton(bool enabled);
     void ShowTimer(bool shown);
+    void ShowTitle(bool shown);
     void TurnEnded();
     void StartChase(const std::vector<UI::Image*>& lights);
     void StopChase(const std::vector<UI::Image*>& lights);

@@ -199,11 +199,14 @@ TEST_F(PrizeWheelTest, ASpinSpendsTheTicketAndKeepsThePrizeBeforeTheWheelTurnsTh
     EXPECT_NEAR(prize->From[0].x, stand->CanvasRect().Center().x, 1.0f);
     EXPECT_GT(prize->From[0].y, stand->CanvasRect().Center().y);
     EXPECT_NE(Hub.Find("countdown"), nullptr);
-    // Still showing the result, the button waits; then the wheel locks without a spin.
+    // Still showing the result (where the title was), the button waits; then the wheel
+    // locks without a spin.
     EXPECT_FALSE(SpinPressable());
+    EXPECT_FALSE(Visible("Title"));
     EXPECT_EQ(Hub.Find("hide result"), nullptr);
     H.Advance(Wheel::kResultSeconds + kStep, kStep);
     EXPECT_NE(Hub.Find("hide result"), nullptr);
+    EXPECT_TRUE(Visible("Title"));
     EXPECT_TRUE(Visible("TimerHeader"));
     EXPECT_EQ(H.TextOf(std::string(kView) + "/TimerHeader/TimerText"), "5h 59m");
     EXPECT_FALSE(SpinPressable());
