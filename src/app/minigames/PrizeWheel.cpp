@@ -341,10 +341,10 @@ Engine::GameObject& BuildPrizeWheel(Engine::World& world, Engine::GameObject& pa
         // Slice i sits i × 22.5° anticlockwise from the top; its label reads outwards.
         const float degrees = static_cast<float>(i * Wheel::kSliceDegrees);
         const float a = degrees * 3.14159265f / 180.0f;
-        constexpr float kLabelRadius = 285.0f;
+        constexpr float kLabelRadius = 262.0f;
         Engine::GameObject& label =
             MakeElement(world, face, "Prize" + std::to_string(i),
-                        {-kLabelRadius * std::sin(a), kLabelRadius * std::cos(a)}, {300, 90});
+                        {-kLabelRadius * std::sin(a), kLabelRadius * std::cos(a)}, {250, 90});
         label.GetTransform().SetLocalEulerAngles(Engine::Vec3(0.0f, 0.0f, degrees + 90.0f));
         UI::Text& text = AddText(label, "", Theme::TextSize::Title);
         text.Color = LabelInk(Wheel::kPrizes[static_cast<size_t>(i)]);
@@ -357,11 +357,11 @@ Engine::GameObject& BuildPrizeWheel(Engine::World& world, Engine::GameObject& pa
     parts.InnerLights = MakeLights(world, stand, "InnerLight", 10, 155.0f, 30.0f);
 
     // Hinged at its head on the rim, the tip down on the slice it reads.
-    Engine::GameObject& arrow = MakeElement(world, stand, "Arrow", {0, 470}, {140, 180});
+    Engine::GameObject& arrow = MakeElement(world, stand, "Arrow", {0, 490}, {140, 180});
     arrow.GetComponent<UI::RectTransform>()->Pivot = {0.5f, 1.0f - 48.0f / 180.0f};
     AddImage(arrow, "minigames/wheel_pointer").RaycastTarget = false;
     parts.Arrow = &arrow;
-    parts.WinningSlice = &MakeElement(world, stand, "WinningSlice", {0, 330}, {10, 10});
+    parts.WinningSlice = &MakeElement(world, stand, "WinningSlice", {0, 300}, {10, 10});
 
     // The countdown banner and the ad offer share the place above the spin button.
     Engine::GameObject& timer = MakeElement(world, view, "TimerHeader", {0, -580}, {860, 170});
@@ -378,6 +378,10 @@ Engine::GameObject& BuildPrizeWheel(Engine::World& world, Engine::GameObject& pa
     UI::Button& ad = MakeButton(world, view, "AdButton", Localized("adSpin"), {0, -580}, {860, 170},
                                 ButtonRole::Plain);
     parts.AdButton = &ad.GetGameObject();
+    // The offer is a sentence: at the caption size it keeps clear of the button's edges.
+    if (Engine::GameObject* label = ad.GetGameObject().Find("Label")) {
+        label->GetComponent<UI::Text>()->FontSize = Theme::TextSize::Caption;
+    }
 
     UI::Button& spin =
         MakeButton(world, view, "SpinButton", Localized("spin"), {0, -790}, {560, 170});
