@@ -200,21 +200,34 @@ void BlendRow(const PixelTarget& target, const Setup& s, int y, const float (&w)
     const int64_t maxV = texture.Height - 1;
     const uint8_t* texels = texture.Pixels;
     const ptrdiff_t pitch = texture.Pitch;
-    std::array<uint32_t, kChunk> line{};
+    std::array<uint32_t, kChunk> line;
     const int count = to - from + 1;
-    for (int i = 0; i < count; ++i) {
-        const int64_t tu = std::clamp<int64_t>(fu >> 16, 0, maxU);
-        const int64_t tv = std::clamp<int64_t>(fv >> 16, 0, maxV);
-        fu += fdu;
-        fv += fdv;
-        const uint8_t* t = texels + tv * pitch + tu * 4;
+    const auto fetch = [&](int64_t tu, int64_t tv) {
         uint32_t word = 0;
-        std::memcpy(&word, t, 4);
+        std::memcpy(&word, texels + tv * pitch + tu * 4, 4);
         if (texture.RgbaBytes) {
             // R, G, B, A in memory to an ARGB word.
             word = (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
         }
-        line[static_cast<size_t>(i)] = word;
+        return word;
+    };
+    const int64_t lastU = fu + fdu * (count - 1);
+    const int64_t lastV = fv + fdv * (count - 1);
+    const auto within = [](int64_t f, int64_t max) { return f >= 0 && (f >> 16) <= max; };
+    if (within(lastU, maxU) && within(lastV, maxV)) {
+        // Both ends on the picture, so is every texel between them: no clamping per pixel.
+        for (int i = 0; i < count; ++i) {
+            line[static_cast<size_t>(i)] = fetch(fu >> 16, fv >> 16);
+            fu += fdu;
+            fv += fdv;
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            line[static_cast<size_t>(i)] = fetch(std::clamp<int64_t>(fu >> 16, 0, maxU),
+                                                 std::clamp<int64_t>(fv >> 16, 0, maxV));
+            fu += fdu;
+            fv += fdv;
+        }
     }
     auto* row =
         reinterpret_cast<uint32_t*>(target.Pixels + static_cast<ptrdiff_t>(y) * target.Pitch);

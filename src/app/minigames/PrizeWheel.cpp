@@ -346,7 +346,7 @@ Engine::GameObject& BuildPrizeWheel(Engine::World& world, Engine::GameObject& pa
             MakeElement(world, face, "Prize" + std::to_string(i),
                         {-kLabelRadius * std::sin(a), kLabelRadius * std::cos(a)}, {250, 90});
         label.GetTransform().SetLocalEulerAngles(Engine::Vec3(0.0f, 0.0f, degrees + 90.0f));
-        UI::Text& text = AddText(label, "", Theme::TextSize::Title);
+        UI::Text& text = AddText(label, "", Theme::TextSize::Body);
         text.Color = LabelInk(Wheel::kPrizes[static_cast<size_t>(i)]);
         parts.PrizeTexts[static_cast<size_t>(i)] = &text;
     }
