@@ -176,7 +176,7 @@ TEST_F(PrizeWheelTest, ASpinSpendsTheTicketAndKeepsThePrizeBeforeTheWheelTurnsTh
     ASSERT_EQ(Hub.Names(), (std::vector<std::string>{"started", "last play", "keep", "reminders"}));
     const int32_t slice = Game().DrawnSlice();
     ASSERT_GE(slice, 0);
-    const FakeHub::Call& keep = *Hub.Find("keep");
+    const FakeHub::Call keep = *Hub.Find("keep");
     EXPECT_EQ(keep.Prize, Wheel::kPrizes[static_cast<size_t>(slice)]);
     EXPECT_EQ(keep.SpinsThen, 0);
     EXPECT_EQ(keep.WheelThen, 0.0);
