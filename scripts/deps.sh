@@ -5,7 +5,8 @@ YATZY_BUILD_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libglm-dev
     fonts-dejavu-core libicu-dev)
 YATZY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format
     mono-mcs              # the independent reader and writer of the save format
-    clang libclang-rt-14-dev)  # libFuzzer
+    clang libclang-rt-14-dev   # libFuzzer
+    dpkg-dev desktop-file-utils appstream)  # the package and the desktop files, checked
 
 # install_packages PKG...: apt-get installs those not yet installed; silent when all are present.
 install_packages() {

@@ -24,6 +24,7 @@
 #include "services/cloud/GamesService.h"
 #include "services/localization/LocalizationHolder.h"
 #include "services/notifications/Notifications.h"
+#include "services/notifications/Reminders.h"
 #include "services/remoteconfig/CountryLookup.h"
 #include "services/remoteconfig/RemoteConfig.h"
 
@@ -37,6 +38,7 @@ struct StandIns {
 
     Cloud::OfflineGamesService Games;
     Notifications::NoNotifications Notifications;
+    Notifications::NoReminders Reminders;
     RemoteConfig::NoRemoteConfig RemoteConfig;
     RemoteConfig::OfflineCountryLookup Country;
 };
@@ -160,8 +162,9 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
                    "): progress will not be kept");
         ShowStorageNotice(world);
     }
-    context.Store =
-        CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir, context.Tables).Store();
+    context.Store = CreateRunLong<SaveGameHolder>(world, "SaveGame", dataDir, context.Tables,
+                                                  !storageProblem.empty())
+                        .Store();
     if (context.Store != nullptr) {
         context.Store->SetEvents(context.Events);
     }
@@ -174,6 +177,7 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     // The notifications, the remote configuration and the country check follow, in that
     // order, as they arrive.
     context.Notifications = &host.Services.Notifications;
+    context.Reminders = &host.Services.Reminders;
     context.RemoteConfig = &host.Services.RemoteConfig;
     context.Country = &host.Services.Country;
     // The dice textures read the catalogue the store has just sorted.

@@ -34,7 +34,8 @@ class LocalizationManager;
 
 namespace Tesk::Notifications {
 class INotifications;
-}
+class IReminders;
+}  // namespace Tesk::Notifications
 
 namespace Tesk::RemoteConfig {
 class ICountryLookup;
@@ -71,6 +72,9 @@ struct AppContext {
     AdsController* Ads = nullptr;
     /// Local notifications (none are scheduled today).
     Notifications::INotifications* Notifications = nullptr;
+    /// The reminders planned from the game's state (the mini-games' refills); none planned
+    /// today.
+    Notifications::IReminders* Reminders = nullptr;
     /// The remote configuration (no remote values today: every key reads its default).
     RemoteConfig::IRemoteConfig* RemoteConfig = nullptr;
     /// Where the player is (offline today: the look-up fails).

@@ -141,6 +141,15 @@ void CheckTogether(ParsedCommandLine& result, bool sizeGiven) {
 
 }  // namespace
 
+ContentDefaults ContentBeside(const std::filesystem::path& executable, ContentDefaults built) {
+    const std::filesystem::path share = executable.parent_path().parent_path() / "share" / "yatzy";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(share / "assets" / "Localization" / "en-US.json", error)) {
+        return {share / "assets", share / "sounds"};
+    }
+    return built;
+}
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
                                    const ContentDefaults& defaults, const std::string& assetsEnv,
                                    const std::vector<std::string>& renderers) {

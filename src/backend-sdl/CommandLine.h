@@ -48,6 +48,11 @@ struct ContentDefaults {
     std::filesystem::path SoundsDir;
 };
 
+/// Where an installed game's content is: `share/yatzy/assets` and `share/yatzy/sounds` beside
+/// the `bin` folder of `executable`, when that assets folder holds the text tables; else
+/// `built` (the source and build trees the executable was compiled from).
+ContentDefaults ContentBeside(const std::filesystem::path& executable, ContentDefaults built);
+
 /// Reads the arguments after the program name. `assetsEnv` is $YATZY_ASSETS_DIR (empty when
 /// unset): it overrides the default assets folder, and --assets overrides both. `renderers`
 /// are the render drivers --renderer may name.

@@ -38,7 +38,7 @@ bool DamageTracker::SameGround(const SDL_Rect& canvas, const Engine::Color& back
            SameColor(background, _previousBackground);
 }
 
-Damage DamageTracker::Compare(std::vector<DrawCommand>& frame, const SDL_Rect& canvas,
+Damage DamageTracker::Compare(const std::vector<DrawCommand>& frame, const SDL_Rect& canvas,
                               const Engine::Color& background) const {
     Damage damage;
     if (!_partial || !SameGround(canvas, background)) {
@@ -55,7 +55,7 @@ Damage DamageTracker::Compare(std::vector<DrawCommand>& frame, const SDL_Rect& c
     return damage;
 }
 
-std::vector<SDL_Rect> DamageTracker::Changes(std::vector<DrawCommand>& frame) const {
+std::vector<SDL_Rect> DamageTracker::Changes(const std::vector<DrawCommand>& frame) const {
     std::vector<SDL_Rect> dirty;
     // Commands are matched by who drew them, so a row scrolling out of its list (and not
     // drawn at all) or a popup appearing dirties only its own pixels.
@@ -66,7 +66,7 @@ std::vector<SDL_Rect> DamageTracker::Changes(std::vector<DrawCommand>& frame) co
     }
     std::vector<bool> matched(_previous.size(), false);
     size_t lastMatched = 0;
-    for (DrawCommand& c : frame) {
+    for (const DrawCommand& c : frame) {
         const auto it = before.find(c.Key);
         if (it == before.end()) {
             dirty.push_back(c.Bounds);
@@ -81,10 +81,6 @@ std::vector<SDL_Rect> DamageTracker::Changes(std::vector<DrawCommand>& frame) co
             dirty.push_back(_previous[j].Bounds);
             dirty.push_back(c.Bounds);
             continue;
-        }
-        c.Age = _previous[j].Age + 1;
-        if (c.Settling()) {
-            dirty.push_back(c.Bounds);
         }
     }
     for (size_t j = 0; j < _previous.size(); ++j) {
@@ -124,30 +120,14 @@ void DamageTracker::GrowOverScaledPictures(const std::vector<DrawCommand>& frame
 
 bool DamageTracker::Remember(std::vector<DrawCommand>& frame, const SDL_Rect& canvas,
                              const Engine::Color& background, int64_t drawnPixels) {
-    const bool changed = _partial
-                             ? drawnPixels > 0
-                             : !SameGround(canvas, background) || !SameCommands(frame, _previous);
+    const bool changed =
+        _partial ? drawnPixels > 0 : !SameGround(canvas, background) || frame != _previous;
     _previous.swap(frame);
     frame.clear();
     _previousClip = canvas;
     _previousBackground = background;
     _forceFull = false;
     return changed;
-}
-
-// Ages the unchanged commands as partial redraw does, so settling texts count as changes.
-bool DamageTracker::SameCommands(std::vector<DrawCommand>& frame,
-                                 const std::vector<DrawCommand>& previous) {
-    bool same = frame.size() == previous.size();
-    for (size_t i = 0; same && i < frame.size(); ++i) {
-        if (frame[i] == previous[i]) {
-            frame[i].Age = previous[i].Age + 1;
-            same = !frame[i].Settling();
-        } else {
-            same = false;
-        }
-    }
-    return same;
 }
 
 }  // namespace Tesk::Sdl

@@ -32,8 +32,8 @@ public:
     void InvalidateAll() { _forceFull = true; }
 
     /// What of `frame` must be drawn over the last frame's picture, on `canvas` filled with
-    /// `background`. Commands drawn unchanged grow a frame older.
-    Damage Compare(std::vector<DrawCommand>& frame, const SDL_Rect& canvas,
+    /// `background`.
+    Damage Compare(const std::vector<DrawCommand>& frame, const SDL_Rect& canvas,
                    const Engine::Color& background) const;
     /// Keeps `frame`, now drawn, as the frame the next is compared with, leaving `frame`
     /// empty; returns whether its picture differs from the one before (`drawnPixels` were
@@ -45,9 +45,7 @@ private:
     /// Whether the canvas, its background and the target's pixels are as the last frame left.
     bool SameGround(const SDL_Rect& canvas, const Engine::Color& background) const;
     /// The rectangles where `frame` differs from the last frame, merged, not yet grown.
-    std::vector<SDL_Rect> Changes(std::vector<DrawCommand>& frame) const;
-    static bool SameCommands(std::vector<DrawCommand>& frame,
-                             const std::vector<DrawCommand>& previous);
+    std::vector<SDL_Rect> Changes(const std::vector<DrawCommand>& frame) const;
     static void GrowOverScaledPictures(const std::vector<DrawCommand>& frame,
                                        std::vector<SDL_Rect>& dirty);
 

@@ -4,16 +4,16 @@
 
 namespace Tesk::Sdl {
 
-bool DrawCommand::Settling() const {
-    return What == Kind::Text && Age < 3 &&
-           std::any_of(Runs.begin(), Runs.end(),
-                       [](const Engine::TextRun& run) { return run.IsSprite(); });
-}
-
 bool DrawCommand::CutsUnevenly() const {
+    const auto scaled = [](const InlineIcon& icon) {
+        return icon.Picture.Texture != nullptr &&
+               (icon.Picture.Width != icon.Side || icon.Picture.Height != icon.Side);
+    };
     return (What == Kind::Image && !ByHand &&
             (Cropped || Target.w != Picture.Width || Target.h != Picture.Height)) ||
-           What == Kind::Geometry || (What == Kind::Text && Turn.Degrees != 0.0f);
+           What == Kind::Geometry ||
+           (What == Kind::Text &&
+            (Turn.Degrees != 0.0f || std::any_of(Icons.begin(), Icons.end(), scaled)));
 }
 
 bool DrawCommand::SameVertices(const DrawCommand& o) const {
@@ -38,7 +38,7 @@ bool DrawCommand::operator==(const DrawCommand& o) const {
             return Runs == o.Runs && FontSize == o.FontSize && Alignment == o.Alignment &&
                    Box.X == o.Box.X && Box.Y == o.Box.Y && Box.W == o.Box.W && Box.H == o.Box.H &&
                    Turn.Degrees == o.Turn.Degrees && Turn.Centre.x == o.Turn.Centre.x &&
-                   Turn.Centre.y == o.Turn.Centre.y;
+                   Turn.Centre.y == o.Turn.Centre.y && Icons == o.Icons;
         case Kind::Mesh:
             return Picture.Texture == o.Picture.Texture && Depth == o.Depth &&
                    MeshRun == o.MeshRun && SameVertices(o);

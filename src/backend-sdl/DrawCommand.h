@@ -95,6 +95,9 @@ struct DrawCommand {
     float FontSize = 0.0f;
     Engine::TextAlignment Alignment = Engine::TextAlignment::Left;
     TextTurn Turn{};
+    /// The rasters of a text's inline sprites, looked up as it is recorded: one that arrives or
+    /// changes makes the command differ, so its pixels are drawn again.
+    std::vector<InlineIcon> Icons;
     std::vector<SDL_Vertex> Vertices;
     std::string TextureName;
     Engine::TextureId Handle = 0;
@@ -103,15 +106,10 @@ struct DrawCommand {
     /// An image drawn by the software executor's blits, which cut scaled pictures exactly.
     bool ByHand = false;
     int32_t MeshRun = 0;
-    /// Frames this command has been drawn unchanged.
-    int32_t Age = 0;
 
-    /// Whether the text is still waiting for its inline icons: they are looked up only while
-    /// the text draws, so the sprite cache settles on their raster a few frames after they
-    /// appear, and such texts keep drawing until then.
-    bool Settling() const;
     /// Whether drawing part of it may give other pixels than drawing all of it there: a scaled
-    /// copy samples its source relative to the clipped target, and triangles likewise.
+    /// copy samples its source relative to the clipped target (a picture, or a text's icon
+    /// drawn from a raster of another size), and triangles likewise.
     bool CutsUnevenly() const;
     /// Whether both hold the very same triangles.
     bool SameVertices(const DrawCommand& o) const;

@@ -348,6 +348,13 @@ void DrawRecorder::AddText(const Engine::TextDraw& t, const SDL_Rect& clip) {
         return;
     }
     c.Bounds = CoverOfText(*drawn, c.Turn);
+    // Looked up every frame it shows, drawn again or not, so its icons' rasters stay in use;
+    // a text clipped away wholly asks for none.
+    const bool hasIcon = std::any_of(c.Runs.begin(), c.Runs.end(),
+                                     [](const Engine::TextRun& run) { return run.IsSprite(); });
+    if (hasIcon && Overlaps(c.Bounds, c.Clip)) {
+        c.Icons = _texts->Icons(c.Box, c.Runs, c.FontSize, c.Alignment, box.Scale);
+    }
     Keep(std::move(c));
 }
 

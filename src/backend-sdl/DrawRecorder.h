@@ -30,8 +30,9 @@ struct RecordSettings {
 /// puts on screen and cut to its mask's clip: axis-aligned quads into fills and unscaled
 /// copies of pictures rastered at their drawn size (a nine-slice frame into its pieces, or
 /// one composed picture), turned or cut-out ones into triangles, texts into boxes with their
-/// drawn bounds, meshes into projected triangles. Each command is keyed by the item that drew
-/// it and its place among that item's commands, so frames can be matched command by command.
+/// drawn bounds and the rasters of their inline sprites, meshes into projected triangles.
+/// Each command is keyed by the item that drew it and its place among that item's commands,
+/// so frames can be matched command by command.
 class DrawRecorder {
 public:
     DrawRecorder(TextureRegistry& textures, FrameComposer& composer, TextRenderer& texts);

@@ -152,9 +152,10 @@ int RunGame(const LaunchOptions& options, const GameHooks& hooks,
         }
         return 1;
     }
-    if (!lock.Held()) {
-        // A folder that takes no lock file is one the game cannot keep progress in either,
-        // which the game tells the player itself.
+    std::error_code folderError;
+    if (!lock.Held() && std::filesystem::is_directory(dataDir, folderError)) {
+        // A folder that cannot be made or takes no file the game reports itself; only a
+        // folder that refuses the lock alone is worth a line here.
         std::fprintf(stderr, "yatzy: the data folder is not locked against a second copy (%s)\n",
                      lock.Error().c_str());
     }

@@ -60,6 +60,22 @@ bool ProjectMesh(const Engine::MeshDraw& mesh, const MeshCamera& camera, const L
         const Engine::Vec2 px = box.ToScreen(canvas);
         screen[i] = {px.x, px.y};
     }
+    // A vertex with a normal is shaded on its own, so the shade runs smoothly over the faces
+    // that share it; the normals turn with the model (its inverse transpose keeps them square
+    // to a squashed surface).
+    const glm::mat3 turn = glm::transpose(glm::inverse(glm::mat3(mesh.Model)));
+    auto shadeOf = [&](Vec3 normal) {
+        const float diffuse = std::max(0.0f, glm::dot(normal, light));
+        return camera.Ambient + (1.0f - camera.Ambient) * diffuse;
+    };
+    std::vector<float> vertexShade(shape.Vertices.size(), -1.0f);
+    for (size_t i = 0; i < shape.Vertices.size(); ++i) {
+        const Vec3 n = turn * shape.Vertices[i].Normal;
+        const float length = glm::length(n);
+        if (length > 0.0f && std::isfinite(length)) {
+            vertexShade[i] = shadeOf(n / length);
+        }
+    }
     struct Face {
         size_t first;
         float depth;
@@ -83,20 +99,20 @@ bool ProjectMesh(const Engine::MeshDraw& mesh, const MeshCamera& camera, const L
         if (length <= 0.0f || glm::dot(n, v.eye - centre) <= 0.0f) {
             continue;
         }
-        const float diffuse = std::max(0.0f, glm::dot(n / length, light));
-        faces.push_back({3 * t, glm::length(v.eye - centre),
-                         camera.Ambient + (1.0f - camera.Ambient) * diffuse});
+        faces.push_back({3 * t, glm::length(v.eye - centre), shadeOf(n / length)});
     }
     std::stable_sort(faces.begin(), faces.end(),
                      [](const Face& x, const Face& y) { return x.depth > y.depth; });
     out.reserve(out.size() + faces.size() * 3);
     for (const Face& f : faces) {
         for (size_t k = 0; k < 3; ++k) {
-            const Engine::MeshVertex& mv = shape.Vertices[shape.Indices[f.first + k]];
+            const uint32_t index = shape.Indices[f.first + k];
+            const Engine::MeshVertex& mv = shape.Vertices[index];
             const Engine::Color tint = mv.Tint * mesh.Tint;
-            out.push_back({screen[shape.Indices[f.first + k]],
-                           SDL_Color{Byte(tint.r * f.shade), Byte(tint.g * f.shade),
-                                     Byte(tint.b * f.shade), Byte(tint.a)},
+            const float shade = vertexShade[index] >= 0.0f ? vertexShade[index] : f.shade;
+            out.push_back({screen[index],
+                           SDL_Color{Byte(tint.r * shade), Byte(tint.g * shade),
+                                     Byte(tint.b * shade), Byte(tint.a)},
                            SDL_FPoint{mv.Uv.x, mv.Uv.y}});
         }
     }

@@ -107,6 +107,20 @@ std::unique_ptr<Platform> Platform::Open(const WindowOptions& options, std::stri
     // SDL would turn SIGTERM and SIGINT into a quit like the window's close, which a scripted
     // run reports as passed; the game catches them itself (Termination.h).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Without a display server SDL's probing of the Wayland and X11 drivers prints lines of
+    // their own before ours; a driver chosen by the player is left to SDL.
+    auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value != nullptr && *value != '\0';
+    };
+    if (!options.Headless && !set("SDL_VIDEODRIVER") && !set("WAYLAND_DISPLAY") &&
+        !set("DISPLAY")) {
+        error = std::string(
+                    "there is no display to open the window on (neither DISPLAY nor "
+                    "WAYLAND_DISPLAY is set); ") +
+                kWindowlessHint;
+        return nullptr;
+    }
     std::unique_ptr<Platform> p(new Platform());
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL could not start: ") + SDL_GetError();

@@ -54,7 +54,7 @@ void SdlExecutor::Draw(const DrawCommand& c, float scale) {
         }
         case DrawCommand::Kind::Text:
             _texts->Draw(c.Box, c.Runs, c.FontSize, c.Tint, c.Alignment, scale,
-                         c.Turn.Degrees != 0.0f ? &c.Turn : nullptr);
+                         c.Turn.Degrees != 0.0f ? &c.Turn : nullptr, &c.Icons);
             break;
         case DrawCommand::Kind::Geometry:
         case DrawCommand::Kind::Mesh:

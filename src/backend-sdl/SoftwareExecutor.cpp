@@ -6,6 +6,28 @@
 #include "backend-sdl/SoftwareRaster.h"
 
 namespace Tesk::Sdl {
+namespace {
+
+// A mesh smaller than this on screen (pixels across) is filled from 2 x 2 samples: a die of a
+// 540-pixel-wide screen steps visibly along its outline, one of 1080 hardly, and sampling
+// costs the fill about four times over.
+constexpr float kSupersampleBelow = 100.0f;
+
+// The larger side of the vertices' bounds, the same for every clip of the mesh.
+float Extent(const std::vector<SDL_Vertex>& vertices) {
+    if (vertices.empty()) {
+        return 0.0f;
+    }
+    SDL_FPoint lo = vertices.front().position;
+    SDL_FPoint hi = lo;
+    for (const SDL_Vertex& v : vertices) {
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    return std::max(hi.x - lo.x, hi.y - lo.y);
+}
+
+}  // namespace
 
 SoftwareExecutor::SoftwareExecutor(SDL_Renderer& renderer, const TextureRegistry& textures)
     : _renderer(&renderer), _textures(&textures) {
@@ -191,7 +213,8 @@ bool SoftwareExecutor::RasterMesh(const DrawCommand& c, const SDL_Rect& clip) {
     }
     // What SDL has queued lands first; what comes later is queued after these pixels.
     SDL_RenderFlush(_renderer);
-    return RasterTriangles(*surface, clip, c.Vertices, *image);
+    return RasterTriangles(*surface, clip, c.Vertices, *image,
+                           {.Supersample = Extent(c.Vertices) < kSupersampleBelow});
 }
 
 }  // namespace Tesk::Sdl

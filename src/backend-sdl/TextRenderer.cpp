@@ -260,9 +260,30 @@ Engine::Vec2 TextRenderer::Measure(const std::vector<Engine::TextRun>& runs, flo
     return {right / scale, layout.height / scale};
 }
 
+InlineIcon TextRenderer::IconOf(const Piece& piece) {
+    const int side = static_cast<int>(piece.at.H);
+    return {_sprites->Get(piece.sprite, side, side), side};
+}
+
+std::vector<InlineIcon> TextRenderer::Icons(const PixelRect& box,
+                                            const std::vector<Engine::TextRun>& runs,
+                                            float fontSize, Engine::TextAlignment alignment,
+                                            float scale) {
+    std::vector<InlineIcon> icons;
+    if (!HasFont()) {
+        return icons;
+    }
+    for (const Piece& piece : LayoutOf(box, runs, fontSize, alignment, scale).pieces) {
+        if (!piece.sprite.empty()) {
+            icons.push_back(IconOf(piece));
+        }
+    }
+    return icons;
+}
+
 void TextRenderer::Draw(const PixelRect& box, const std::vector<Engine::TextRun>& runs,
                         float fontSize, const Engine::Color& color, Engine::TextAlignment alignment,
-                        float scale, const TextTurn* turn) {
+                        float scale, const TextTurn* turn, const std::vector<InlineIcon>* icons) {
     if (!HasFont()) {
         if (!_reportedMissingFont) {
             Log::Error("No system font was found: texts are not drawn");
@@ -273,6 +294,7 @@ void TextRenderer::Draw(const PixelRect& box, const std::vector<Engine::TextRun>
     const Layout& layout = LayoutOf(box, runs, fontSize, alignment, scale);
     const float top = std::round(box.Y + (box.H - layout.height) * 0.5f);
     const float left = std::round(box.X);
+    size_t icon = 0;
     for (const Piece& piece : layout.pieces) {
         const Engine::Color c =
             piece.hasColor ? Engine::Color(Engine::Vec3(piece.color), piece.color.a * color.a)
@@ -280,8 +302,15 @@ void TextRenderer::Draw(const PixelRect& box, const std::vector<Engine::TextRun>
         const SDL_FRect dst{left + piece.at.X, top + piece.at.Y, piece.at.W, piece.at.H};
         const auto alpha = static_cast<Uint8>(std::clamp(c.a, 0.0f, 1.0f) * 255.0f + 0.5f);
         if (!piece.sprite.empty()) {
-            const int side = static_cast<int>(piece.at.H);
-            const SpriteCache::Sprite s = _sprites->Get(piece.sprite, side, side);
+            const InlineIcon found = icons == nullptr       ? IconOf(piece)
+                                     : icon < icons->size() ? (*icons)[icon]
+                                                            : InlineIcon{};
+            ++icon;
+            const SpriteCache::Sprite& s = found.Picture;
+            const int side = found.Side;
+            if (s.Texture == nullptr) {
+                continue;  // its raster is on its way
+            }
             SDL_SetTextureColorMod(s.Texture, 255, 255, 255);
             SDL_SetTextureAlphaMod(s.Texture, alpha);
             const SDL_Rect at{static_cast<int>(dst.x), static_cast<int>(dst.y), side, side};

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "backend-sdl/Letterbox.h"
+#include "backend-sdl/SpriteCache.h"
 #include "backend-sdl/SystemFonts.h"
 #include "engine/math/Math.h"
 #include "engine/render/TextRun.h"
@@ -20,7 +21,15 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Tesk::Sdl {
 
-class SpriteCache;
+/// The raster an inline sprite of a text is drawn from, and the square of pixels it fills.
+struct InlineIcon {
+    SpriteCache::Sprite Picture;
+    int Side = 0;
+    bool operator==(const InlineIcon& o) const {
+        return Picture.Texture == o.Picture.Texture && Picture.Width == o.Picture.Width &&
+               Picture.Height == o.Picture.Height && Side == o.Side;
+    }
+};
 
 /// A text drawn turned: clockwise degrees on screen about a screen point.
 struct TextTurn {
@@ -30,8 +39,9 @@ struct TextTurn {
 
 /// Draws rich-text runs with a system font: words wrapped to the box width, lines aligned
 /// left, centre or right, the block centred vertically in the box, run sizes and colours
-/// honoured, bold and italic faces, inline sprites drawn at text height. Font sizes are
-/// canvas units times the screen scale, so text is rasterised at the pixels it covers.
+/// honoured, bold and italic faces, inline sprites drawn at text height (from the rasters
+/// `Icons` looked up when the text was recorded). Font sizes are canvas units times the
+/// screen scale, so text is rasterised at the pixels it covers.
 ///
 /// Laid-out texts and rendered line pieces are cached (by text, size, face and colour; a fade
 /// only changes the alpha they are drawn with). Entries unused for a few seconds are dropped,
@@ -49,16 +59,22 @@ public:
     /// The sprite names that `<sprite=N>` indexes into.
     void SetSpriteSheet(std::vector<std::string> names) { _spriteSheet = std::move(names); }
 
-    /// Draws `runs` into the screen box; `scale` is screen pixels per canvas unit.
+    /// Draws `runs` into the screen box; `scale` is screen pixels per canvas unit. Inline
+    /// sprites are drawn from `icons`, one per sprite in the text's order (as `Icons` gives
+    /// them), or looked up now when none are given.
     void Draw(const PixelRect& box, const std::vector<Engine::TextRun>& runs, float fontSize,
               const Engine::Color& color, Engine::TextAlignment alignment, float scale,
-              const TextTurn* turn = nullptr);
+              const TextTurn* turn = nullptr, const std::vector<InlineIcon>* icons = nullptr);
     /// The canvas size a text takes wrapped at `wrapWidth` canvas units (0: no wrapping).
     Engine::Vec2 Measure(const std::vector<Engine::TextRun>& runs, float fontSize, float wrapWidth,
                          float scale);
     /// The screen area `Draw` would cover with the same arguments; none when it draws nothing.
     std::optional<PixelRect> Bounds(const PixelRect& box, const std::vector<Engine::TextRun>& runs,
                                     float fontSize, Engine::TextAlignment alignment, float scale);
+    /// The rasters `Draw` would draw the inline sprites of the same text from, in order. Looking
+    /// one up is its use: a text kept on screen without being drawn again keeps its rasters.
+    std::vector<InlineIcon> Icons(const PixelRect& box, const std::vector<Engine::TextRun>& runs,
+                                  float fontSize, Engine::TextAlignment alignment, float scale);
     /// What of `runs` a box can show at all, which is what `Draw` and `Bounds` lay out: the text
     /// is cut after as many letters as could cover the box if each took an eighth of its size
     /// across and its whole size down, or where one line (wrapped: one word) grows wider than
@@ -142,6 +158,7 @@ private:
     float PlaceLine(std::vector<Word>& line, float y, float width, Engine::TextAlignment alignment,
                     int emptyLinePixels, Layout& layout);
     const Rendered* Render(const Piece& piece, uint32_t rgb);
+    InlineIcon IconOf(const Piece& piece);
     std::string SpriteNameOf(const Engine::TextRun& run) const;
 
     SDL_Renderer* _renderer;

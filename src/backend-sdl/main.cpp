@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,15 @@ int main(int argc, char** argv) {
     using namespace Tesk::Sdl;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const char* assetsEnv = std::getenv("YATZY_ASSETS_DIR");
+    // An installed game reads the content installed with it; a built one the trees it was
+    // built from.
+    ContentDefaults content{YATZY_SOURCE_ASSETS_DIR, YATZY_BUILD_SOUNDS_DIR};
+    std::error_code error;
+    if (const auto self = std::filesystem::read_symlink("/proc/self/exe", error); !error) {
+        content = ContentBeside(self, content);
+    }
     const ParsedCommandLine parsed =
-        ParseCommandLine(args, {YATZY_SOURCE_ASSETS_DIR, YATZY_BUILD_SOUNDS_DIR},
-                         assetsEnv ? assetsEnv : "", RenderDriverNames());
+        ParseCommandLine(args, content, assetsEnv ? assetsEnv : "", RenderDriverNames());
     if (!parsed.Error.empty()) {
         std::fprintf(stderr, "yatzy: %s\n%s", parsed.Error.c_str(), Usage());
         return 2;

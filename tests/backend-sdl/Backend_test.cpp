@@ -1,12 +1,16 @@
 // The SDL-free pieces of the front end: command line, letterbox, keys, SVG sizing, manifest.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "backend-sdl/CommandLine.h"
 #include "backend-sdl/KeyNames.h"
 #include "backend-sdl/Letterbox.h"
 #include "backend-sdl/Platform.h"
 #include "backend-sdl/SdlAudio.h"
 #include "backend-sdl/SpriteCache.h"
+#include "core/support/TempDir.h"
 
 namespace Tesk::Sdl {
 namespace {
@@ -43,6 +47,19 @@ TEST(SdlCommandLine, AssetsComeFromTheFlagThenTheEnvironmentThenTheDefault) {
         ParseCommandLine({"--assets", "/flag"}, kDefaults, "/env", kRenderers).Options.AssetsDir,
         "/flag");
     EXPECT_EQ(ParseCommandLine({}, kDefaults, "", kRenderers).Options.Width, 540);
+}
+
+TEST(SdlCommandLine, AnInstalledGameReadsTheContentInstalledBesideIt) {
+    Testing::TempDir prefix;
+    const std::filesystem::path exe = prefix.Path / "bin" / "yatzy";
+    // No tables beside it (a build tree, or a half-removed install): the built-in trees.
+    EXPECT_EQ(ContentBeside(exe, kDefaults).AssetsDir, "/src/assets");
+    std::filesystem::create_directories(prefix.Path / "share/yatzy/assets/Localization");
+    EXPECT_EQ(ContentBeside(exe, kDefaults).AssetsDir, "/src/assets") << "a folder is not content";
+    std::ofstream(prefix.Path / "share/yatzy/assets/Localization/en-US.json") << "{}";
+    const ContentDefaults installed = ContentBeside(exe, kDefaults);
+    EXPECT_EQ(installed.AssetsDir, prefix.Path / "share/yatzy/assets");
+    EXPECT_EQ(installed.SoundsDir, prefix.Path / "share/yatzy/sounds");
 }
 
 TEST(SdlCommandLine, RefusesWrongArguments) {

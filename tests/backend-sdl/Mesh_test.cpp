@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 #include <set>
 
 #include "backend-sdl/MeshDrawer.h"
@@ -50,19 +51,23 @@ TEST(SdlMesh, TurnedDieShowsThreeFacesEachShadedByTheLight) {
     EXPECT_EQ(shades.size(), 3u);
 }
 
-TEST(SdlMesh, RoundedDieShowsItsBevelsAsFacetsOfTheirOwnShade) {
+TEST(SdlMesh, RoundedDieIsShadedSmoothlyOverItsBevels) {
     Engine::MeshDraw die;
     die.Shape = Engine::MakeDieMesh(100.0f, 12.0f);
     glm::mat4 m = glm::translate(glm::mat4(1.0f), Engine::Vec3(540.0f, 960.0f, 0.0f));
     die.Model = glm::rotate(m, glm::radians(30.0f), Engine::Vec3(1.0f, 1.0f, 0.0f));
     std::vector<SDL_Vertex> out;
     ASSERT_TRUE(ProjectMesh(die, {}, kBox, out));
+    // A corner of the surface has one shade whichever triangle draws it (facets shaded each
+    // on their own showed as bands), and the shade runs through many steps over the rims.
+    std::map<std::pair<float, float>, int> shadeAt;
     std::set<int> shades;
     for (const SDL_Vertex& v : out) {
+        const auto [at, added] = shadeAt.emplace(std::pair{v.position.x, v.position.y}, v.color.r);
+        EXPECT_EQ(at->second, v.color.r) << v.position.x << ", " << v.position.y;
         shades.insert(v.color.r);
     }
-    // Three flat faces plus the facets of the rounded edges between them.
-    EXPECT_GT(shades.size(), 6u);
+    EXPECT_GT(shades.size(), 12u);
 }
 
 TEST(SdlMesh, MeshBehindTheCameraDrawsNothing) {

@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backend-sdl/SdlRenderer.h"
@@ -178,6 +180,142 @@ TEST(SdlPartialRedraw, EveryFrameMatchesAFullRedrawWhileDrawingLess) {
     partial.Canvas.InvalidateAll();
     DrawFrame(partial.Canvas, list, paintedPartial, 39);
     EXPECT_EQ(partial.Canvas.LastDrawnPixels(), full.Canvas.LastDrawnPixels());
+}
+
+// Our coin: a gold disc in a darker rim.
+constexpr std::string_view kCoin =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32">)"
+    R"(<circle cx="16" cy="16" r="15" fill="#a8740c"/><circle cx="16" cy="16" r="11" )"
+    R"(fill="#f7c843"/></svg>)";
+
+// A picture slow to raster: many soft discs over one another, so the worker is still busy
+// with it when what was asked after it should have come.
+std::string SlowArt() {
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)";
+    for (int i = 0; i < 12; ++i) {
+        svg += "<circle cx=\"" + std::to_string(50 + i % 7) + "\" cy=\"" +
+               std::to_string(50 + i % 5) + "\" r=\"" + std::to_string(40 + i % 11) +
+               "\" fill=\"#3060a0\" fill-opacity=\"0.05\"/>";
+    }
+    return svg + "</svg>";
+}
+
+struct Reward {
+    bool Text = true;
+    /// A dark bar flashes over the reward.
+    bool Flash = false;
+    /// A large, slow picture is drawn apart from the reward.
+    bool Slow = false;
+};
+
+// A reward of gold with its coin on a panel, as the match's score panel shows one.
+void DrawReward(SdlRenderer& r, Engine::DrawList& list, const Reward& scene) {
+    list.Clear();
+    list.AddQuad(Box(At(60.0f, 1400.0f, 960.0f, 300.0f), {0.1f, 0.15f, 0.3f, 1.0f}));
+    std::vector<Engine::TextRun> runs(2);
+    runs[0].Text = "+250 ";
+    runs[1].SpriteIndex = 0;
+    if (scene.Text) {
+        list.AddText({Engine::Affine2::Translate({100.0f, 1450.0f}),
+                      At(0, 0, 880.0f, 200.0f),
+                      &runs,
+                      120.0f,
+                      {1, 1, 1, 1},
+                      Engine::TextAlignment::Center});
+    }
+    if (scene.Flash) {
+        list.AddQuad(Box(At(80.0f, 1420.0f, 920.0f, 260.0f), {0, 0, 0, 0.3f}));
+    }
+    // Last, so the reward's commands keep their places when the picture arrives.
+    if (scene.Slow) {
+        list.AddQuad(Box(At(-6000.0f, -6000.0f, 6500.0f, 6500.0f), {1, 1, 1, 1}, "Slow"));
+    }
+    r.Render(list, {1080.0f, 1920.0f});
+}
+
+// Frames as the window draws them while its worker rasters the art they asked for.
+void DrawUntilArrived(SdlRenderer& r, Engine::DrawList& list, const Reward& scene) {
+    for (int i = 0; i < 10000 && (i == 0 || r.PendingArt() > 0); ++i) {
+        DrawReward(r, list, scene);
+        SDL_Delay(1);
+    }
+    ASSERT_EQ(r.PendingArt(), 0u) << "the worker never finished";
+}
+
+// Pixels gold shows in (and neither the panel, the text nor the dark bar does).
+size_t GoldPixels(const Target& t) {
+    const std::vector<uint8_t> px = t.Pixels();
+    size_t gold = 0;
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        gold += px[i + 2] > px[i] + 90 ? 1 : 0;  // RGB888 in memory: blue, green, red
+    }
+    return gold;
+}
+
+void ExpectSamePixels(const Target& a, const Target& b) {
+    const std::vector<uint8_t> pa = a.Pixels();
+    const std::vector<uint8_t> pb = b.Pixels();
+    size_t differ = 0;
+    size_t first = 0;
+    for (size_t i = 0; i < pa.size(); ++i) {
+        if (pa[i] != pb[i] && differ++ == 0) {
+            first = i;
+        }
+    }
+    EXPECT_EQ(differ, 0u) << "first at row " << first / static_cast<size_t>(a.Surface->pitch);
+}
+
+std::span<const uint8_t> BytesOf(std::string_view text) {
+    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
+}
+
+// The window's art is rastered on a worker; a text left alone by partial redraw for longer than
+// an unused raster is kept must still have its coin when its area is drawn again.
+TEST(SdlPartialRedraw, AnIconLeftOnScreenLongIsThereWhenItsAreaIsDrawnAgain) {
+    Target partial;
+    partial.Canvas.SetPartialRedraw(true);
+    partial.Canvas.SetAsyncArt(true);
+    Target full;
+    for (Target* t : {&partial, &full}) {
+        ASSERT_TRUE(t->Canvas.AddSprite("Gold", BytesOf(kCoin)));
+    }
+    Engine::DrawList list;
+    DrawUntilArrived(partial.Canvas, list, {});
+    for (int i = 0; i < 400; ++i) {
+        DrawReward(partial.Canvas, list, {});
+    }
+    EXPECT_EQ(partial.Canvas.LastDrawnPixels(), 0);
+    DrawUntilArrived(partial.Canvas, list, {.Flash = true});
+    DrawReward(partial.Canvas, list, {.Flash = true});
+    DrawReward(full.Canvas, list, {.Flash = true});
+    ASSERT_GT(GoldPixels(full), 100u) << "the coin should show";
+    ExpectSamePixels(partial, full);
+}
+
+// A coin whose raster comes after the text has been drawn without it for a few frames.
+TEST(SdlPartialRedraw, AnIconWhoseRasterArrivesLateIsDrawnWhenItComes) {
+    Target partial;
+    partial.Canvas.SetPartialRedraw(true);
+    partial.Canvas.SetAsyncArt(true);
+    Target full;
+    const std::string slow = SlowArt();
+    for (Target* t : {&partial, &full}) {
+        ASSERT_TRUE(t->Canvas.AddSprite("Gold", BytesOf(kCoin)));
+        ASSERT_TRUE(t->Canvas.AddSprite("Slow", BytesOf(slow)));
+    }
+    Engine::DrawList list;
+    // The worker takes the picture first; the coin, asked for a frame later, waits behind it
+    // while the text is drawn a few frames without it.
+    DrawReward(partial.Canvas, list, {.Text = false, .Slow = true});
+    for (int i = 0; i < 6; ++i) {
+        DrawReward(partial.Canvas, list, {.Slow = true});
+    }
+    ASSERT_GT(partial.Canvas.PendingArt(), 0u) << "the slow picture should hold the worker";
+    DrawUntilArrived(partial.Canvas, list, {.Slow = true});
+    DrawReward(partial.Canvas, list, {.Slow = true});
+    DrawReward(full.Canvas, list, {.Slow = true});
+    ASSERT_GT(GoldPixels(full), 100u) << "the coin should show";
+    ExpectSamePixels(partial, full);
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ expect_run("repeated option" 2 "^$" "^yatzy-cli: option --variant is given twice
     ${CLI} score --variant yatzy --variant yahtzee 6 6 6 5 5)
 expect_run("repeated option with =" 2 "^$" "option --games is given twice"
     ${CLI} simulate --variant yatzy --games=3 --games 4)
-foreach(command score decide simulate steer save)
+foreach(command score decide simulate steer save optimal)
     expect_run("${command} --help" 0 "^usage: yatzy-cli ${command}" "^$" ${CLI} ${command} --help)
 endforeach()
 expect_run("--help" 0 "^usage: yatzy-cli score.*COMMAND --help" "^$" ${CLI} --help)
@@ -298,6 +298,28 @@ foreach(case
     list(REMOVE_AT parts 0 -1)
     expect_run("wheel refuses ${what}" 2 "^$" "^yatzy-cli: ${message}[^\n]*\n$"
         ${CLI} minigames wheel ${parts})
+endforeach()
+
+# minigames: a game it does not know, or none, is refused on one line.
+expect_run("minigames unknown game" 2 "^$" "^yatzy-cli: minigames: unknown game 'dice' [^\n]*\n$"
+    ${CLI} minigames dice)
+expect_run("minigames without a game" 2 "^$" "^yatzy-cli: minigames: missing game[^\n]*\n$"
+    ${CLI} minigames)
+# minigames sevenup: one line per roll, the same on the same seed; stakes off the 500 steps refused.
+expect_run("sevenup rolls" 0 "^({\"Dice\":\\[[1-6],[1-6]\\],\"Sum\":[0-9]+,\"Won\":(true|false),\"Payout\":(0|7500)}\n)+$" "^$"
+    ${CLI} minigames sevenup --bet 1500 --choice Seven --rolls 40 --seed 4)
+set(first "${LAST_OUT}")
+expect_run("sevenup rolls again" 0 "" "^$"
+    ${CLI} minigames sevenup --bet 1500 --choice Seven --rolls 40 --seed 4)
+if(NOT LAST_OUT STREQUAL first OR NOT first MATCHES "\"Sum\":7,\"Won\":true,\"Payout\":7500")
+    message(FATAL_ERROR "sevenup: a seed gave other rolls, or forty rolls never hit seven")
+endif()
+foreach(bad "--bet 0 --choice Low --rolls 1" "--bet 750 --choice Low --rolls 1"
+        "--bet -500 --choice Low --rolls 1" "--bet 500 --choice seven --rolls 1"
+        "--bet 500 --choice Low --rolls 0")
+    separate_arguments(parts UNIX_COMMAND "${bad}")
+    expect_run("sevenup refuses ${bad}" 2 "^$" "^yatzy-cli: [^\n]*\n$"
+        ${CLI} minigames sevenup ${parts})
 endforeach()
 
 message(STATUS "yatzy-cli behaves")

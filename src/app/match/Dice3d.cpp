@@ -49,6 +49,8 @@ void Dice3d::Awake() {
     if (!body->Shape) {
         body->Shape = Engine::MakeDieMesh(_size, _size * kBevelShare);
     }
+    // The body comes after its shadow, whichever component the object was given first.
+    body->DrawnByOwner = true;
     RememberPlacement();
 }
 
@@ -160,6 +162,13 @@ void Dice3d::ResetPosition() {
 }
 
 void Dice3d::Draw(Engine::DrawList& list, const Engine::DrawContext& context) const {
+    DrawShadow(list, context);
+    if (const auto* body = GetGameObject().GetComponent<Engine::MeshRenderer>()) {
+        body->AddTo(list, context);
+    }
+}
+
+void Dice3d::DrawShadow(Engine::DrawList& list, const Engine::DrawContext& context) const {
     const DiceTextureController* textures = DiceTextureController::Instance();
     if (textures == nullptr || textures->ShadowTexture() == 0) {
         return;

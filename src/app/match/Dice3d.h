@@ -64,7 +64,7 @@ public:
     static Engine::Quaternion FaceRotation(int32_t digit);
 
     Engine::CanvasRole GetCanvasRole() const override { return Engine::CanvasRole::Drawable; }
-    /// The contact shadow, below the mesh.
+    /// The contact shadow, then the body's mesh over it.
     void Draw(Engine::DrawList& list, const Engine::DrawContext& context) const override;
 
 protected:
@@ -77,6 +77,7 @@ private:
     /// `FaceRotation(digit)` as a rotation relative to the parent.
     Engine::Quaternion LocalFaceRotation(int32_t digit) const;
     void StopAnimations();
+    void DrawShadow(Engine::DrawList& list, const Engine::DrawContext& context) const;
 
     float _size;
     int32_t _digit = 0;

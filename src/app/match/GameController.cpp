@@ -445,14 +445,17 @@ void GameController::EndGame() {
     totals.Bet = game.Bet;
     totals.Target = game.Score;
     totals.Reward = game.Reward;
-    const Settlement settlement = DecideSettlement(totals);
+    Settlement settlement = DecideSettlement(totals);
     ReportOutcome(settlement, _settings.Events);
     if (_store != nullptr) {
         PayGold(settlement, _store->PlayerData());
     }
     SoundManager::PlayAudio(settlement.Result.Winner == 0 ? Audio::YouWin : Audio::YouLose);
     if (_store != nullptr) {
-        RecordProgress(settlement, _mode, _store->PlayerData(), _store->StatsData());
+        settlement.Result.LevelReached =
+            RecordProgress(settlement, _mode, _store->PlayerData(), _store->StatsData());
+        // What the panel is about to say was won is on its way to the disk first.
+        _store->SaveOutcome();
     }
     _views.EndPanel.ShowWinLose(settlement.Result);
 }

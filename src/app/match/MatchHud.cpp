@@ -464,7 +464,8 @@ constexpr float kIconButton = App::Theme::Touch::MinimumSide;
 constexpr float kCornerX = 540.0f - kBandMargin - kIconButton * 0.5f;
 constexpr float kTopY = -96.0f;
 constexpr Engine::Vec2 kPanelSize{748.0f, 170.0f};
-constexpr Engine::Vec2 kRollSize{748.0f, 140.0f};
+// Narrower than the score panel: a pointer beside it (the lesson's) still stands on the canvas.
+constexpr Engine::Vec2 kRollSize{696.0f, 140.0f};
 constexpr float kRollY = 10.0f + 70.0f;
 
 /// The extra-Yatzy bonus as a badge on the avatar's lower edge, shown while there is one.

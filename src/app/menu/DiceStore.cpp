@@ -241,6 +241,7 @@ void DiceStoreItem::WatchAd() {
             return;
         }
         store->PlayerData().CountDiceAdWatched();
+        store->SaveOutcome();
         if (!alive.expired()) {
             SetUI();
             _store.RefreshAdDices();
@@ -264,6 +265,7 @@ void DiceStoreItem::OnDicePurchased() {
     }
     const int32_t previous = record.DiceInUse;
     BuySkin(*_diceInfo, record, store->PlayerData());
+    store->SaveOutcome();
     DiceSelected().Emit(previous, _diceInfo->DiceId);
     SoundManager::PlayAudio(SoundManager::Audio::SelectDiceBuy);
     if (_store.ConfirmationPopup != nullptr) {

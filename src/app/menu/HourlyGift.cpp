@@ -255,6 +255,9 @@ void HourlyGiftButton::PayGift() {
     if (Save::PlayerData* player = Player(_store)) {
         player->ChangeGold(InfNumber(Gift::kGold), Analytics::ItemTypes::HourlyGift);
     }
+    if (_store != nullptr) {
+        _store->SaveOutcome();  // the claim and the gold together, before more coins land
+    }
 }
 
 void BuildHourlyGift(Engine::World& world, MenuLayout& layout) {

@@ -38,6 +38,7 @@ std::string GoldText(int64_t amount) {
 void Pay(Save::SaveGame* store, int64_t amount, Analytics::ItemTypes reason) {
     if (store != nullptr) {
         store->PlayerData().ChangeGold(InfNumber(static_cast<double>(amount)), reason);
+        store->SaveOutcome();
     }
 }
 

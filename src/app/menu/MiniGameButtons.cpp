@@ -54,28 +54,6 @@ void SetShown(UI::Text* text, bool shown) {
 
 }  // namespace
 
-std::string MiniGameButton::ConvertToTimerFormat(double seconds) {
-    if (!(seconds > 0.0)) {
-        seconds = 0.0;
-    }
-    // A time span's components; whole days are not shown.
-    const auto total = static_cast<int64_t>(std::floor(std::min(seconds, 1e15)));
-    const int64_t h = (total / 3600) % 24;
-    const int64_t m = (total / 60) % 60;
-    const int64_t s = total % 60;
-    const std::string H = SceneKit::Localized("hoursShort");
-    const std::string M = SceneKit::Localized("minutesShort");
-    const std::string S = SceneKit::Localized("secondsShort");
-    std::string text;
-    if (h <= 0) {
-        text.append(" ").append(std::to_string(m)).append(M);
-        text.append(" ").append(std::to_string(s)).append(S);
-    } else {
-        text.append(std::to_string(h)).append(H).append(" ").append(std::to_string(m)).append(M);
-    }
-    return text;
-}
-
 void MiniGameButton::Start() {
     _scale = GetTransform().LocalScale.x;
     _started = true;
@@ -85,6 +63,14 @@ void MiniGameButton::Start() {
 void MiniGameButton::OnEnable() {
     if (Signal<>* tickets = TicketEventOf(_type)) {
         _ticketsChanged = tickets->Connect([this] { SetButton(); });
+        if (_hub != nullptr) {
+            _countdownChanged = _hub->CountdownChanged().Connect(
+                [this](MiniGameType game, const std::string& text) {
+                    if (game == _type) {
+                        SetCDText(text);
+                    }
+                });
+        }
     }
     // The first show refreshes in `Start`, once the resting scale is known.
     if (_started) {
@@ -94,19 +80,19 @@ void MiniGameButton::OnEnable() {
 
 void MiniGameButton::OnDisable() {
     _ticketsChanged = Connection();
+    _countdownChanged = Connection();
     ResetAnimation();
 }
 
 void MiniGameButton::OnDestroy() {
     _ticketsChanged = Connection();
+    _countdownChanged = Connection();
     ResetAnimation();
 }
 
 void MiniGameButton::SetButton() {
     const Save::MinigameData* data = Tickets(_store);
     _remaining = data != nullptr ? data->GetRemaining(_type) : 0;
-    StopCoroutine(_countdown);
-    _countdown = {};
     if (_remaining > 0) {
         const bool wasBreathing = _animate;
         _animate = true;
@@ -124,23 +110,14 @@ void MiniGameButton::SetButton() {
     SetShown(_cdText, true);
     SetShown(_readyText, false);
     SetShown(_notifBG, false);
-    if (_type == MiniGameType::None) {
+    if (_type == MiniGameType::None || _hub == nullptr) {
         SetCDText("");
-    } else if (IsActiveAndEnabled()) {
-        _countdown = StartCoroutine(CountDownFromRecord());
+        return;
     }
-}
-
-Engine::Task MiniGameButton::CountDownFromRecord() {
-    while (true) {
-        const Save::MinigameData* data = Tickets(_store);
-        if (data == nullptr) {
-            co_return;
-        }
-        const double now = GetEngine().GetWallClock().Now();
-        SetCDText(ConvertToTimerFormat(MiniGames::StatusOf(*data, _type).SecondsUntilRefill(now)));
-        co_await Engine::WaitForSecondsRealtime(1.0f);
-    }
+    SetCDText(_hub->TimeText(_type));
+    // The countdown starts again from the record, so a ticket just spent shows its full
+    // cooldown at once (and one already over refills).
+    _hub->StartCountdown(_type);
 }
 
 void MiniGameButton::SetCDText(const std::string& text) {
@@ -179,7 +156,7 @@ void MiniGameButton::ResetAnimation() {
 }
 
 void MiniGameButtons::MiniGameClicked(MiniGameType type) {
-    _hub.Open(type);
+    _hub.OpenMiniGame(type);
 }
 
 MiniGameButton* MiniGameButtons::ButtonOf(MiniGameType type) const {
@@ -219,7 +196,8 @@ constexpr Entry kEntries[] = {
 };
 
 MiniGameButton& MakeMiniGameButton(Engine::World& world, Engine::GameObject& slot,
-                                   const Entry& entry, float x, Save::SaveGame* store) {
+                                   const Entry& entry, float x, Save::SaveGame* store,
+                                   MiniGameController* hub) {
     using namespace SceneKit;
     // Kept to the top of the slot: on the shortest phones the play buttons reach into its
     // lower edge.
@@ -234,6 +212,7 @@ MiniGameButton& MakeMiniGameButton(Engine::World& world, Engine::GameObject& slo
 
     MiniGameButton::View view;
     view.Store = store;
+    view.Hub = hub;
     view.ReadyText = &AddText(MakeElement(world, element, "Ready", {0, -110}, {300, 46}),
                               Localized("ready"), Theme::TextSize::Caption);
     view.ReadyText->Color = Colors::Action;
@@ -254,8 +233,8 @@ MiniGameButtons& BuildMiniGameButtons(Engine::World& world, MenuLayout& layout) 
     std::array<MiniGameButton*, 3> buttons{};
     for (size_t i = 0; i < buttons.size(); ++i) {
         const float x = (static_cast<float>(i) - 1.0f) * 350.0f;
-        buttons[i] =
-            &MakeMiniGameButton(world, *layout.MiniGameSlot, kEntries[i], x, layout.Context->Store);
+        buttons[i] = &MakeMiniGameButton(world, *layout.MiniGameSlot, kEntries[i], x,
+                                         layout.Context->Store, layout.MiniGames);
     }
     auto& row = layout.MiniGameSlot->AddComponent<MiniGameButtons>(buttons, *layout.MiniGames);
     for (MiniGameButton* button : buttons) {

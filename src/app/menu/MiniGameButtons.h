@@ -6,7 +6,6 @@
 #include "core/save/SaveEnums.h"
 #include "core/signal/Signal.h"
 #include "engine/scene/Component.h"
-#include "engine/schedule/Task.h"
 #include "engine/tween/TweenManager.h"
 
 namespace Tesk::Save {
@@ -24,8 +23,8 @@ struct MenuLayout;
 
 /// One mini-game's entry button on the main menu. With free tickets it breathes and shows
 /// "ready" with the ticket count in its badge; without, it shows the time until the tickets
-/// refill, counted down once a second from the ticket record. It follows its game's ticket
-/// event while shown.
+/// refill, as the hub's countdown of its game counts it once a second. It follows its game's
+/// ticket event and countdown while shown.
 class MiniGameButton : public Engine::Component {
 public:
     static constexpr float kBreatheScale[2] = {1.05f, 0.95f};
@@ -36,6 +35,8 @@ public:
     struct View {
         /// Whose ticket record it shows; without one it shows no tickets and no countdown.
         Save::SaveGame* Store = nullptr;
+        /// Whose countdown it shows; without one it shows no countdown.
+        MiniGameController* Hub = nullptr;
         Engine::GameObject* NotifBG = nullptr;
         UI::Text* NotifText = nullptr;
         UI::Text* ReadyText = nullptr;
@@ -45,6 +46,7 @@ public:
     MiniGameButton(MiniGameType type, View view)
         : _type(type),
           _store(view.Store),
+          _hub(view.Hub),
           _notifBG(view.NotifBG),
           _notifText(view.NotifText),
           _readyText(view.ReadyText),
@@ -63,10 +65,6 @@ public:
     MiniGameType Type() const { return _type; }
     bool IsBreathing() const { return _animate; }
 
-    /// The mini-games' countdown text: hours and minutes from an hour up, else minutes and
-    /// seconds, each part but the hours led by a space.
-    static std::string ConvertToTimerFormat(double seconds);
-
 protected:
     void Start() override;
     void OnEnable() override;
@@ -74,11 +72,9 @@ protected:
     void OnDestroy() override;
 
 private:
-    /// The time until the refill, read from the ticket record once a second.
-    Engine::Task CountDownFromRecord();
-
     MiniGameType _type;
     Save::SaveGame* _store;
+    MiniGameController* _hub;
     Engine::GameObject* _notifBG;
     UI::Text* _notifText;
     UI::Text* _readyText;
@@ -90,7 +86,7 @@ private:
     int _breathStep = 0;
     Engine::TweenHandle _tween;
     Connection _ticketsChanged;
-    Engine::CoroutineHandle _countdown{};
+    Connection _countdownChanged;
 };
 
 /// The row of the three mini-game buttons; a tap opens its game in the menu's hub.

@@ -14,6 +14,7 @@
 #include "core/config/Configs.h"
 #include "core/events/GameEvents.h"
 #include "core/log/Log.h"
+#include "core/match/Stake.h"
 #include "core/save/SaveGame.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -346,18 +347,12 @@ void PlayPopup::PlayButtonClicked() {
     if (_starting || store == nullptr) {
         return;
     }
-    Save::GameData& game = store->GameData();
-    Save::PlayerData& player = store->PlayerData();
-    if (player.Gold < game.Bet) {
+    if (!TakeStake(store->GameData(), store->PlayerData(),
+                   _tables != nullptr ? &_tables->Rooms() : nullptr, _context->Events)) {
         ShowAdPopup();
         return;
     }
-    const Events::MatchStarted started{
-        game.PlayModeType, game.GameYatzyType,
-        game.GetRoomID(_tables != nullptr ? &_tables->Rooms() : nullptr), game.Bet};
     _starting = true;
-    player.ChangeGold(-game.Bet, Analytics::ItemTypes::EnterMatch);
-    Events::Raise(_context->Events, started);
     SoundManager::PlayAudio(Audio::PlayButton);
     _context->Router->Load(SceneId::Game);
 }

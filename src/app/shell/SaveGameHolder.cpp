@@ -13,17 +13,23 @@ namespace Tesk::App {
 void SaveGameHolder::Init() {
     std::error_code ec;
     std::filesystem::create_directories(_dataDir, ec);
-    if (ec) {
+    if (ec && !_toldFailing) {
         Log::Error("The data folder " + _dataDir.string() +
                    " could not be created: " + ec.message());
     }
     Save::FileManager::SetPersistentDataPath(_dataDir);
     _preferences = &PreferencesFile(_dataDir / "prefs.json");
+    if (auto* file = dynamic_cast<JsonFilePreferences*>(_preferences); file && _toldFailing) {
+        file->AssumeSavesFailing();
+    }
     Configuration::DiceConfig& dice = _tables != nullptr ? _tables->Dice() : _noDice;
     _catalogue = std::make_unique<Save::CatalogueOfConfig>(dice);
     _store = std::make_unique<Save::SaveGame>(*_preferences, *_catalogue);
     _store->Load();
     _store->UseWriterThread();
+    if (_toldFailing) {
+        _store->AssumeSavesFailing();
+    }
 }
 
 IPreferences& SaveGameHolder::PreferencesFile(const std::filesystem::path& file) {

@@ -26,8 +26,11 @@ class SaveGameHolder : public SceneSingleton<SaveGameHolder> {
 public:
     /// The store sorts and repairs the dice record by `tables`' catalogue (an empty one without
     /// tables).
-    explicit SaveGameHolder(std::filesystem::path dataDir, Configuration::Configs* tables = nullptr)
-        : _dataDir(std::move(dataDir)), _tables(tables) {}
+    /// `storageReported`: the data folder was found unusable and the player told, so saves
+    /// are expected to fail, and only one that gets through again is news.
+    explicit SaveGameHolder(std::filesystem::path dataDir, Configuration::Configs* tables = nullptr,
+                            bool storageReported = false)
+        : _dataDir(std::move(dataDir)), _tables(tables), _toldFailing(storageReported) {}
 
     /// The run's holder, or none.
     static SaveGameHolder* Instance() { return Registered(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/World.h"
@@ -10,7 +12,8 @@ namespace Tesk::App {
 
 /// A bobbing arrow on the tutorial's layer that points at one object: drawn pointing down, it
 /// stands above a target in the lower half of the screen and, turned over, below a target in
-/// the upper half, so it never runs off the screen.
+/// the upper half, so it never runs off the screen. Where that spot is taken by something to
+/// keep clear (another lit object, a held die), it tries the other side, then left and right.
 class TutorialArrow : public Engine::Component {
 public:
     /// Seconds per half bob.
@@ -20,12 +23,22 @@ public:
     /// From the target's edge to the arrow's tip, canvas units.
     static constexpr float kGap = 16.0f;
     static constexpr Engine::Vec2 kSize{110.0f, 130.0f};
+    /// The upright picture, pointing down, and the one on its side, pointing right.
+    static constexpr const char* kArt = "teach/arrow";
+    static constexpr const char* kSideArt = "teach/arrow_side";
 
-    /// Stands the arrow at the target's horizontal centre, just beyond its upper or lower edge
-    /// (`target` is its canvas rectangle), and starts the bob.
-    void PointTo(const Engine::Rect& target);
+    /// Where the arrow stands, seen from its target.
+    enum class Side : uint8_t { Above, Below, Left, Right };
+
+    /// Stands the arrow at the middle of one of the target's edges (`target` is its canvas
+    /// rectangle), on the first side whose spot is on the canvas and clear of `keepClear`
+    /// (the first on the canvas when none is), and starts the bob.
+    void PointTo(const Engine::Rect& target, const std::vector<Engine::Rect>& keepClear = {});
     /// Whether it stands below its target, turned over.
-    bool PointsUp() const { return _up; }
+    bool PointsUp() const { return _side == Side::Below; }
+    Side StandsAt() const { return _side; }
+    /// The canvas rectangle the arrow sweeps over as it bobs.
+    Engine::Rect Footprint() const { return _footprint; }
 
 protected:
     void OnDisable() override;
@@ -34,7 +47,8 @@ private:
     void PointAnim();
 
     float _initialY = 0.0f;
-    bool _up = false;
+    Side _side = Side::Above;
+    Engine::Rect _footprint{};
     Engine::TweenHandle _bob;
 };
 

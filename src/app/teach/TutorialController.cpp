@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/shell/SceneRouter.h"
+#include "app/teach/RulesScreen.h"
 #include "app/teach/TutorialArrow.h"
 #include "app/teach/TutorialBubble.h"
-#include "app/teach/TutorialShade.h"
 #include "app/ui/Popup.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
@@ -47,6 +47,46 @@ bool WaitsForPlayer(Type type) {
     return type == Type::ForceClick || type == Type::AskWannaPlay;
 }
 
+bool Shown(const Engine::GameObject* object) {
+    return object != nullptr && object->ActiveInHierarchy();
+}
+
+Engine::Rect CanvasRectOf(const Engine::GameObject& object) {
+    const auto* rect = object.GetComponent<UI::RectTransform>();
+    return rect != nullptr ? rect->CanvasRect() : Engine::Rect{};
+}
+
+Engine::Rect Union(const Engine::Rect& a, const Engine::Rect& b) {
+    const Engine::Vec2 low = glm::min(a.Min(), b.Min());
+    return {low, glm::max(a.Max(), b.Max()) - low};
+}
+
+Engine::Rect Intersection(const Engine::Rect& a, const Engine::Rect& b) {
+    const Engine::Vec2 low = glm::max(a.Min(), b.Min());
+    return {low, glm::max(glm::min(a.Max(), b.Max()) - low, Engine::Vec2(0.0f))};
+}
+
+/// The nine-slice frame an element is drawn in, if it is one.
+const UI::Image* FrameOf(const Engine::GameObject& object) {
+    const auto* image = object.GetComponent<UI::Image>();
+    return image != nullptr && image->Border != Engine::Vec4(0.0f) ? image : nullptr;
+}
+
+/// A frame's corner radius: its picture's, unless its corners are drawn smaller, and never
+/// more than half its side, as frames too small for their corners shrink them.
+float CornerRadius(const UI::Image& frame, Engine::Vec2 size) {
+    namespace Art = App::Theme::Art;
+    const Engine::Vec4 b = frame.Border;
+    const float border = std::min({b.x, b.y, b.z, b.w});
+    float art = border;
+    if (frame.Sprite == Art::Card) {
+        art = Art::CardRadius;
+    } else if (frame.Sprite == Art::Button) {
+        art = Art::ButtonRadius;
+    }
+    return std::min({art, border, 0.5f * size.x, 0.5f * size.y});
+}
+
 }  // namespace
 
 TutorialController* TutorialController::Instance() {
@@ -62,6 +102,14 @@ void TutorialController::Awake() {
         // The lesson is a solo Yahtzee match for nothing; the record says so before any of the
         // match's views reads it at its own wake-up.
         store->GameData().SetUpTutorial();
+    }
+}
+
+void TutorialController::Start() {
+    if (_parts.Rules == nullptr) {
+        if (const RulesScreen* rules = GetWorld().FindObjectOfType<RulesScreen>(true)) {
+            _parts.Rules = &rules->GetGameObject();
+        }
     }
 }
 
@@ -128,9 +176,50 @@ void TutorialController::SetTutorial() {
         _parts.Shade->GetGameObject().SetActive(true);
     }
     _roller.RandomRoll = false;
+    // A player who knows the game may leave from the first step on; the skip button asks
+    // first while leaving would cut the lesson short.
+    if (_parts.SkipButton != nullptr) {
+        _parts.SkipButton->SetActive(true);
+    }
     InitializeActions();
     SetNavigation();
-    Invoke(&TutorialController::StartNextAction, kFirstStepDelay);
+    Schedule(&TutorialController::StartNextAction, kFirstStepDelay);
+}
+
+void TutorialController::Schedule(void (TutorialController::*method)(), float delay) {
+    CancelInvoke();
+    _pending = method;
+    _dueAt = GetEngine().GetTime().Time() + delay;
+    if (_paused) {
+        _heldFor = delay;
+        return;
+    }
+    Invoke(method, delay);
+}
+
+void TutorialController::CancelSchedule() {
+    CancelInvoke();
+    _pending = nullptr;
+}
+
+bool TutorialController::IsPaused() const {
+    return Shown(_parts.Rules) ||
+           (_parts.SkipPopUp != nullptr && _parts.SkipPopUp->GetGameObject().ActiveInHierarchy());
+}
+
+void TutorialController::Hold() {
+    // What is left of the step's time waits with it, so a step read before the rules
+    // opened does not end behind them.
+    if (_pending != nullptr) {
+        _heldFor = static_cast<float>(std::max(0.0, _dueAt - GetEngine().GetTime().Time()));
+        CancelInvoke();
+    }
+}
+
+void TutorialController::Resume() {
+    if (_pending != nullptr) {
+        Schedule(_pending, _heldFor);
+    }
 }
 
 void TutorialController::InitializeActions() {
@@ -202,7 +291,7 @@ void TutorialController::SetNavigation() {
 }
 
 void TutorialController::StartNextAction() {
-    CancelInvoke();
+    CancelSchedule();
     if (!_running) {
         return;
     }
@@ -215,7 +304,7 @@ void TutorialController::StartNextAction() {
     const Type type = _config->Actions[index].Type;
     _actionStart[index]();
     if (!WaitsForPlayer(type) && _running) {
-        Invoke(&TutorialController::NextAction, kStepTime);
+        Schedule(&TutorialController::NextAction, kStepTime);
     }
     _actionIndex += 1;
 }
@@ -224,18 +313,45 @@ void TutorialController::Update() {
     if (!_running) {
         return;
     }
+    if (const bool paused = IsPaused(); paused != _paused) {
+        _paused = paused;
+        if (paused) {
+            Hold();
+        } else {
+            Resume();
+        }
+    }
     const Engine::Input& input = GetEngine().GetInput();
-    if (!_canNavigate) {
+    if (!_canNavigate || _paused) {
         return;
     }
-    if (input.TouchCount() > 0 && input.GetTouch(0).Phase == Engine::TouchPhase::Began) {
-        CancelInvoke();
+    // A touch of the skip, help or sound button is theirs, not a "go on".
+    if (input.TouchCount() > 0 && input.GetTouch(0).Phase == Engine::TouchPhase::Began &&
+        !OnControl(input.GetTouch(0).Position)) {
+        CancelSchedule();
         _canNavigate = false;
         NextAction();
     }
 }
 
+std::vector<Engine::Rect> TutorialController::Controls() const {
+    std::vector<Engine::Rect> rects;
+    for (const Engine::GameObject* control :
+         {_parts.SkipButton, _parts.Tools[0], _parts.Tools[1]}) {
+        if (Shown(control)) {
+            rects.push_back(CanvasRectOf(*control));
+        }
+    }
+    return rects;
+}
+
+bool TutorialController::OnControl(Engine::Vec2 point) const {
+    return std::ranges::any_of(Controls(),
+                               [point](const Engine::Rect& r) { return r.Contains(point); });
+}
+
 void TutorialController::NextAction() {
+    _pending = nullptr;
     Clicked = 0;
     _canNavigate = false;
     if (!_running) {
@@ -251,7 +367,7 @@ void TutorialController::NextAction() {
     if (_actionIndex > 0) {
         _actionEnd[static_cast<size_t>(_actionIndex - 1)]();
     }
-    Invoke(&TutorialController::StartNextAction, afterRoll ? kRollGap : kStepGap);
+    Schedule(&TutorialController::StartNextAction, afterRoll ? kRollGap : kStepGap);
 }
 
 void TutorialController::OnButtonClick(UI::Button& button) {
@@ -264,6 +380,12 @@ void TutorialController::OnButtonClick(UI::Button& button) {
     // group of its own holds it, so the button's own switch stays the match's to set.
     SetPressable(button, false);
     _disabledButtons.push_back(&button);
+    // Done with: its arrow goes, so none stands over a die now held.
+    for (size_t i = 0; i < _arrows.size(); ++i) {
+        if (_arrowTargets[i] == &button.GetGameObject()) {
+            _arrows[i]->GetGameObject().SetActive(false);
+        }
+    }
     Clicked += 1;
     if (Clicked == step->ClickableCount) {
         NextAction();
@@ -275,7 +397,8 @@ bool TutorialController::TakesPress(const UI::Button& button) const {
         return true;
     }
     const TutorialAction* step = Running();
-    return step != nullptr && step->Type == Type::ForceClick && IsLit(button.GetGameObject()) &&
+    return step != nullptr && !IsPaused() && step->Type == Type::ForceClick &&
+           IsLit(button.GetGameObject()) &&
            std::ranges::find(_disabledButtons, &button) == _disabledButtons.end();
 }
 
@@ -284,24 +407,62 @@ bool TutorialController::IsLit(const Engine::GameObject& object) const {
 }
 
 void TutorialController::ShowObjects(size_t step) {
-    _movedObjects.clear();
-    for (TutorialArrow* arrow : _arrows) {
-        arrow->GetGameObject().Destroy();
+    MoveObjectsBack();
+    _movedObjects = _stepObjects[step];
+    _lastLit.clear();
+    for (const Engine::GameObject* object : _movedObjects) {
+        _lastLit.push_back(CutoutOf(*object).Area);
     }
-    _arrows.clear();
+    if (_config->Actions[step].Type == Type::ForceClick) {
+        PassPressesToRows(step);
+    }
+    if (_parts.TutorialCanvas == nullptr) {
+        return;
+    }
+    // Each arrow keeps off everything else lit, the lesson's own buttons, and the arrows
+    // before it.
+    std::vector<Engine::Rect> taken = LitCutouts();
+    const std::vector<Engine::Rect> controls = Controls();
+    taken.insert(taken.end(), controls.begin(), controls.end());
     for (Engine::GameObject* object : _stepObjects[step]) {
-        _movedObjects.push_back(object);
-        if (_parts.TutorialCanvas == nullptr) {
-            continue;
-        }
-        auto* rect = object->GetComponent<UI::RectTransform>();
         TutorialArrow& arrow = BuildTutorialArrow(GetWorld(), *_parts.TutorialCanvas);
         arrow.AnimSpeed = _config->Arrow.AnimSpeed;
         arrow.YDiff = _config->Arrow.YDiff;
-        if (rect != nullptr) {
-            arrow.PointTo(rect->CanvasRect());
+        if (object->GetComponent<UI::RectTransform>() != nullptr) {
+            const TutorialShade::Cutout own = CutoutOf(*object);
+            std::vector<Engine::Rect> others;
+            for (const Engine::Rect& r : taken) {
+                if (r != own.Area) {
+                    others.push_back(r);
+                }
+            }
+            arrow.PointTo(own.Area, others);
+            taken.push_back(arrow.Footprint());
         }
         _arrows.push_back(&arrow);
+        _arrowTargets.push_back(object);
+    }
+}
+
+void TutorialController::PassPressesToRows(size_t step) {
+    // A lit row is pressed wherever it is tapped: what sits inside it and takes taps of its
+    // own (a category's name opens its info) lets them through to the row for the step.
+    for (Engine::GameObject* object : _stepObjects[step]) {
+        const auto* own = object->GetComponent<UI::Button>();
+        for (UI::Button* inner : object->GetComponentsInChildren<UI::Button>(true)) {
+            if (inner == own) {
+                continue;
+            }
+            Engine::GameObject& at = inner->GetGameObject();
+            auto* group = at.GetComponent<UI::CanvasGroup>();
+            if (group == nullptr) {
+                group = &at.AddComponent<UI::CanvasGroup>();
+            }
+            if (group->BlocksRaycasts) {
+                group->BlocksRaycasts = false;
+                _passThrough.push_back(group);
+            }
+        }
     }
 }
 
@@ -311,10 +472,78 @@ void TutorialController::MoveObjectsBack() {
         arrow->GetGameObject().Destroy();
     }
     _arrows.clear();
+    _arrowTargets.clear();
     for (UI::Button* button : _disabledButtons) {
         SetPressable(*button, true);
     }
     _disabledButtons.clear();
+    for (UI::CanvasGroup* group : _passThrough) {
+        group->BlocksRaycasts = true;
+    }
+    _passThrough.clear();
+}
+
+std::vector<const Engine::GameObject*> TutorialController::Lit() const {
+    std::vector<const Engine::GameObject*> lit;
+    if (!_running) {
+        return lit;
+    }
+    auto add = [&lit](const Engine::GameObject* object) {
+        if (Shown(object) && object->GetComponent<UI::RectTransform>() != nullptr &&
+            std::ranges::find(lit, object) == lit.end()) {
+            lit.push_back(object);
+        }
+    };
+    for (const Engine::GameObject* object : _movedObjects) {
+        add(object);
+    }
+    for (size_t i = 0; i < _liftedDie.size(); ++i) {
+        if (_liftedDie[i]) {
+            add(_parts.WorldDie[i]);
+        }
+    }
+    return lit;
+}
+
+TutorialShade::Cutout TutorialController::CutoutOf(const Engine::GameObject& object) const {
+    Engine::Rect area = CanvasRectOf(object);
+    // What it draws beyond its own box is lit with it: a held die's light is larger than
+    // the die.
+    for (const UI::Image* image : object.GetComponentsInChildren<UI::Image>()) {
+        if (&image->GetGameObject() != &object && image->EffectiveColor().a > 0.0f) {
+            area = Union(area, CanvasRectOf(image->GetGameObject()));
+        }
+    }
+    float radius = 0.0f;
+    std::optional<Engine::Rect> within;
+    if (const UI::Image* frame = FrameOf(object)) {
+        radius = CornerRadius(*frame, area.Size);
+    } else if (std::ranges::find(_parts.WorldDie, &object) != _parts.WorldDie.end()) {
+        radius = kDieCornerShare * std::min(area.Size.x, area.Size.y);
+    } else {
+        // A part of a card (a row of the table) is lit within its card, never over the felt.
+        for (const Engine::GameObject* up = object.Parent(); up != nullptr; up = up->Parent()) {
+            if (FrameOf(*up) != nullptr) {
+                within = CanvasRectOf(*up);
+                break;
+            }
+        }
+    }
+    Engine::Rect hole{area.Min() - Engine::Vec2(kHolePad), area.Size + Engine::Vec2(2 * kHolePad)};
+    if (within) {
+        hole = Intersection(hole, *within);
+    }
+    // The hole's edge runs the pad's width outside the widget's, so its corners round by as
+    // much more.
+    return {hole, radius + kHolePad};
+}
+
+std::vector<Engine::Rect> TutorialController::LitCutouts() const {
+    std::vector<Engine::Rect> rects;
+    for (const Engine::GameObject* object : Lit()) {
+        rects.push_back(CutoutOf(*object).Area);
+    }
+    return rects;
 }
 
 void TutorialController::ShowText(size_t step) {
@@ -328,11 +557,25 @@ void TutorialController::SetBubblePosition(size_t step) {
     if (_parts.Bubble == nullptr) {
         return;
     }
-    if (_config->Actions[step].BubblePos == BubblePosition::Middle) {
-        _parts.Bubble->MoveToMiddle();
-    } else {
-        _parts.Bubble->MoveToInitPos();
+    // The script says where the bubble would stand; it keeps clear of what the step lights
+    // and of the arrows, read where they are now, whatever the match's layout.
+    const Engine::Vec2 canvas = GetEngine().CanvasSize();
+    const Engine::Vec2 wished = _config->Actions[step].BubblePos == BubblePosition::Middle
+                                    ? canvas * 0.5f
+                                    : _parts.Bubble->OwnCentre(canvas);
+    std::vector<Engine::Rect> keepClear = LitCutouts();
+    for (const TutorialArrow* arrow : _arrows) {
+        if (arrow->GetGameObject().ActiveSelf()) {
+            keepClear.push_back(arrow->Footprint());
+        }
     }
+    // A step that lights nothing talks about what was just done: it spares what the last
+    // lighting step lit (the row just scored) where it can.
+    std::vector<Engine::Rect> rather = Controls();
+    if (keepClear.empty()) {
+        rather.insert(rather.end(), _lastLit.begin(), _lastLit.end());
+    }
+    _parts.Bubble->MoveTo(PlaceBubble(canvas, TutorialBubble::kSize, wished, keepClear, rather));
 }
 
 void TutorialController::CloseBubble() {
@@ -356,41 +599,75 @@ void TutorialController::MoveAllDieBack() {
 }
 
 void TutorialController::LateUpdate() {
+    if (_running) {
+        KeepControlsInReach();
+    }
     // The holes follow what they light, so a button that comes back or a die that moves stays
     // in the light; hidden objects get none.
     if (_parts.Shade == nullptr) {
         return;
     }
-    std::vector<Engine::Rect>& holes = _parts.Shade->Holes;
-    holes.clear();
-    if (!_running) {
+    std::vector<TutorialShade::Cutout> cutouts;
+    for (const Engine::GameObject* object : Lit()) {
+        cutouts.push_back(CutoutOf(*object));
+    }
+    _parts.Shade->SetCutouts(std::move(cutouts));
+}
+
+void TutorialController::KeepControlsInReach() {
+    // The match hides its top bar's buttons for the lesson; the rules and the sound switch
+    // come back, drawn and tapped above the shade, with the rules screen above the lesson.
+    for (Engine::GameObject* tool : _parts.Tools) {
+        if (tool != nullptr && !tool->ActiveSelf()) {
+            tool->SetActive(true);
+        }
+        Raise(tool, kTutorialLayer + 1);
+    }
+    Raise(_parts.Rules, kPromptLayer);
+    // The skip button stands where the hidden leave button would.
+    if (_parts.SkipButton != nullptr && _parts.LeaveButton != nullptr) {
+        auto* skip = _parts.SkipButton->GetComponent<UI::RectTransform>();
+        if (skip != nullptr && _parts.LeaveButton->GetComponent<UI::RectTransform>() != nullptr) {
+            const Engine::Rect leave = CanvasRectOf(*_parts.LeaveButton);
+            skip->AnchorMin = skip->AnchorMax = {0.0f, 0.0f};
+            skip->AnchoredPosition = leave.Center();
+            skip->SizeDelta = leave.Size;
+        }
+    }
+}
+
+void TutorialController::Raise(Engine::GameObject* object, int32_t order) {
+    if (object == nullptr) {
         return;
     }
-    auto light = [&holes](const Engine::GameObject* object) {
-        if (object == nullptr || !object->ActiveInHierarchy()) {
-            return;
+    auto* layer = object->GetComponent<UI::Canvas>();
+    if (layer == nullptr) {
+        layer = &object->AddComponent<UI::Canvas>();
+    } else if (std::ranges::find(_raised, layer) == _raised.end()) {
+        if (layer->OverrideSorting) {
+            return;  // a layer of its own already
         }
-        if (const auto* rect = object->GetComponent<UI::RectTransform>()) {
-            const Engine::Rect r = rect->CanvasRect();
-            holes.push_back(
-                {r.Min() - Engine::Vec2(kHolePad), r.Size + Engine::Vec2(2 * kHolePad)});
-        }
-    };
-    for (const Engine::GameObject* object : _movedObjects) {
-        light(object);
+    } else {
+        return;
     }
-    for (size_t i = 0; i < _liftedDie.size(); ++i) {
-        if (_liftedDie[i]) {
-            light(_parts.WorldDie[i]);
-        }
+    layer->OverrideSorting = true;
+    layer->SortingOrder = order;
+    _raised.push_back(layer);
+}
+
+void TutorialController::LowerRaised() {
+    for (UI::Canvas* layer : _raised) {
+        layer->OverrideSorting = false;
     }
+    _raised.clear();
 }
 
 void TutorialController::ShowWannaPlay() {
-    Invoke(&TutorialController::OpenWannaPlay, kPromptDelay);
+    Schedule(&TutorialController::OpenWannaPlay, kPromptDelay);
 }
 
 void TutorialController::OpenWannaPlay() {
+    _pending = nullptr;
     if (_parts.WannaPlayPopUp != nullptr) {
         _parts.WannaPlayPopUp->Enter();
     }
@@ -421,17 +698,18 @@ void TutorialController::EndTutorial() {
         return;
     }
     _ended = true;
+    MoveObjectsBack();
     _running = false;
     _canNavigate = false;
-    CancelInvoke();
+    CancelSchedule();
+    LowerRaised();
     if (_parts.SkipButton != nullptr) {
         _parts.SkipButton->SetActive(false);
     }
     if (_parts.Shade != nullptr) {
-        _parts.Shade->Holes.clear();
+        _parts.Shade->SetCutouts({});
         _parts.Shade->GetGameObject().SetActive(false);
     }
-    MoveObjectsBack();
     MoveAllDieBack();
     CloseBubble();
     if (_parts.LeaveButton != nullptr) {
@@ -439,6 +717,29 @@ void TutorialController::EndTutorial() {
     }
     _roller.RandomRoll = true;
     Events::Raise(_context.Events, Events::TutorialEnded{true});
+}
+
+void TutorialController::OnSkipClick() {
+    const bool answered =
+        _context.Store != nullptr && _context.Store->PlayerData().TutorialCompleted;
+    if (answered || _parts.SkipPopUp == nullptr) {
+        ExitTutorial();
+        return;
+    }
+    _parts.SkipPopUp->Enter();
+}
+
+void TutorialController::ConfirmSkip() {
+    if (_parts.SkipPopUp != nullptr) {
+        _parts.SkipPopUp->Exit();
+    }
+    ExitTutorial();
+}
+
+void TutorialController::CancelSkip() {
+    if (_parts.SkipPopUp != nullptr) {
+        _parts.SkipPopUp->Exit();
+    }
 }
 
 void TutorialController::ExitTutorial() {
@@ -449,6 +750,7 @@ void TutorialController::ExitTutorial() {
 
 void TutorialController::OnDestroy() {
     CancelInvoke();
+    LowerRaised();
     if (s_instance == this) {
         s_instance = nullptr;
     }
@@ -474,12 +776,18 @@ TutorialController& BuildTutorial(Engine::World& world, Engine::GameObject& canv
 
     UI::Button& skip = MakeButton(world, root, "SkipButton", Localized("tutorialSkip"), {0, 0},
                                   {236, Theme::Touch::MinimumSide}, ButtonRole::Plain);
-    // Where the leave button stands in the top bar, which is hidden while the lesson runs.
-    auto* skipRect = skip.GetGameObject().GetComponent<UI::RectTransform>();
-    skipRect->AnchorMin = skipRect->AnchorMax = {0.5f, 1.0f};
-    skipRect->AnchoredPosition = {-384.0f, -110.0f};
+    // Moved each frame onto the leave button's place, which the lesson hides.
     parts.SkipButton = &skip.GetGameObject();
     parts.SkipButton->SetActive(false);
+
+    Popup& skipQuestion = MakeQuestionPopup(world, canvas, "SkipLessonPopup");
+    auto& skipLayer = skipQuestion.GetGameObject().AddComponent<UI::Canvas>();
+    skipLayer.OverrideSorting = true;
+    skipLayer.SortingOrder = kPromptLayer;
+    skipQuestion.SetTexts(Localized("tutorialSkipTitle"), Localized("tutorialSkipMessage"))
+        .SetPositiveButtonTexts(Localized("tutorialSkipYes"))
+        .SetNegativeButtonTexts(Localized("tutorialSkipNo"));
+    parts.SkipPopUp = &skipQuestion;
 
     Popup& prompt = MakeQuestionPopup(world, canvas, "WannaPlayPopup");
     auto& promptLayer = prompt.GetGameObject().AddComponent<UI::Canvas>();
@@ -501,8 +809,11 @@ TutorialController& BuildTutorial(Engine::World& world, Engine::GameObject& canv
     // The back key closes the prompt as every popup: closing it is its one answer, since the
     // lesson cannot go on without one.
     prompt.CloseOnBack([&controller] { controller.CloseWannaPlay(); });
-    skip.OnClick.AddListener(controller, [&controller] { controller.ExitTutorial(); });
+    skip.OnClick.AddListener(controller, [&controller] { controller.OnSkipClick(); });
     prompt.SetPositiveButtonListener([&controller] { controller.CloseWannaPlay(); });
+    skipQuestion.SetPositiveButtonListener([&controller] { controller.ConfirmSkip(); })
+        .SetNegaiveButtonListener([&controller] { controller.CancelSkip(); })
+        .CloseOnBack([&controller] { controller.CancelSkip(); });
     return controller;
 }
 
@@ -510,6 +821,9 @@ void WireTutorial(TutorialController& tutorial, Engine::GameObject* leaveButton,
                   Engine::GameObject& playerCup) {
     TutorialController::Parts& parts = tutorial.EditParts();
     parts.LeaveButton = leaveButton;
+    if (Engine::GameObject* bar = leaveButton != nullptr ? leaveButton->Parent() : nullptr) {
+        parts.Tools = {bar->Find("HelpButton"), bar->Find("SoundButton")};
+    }
     for (size_t i = 0; i < parts.WorldDie.size(); ++i) {
         parts.WorldDie[i] = playerCup.Find("Die" + std::to_string(i));
     }

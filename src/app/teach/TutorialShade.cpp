@@ -9,8 +9,16 @@
 
 namespace Tesk::App {
 
+void TutorialShade::SetCutouts(std::vector<Cutout> cutouts) {
+    _cutouts = std::move(cutouts);
+    Holes.clear();
+    for (const Cutout& cutout : _cutouts) {
+        Holes.push_back(cutout.Area);
+    }
+}
+
 void TutorialShade::Draw(Engine::DrawList& list, const Engine::DrawContext& context) const {
-    if (Holes.empty()) {
+    if (_cutouts.empty()) {
         Image::Draw(list, context);
         return;
     }
@@ -26,9 +34,10 @@ void TutorialShade::Draw(Engine::DrawList& list, const Engine::DrawContext& cont
     std::vector<float> xs{whole.Min().x, whole.Max().x};
     std::vector<float> ys{whole.Min().y, whole.Max().y};
     std::vector<Engine::Rect> holes;
-    for (const Engine::Rect& hole : Holes) {
-        const auto low = rect->CanvasToLocal(hole.Min());
-        const auto high = rect->CanvasToLocal(hole.Max());
+    std::vector<float> radii;
+    for (const Cutout& cutout : _cutouts) {
+        const auto low = rect->CanvasToLocal(cutout.Area.Min());
+        const auto high = rect->CanvasToLocal(cutout.Area.Max());
         if (!low || !high) {
             continue;
         }
@@ -38,6 +47,7 @@ void TutorialShade::Draw(Engine::DrawList& list, const Engine::DrawContext& cont
         const Engine::Vec2 a = snap(glm::clamp(glm::min(*low, *high), whole.Min(), whole.Max()));
         const Engine::Vec2 b = snap(glm::clamp(glm::max(*low, *high), whole.Min(), whole.Max()));
         holes.push_back({a, b - a});
+        radii.push_back(cutout.Radius);
         xs.insert(xs.end(), {a.x, b.x});
         ys.insert(ys.end(), {a.y, b.y});
     }
@@ -70,6 +80,40 @@ void TutorialShade::Draw(Engine::DrawList& list, const Engine::DrawContext& cont
             quad.Tint = tint;
             list.AddQuad(std::move(quad));
             i = k;
+        }
+    }
+    // The rounding: each corner darkens what lies outside its arc. A corner that lies inside
+    // another hole (dice side by side) is left open, so overlapping holes light as one.
+    for (size_t h = 0; h < holes.size(); ++h) {
+        const Engine::Rect& hole = holes[h];
+        const float r = std::min({radii[h], hole.Size.x * 0.5f, hole.Size.y * 0.5f});
+        if (r <= 0.0f) {
+            continue;
+        }
+        const std::array<Engine::Vec2, 4> at{Engine::Vec2(hole.Min().x, hole.Max().y - r),
+                                             Engine::Vec2(hole.Max().x - r, hole.Max().y - r),
+                                             hole.Min(),
+                                             Engine::Vec2(hole.Max().x - r, hole.Min().y)};
+        const std::array<Engine::Vec2, 4> inward{Engine::Vec2(1, -1), Engine::Vec2(-1, -1),
+                                                 Engine::Vec2(1, 1), Engine::Vec2(-1, 1)};
+        const std::array<Engine::Vec2, 4> vertex{Engine::Vec2(hole.Min().x, hole.Max().y),
+                                                 hole.Max(), hole.Min(),
+                                                 Engine::Vec2(hole.Max().x, hole.Min().y)};
+        for (size_t c = 0; c < 4; ++c) {
+            const Engine::Vec2 inside = vertex[c] + inward[c];
+            bool covered = false;
+            for (size_t o = 0; o < holes.size(); ++o) {
+                covered = covered || (o != h && holes[o].Contains(inside));
+            }
+            if (covered) {
+                continue;
+            }
+            Engine::QuadDraw corner;
+            corner.Transform = context.Matrix;
+            corner.Local = {at[c], Engine::Vec2(r)};
+            corner.Tint = tint;
+            corner.Sprite = kCornerArt[c];
+            list.AddQuad(std::move(corner));
         }
     }
 }

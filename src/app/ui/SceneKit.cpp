@@ -9,9 +9,21 @@
 namespace Tesk::App::SceneKit {
 namespace {
 
+/// Lays a shadow out from its caster: larger by the soft rim and a little lower (the light is
+/// above).
+void PlaceShadow(UI::RectTransform& shadow, const UI::RectTransform& caster) {
+    shadow.AnchorMin = caster.AnchorMin;
+    shadow.AnchorMax = caster.AnchorMax;
+    shadow.Pivot = caster.Pivot;
+    shadow.SizeDelta = caster.SizeDelta + Engine::Vec2(2.0f * (Theme::Art::ShadowBorder - 24.0f));
+    shadow.AnchoredPosition =
+        caster.AnchoredPosition - Engine::Vec2(0.0f, Theme::Art::ShadowOffset);
+}
+
 /// Keeps a shadow (a sibling, drawn before what casts it) in step with its caster: hidden
-/// while the caster is, and as transparent as the caster's own fade, so a popup's shadow
-/// neither lingers after it nor appears before it.
+/// while the caster is, as transparent as the caster's own fade, so a popup's shadow neither
+/// lingers after it nor appears before it, and under it wherever it is moved or resized to
+/// (a bubble placed anew, a table laid out for its screen).
 class ShadowOf : public Engine::Component {
 public:
     ShadowOf(std::string caster, UI::Image& image, float alpha)
@@ -29,6 +41,11 @@ private:
         if (caster != nullptr && caster->ActiveInHierarchy()) {
             const auto* group = caster->GetComponent<UI::CanvasGroup>();
             alpha = _alpha * (group != nullptr ? group->Alpha : 1.0f);
+            const auto* from = caster->GetComponent<UI::RectTransform>();
+            auto* to = GetGameObject().GetComponent<UI::RectTransform>();
+            if (from != nullptr && to != nullptr) {
+                PlaceShadow(*to, *from);
+            }
         }
         _image.Color.a = alpha;
     }
@@ -99,15 +116,9 @@ void AddShadow(Engine::World& world, Engine::GameObject& element) {
     if (parent == nullptr || source == nullptr) {
         return;
     }
-    // A sibling drawn just before what casts it (a child would draw over its face), larger by
-    // the soft rim and a little lower: the light is above.
+    // A sibling drawn just before what casts it (a child would draw over its face).
     Engine::GameObject& shadow = world.CreateObject(element.Name() + "Shadow", parent);
-    auto& rect = shadow.AddComponent<UI::RectTransform>();
-    rect.AnchorMin = source->AnchorMin;
-    rect.AnchorMax = source->AnchorMax;
-    rect.Pivot = source->Pivot;
-    rect.SizeDelta = source->SizeDelta + Engine::Vec2(2.0f * (Theme::Art::ShadowBorder - 24.0f));
-    rect.AnchoredPosition = source->AnchoredPosition - Engine::Vec2(0.0f, Theme::Art::ShadowOffset);
+    PlaceShadow(shadow.AddComponent<UI::RectTransform>(), *source);
     UI::Image& image = AddFrame(shadow, Theme::Art::Shadow, Theme::Art::ShadowBorder, {1, 1, 1, 1});
     image.RaycastTarget = false;
     shadow.AddComponent<ShadowOf>(element.Name(), image, image.Color.a);

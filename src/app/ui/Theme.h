@@ -69,9 +69,12 @@ inline constexpr const char* Felt = "ui/felt";
 /// A card: rounded corners of 48 units, `CardBorder` on every side.
 inline constexpr const char* Card = "ui/card";
 inline constexpr float CardBorder = 56.0f;
+inline constexpr float CardRadius = 48.0f;
 /// A button face tinted by its role, with its lower lip; `ButtonBorder` on every side.
 inline constexpr const char* Button = "ui/button";
 inline constexpr float ButtonBorder = 52.0f;
+/// The rounding of the face and its lip.
+inline constexpr float ButtonRadius = 44.0f;
 /// The soft shadow under cards and buttons, drawn a little lower than what casts it.
 inline constexpr const char* Shadow = "ui/shadow";
 inline constexpr float ShadowBorder = 64.0f;

@@ -67,11 +67,17 @@ struct TicketsChanged {
 };
 
 /// Where a rewarded advertisement was watched to its reward.
-enum class AdPlacement : int32_t { ExtraRoll, DiceSkin, WheelSpin };
+enum class AdPlacement : int32_t { ExtraRoll, DiceSkin, WheelSpin, SevenUp, ScratchCards };
 
 struct AdWatched {
     AdPlacement Placement = AdPlacement::ExtraRoll;
     bool operator==(const AdWatched&) const = default;
+};
+
+/// A mini-game's play began (a scratch card's first stroke).
+struct MiniGameStarted {
+    MiniGameType Game = MiniGameType::None;
+    bool operator==(const MiniGameStarted&) const = default;
 };
 
 /// The store's records were replaced as a whole (a copy from the cloud).
@@ -118,6 +124,8 @@ enum class Button : int32_t {
     LeaveMatch,
     /// The prize wheel's spin.
     WheelSpin,
+    /// Seven up seven down's roll.
+    SevenUpRoll,
 };
 
 struct ButtonPressed {
@@ -133,8 +141,8 @@ struct ChatLinePicked {
 
 using GameEvent =
     std::variant<GoldChanged, LevelUp, MatchStarted, MatchSettled, ResultShown, DiceBought,
-                 TicketsChanged, AdWatched, RecordsReplaced, SettingChanged, TutorialBegun,
-                 TutorialEnded, ButtonPressed, ChatLinePicked>;
+                 TicketsChanged, AdWatched, MiniGameStarted, RecordsReplaced, SettingChanged,
+                 TutorialBegun, TutorialEnded, ButtonPressed, ChatLinePicked>;
 
 /// The run's one stream of game events; subscribers are called in the order they subscribed.
 class EventBus {

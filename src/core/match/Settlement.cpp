@@ -47,6 +47,7 @@ Settlement DecideSettlement(const MatchTotals& totals) {
     s.Mode = totals.Mode;
     r.Scores[0] = totals.PlayerTotal;
     const int64_t stake = WholeStake(totals.Bet);
+    r.Stake = stake;
     if (totals.Mode != Save::PlayMode::Solo) {
         r.Scores[1] = totals.OpponentTotal;
         if (totals.PlayerTotal > totals.OpponentTotal) {
@@ -87,12 +88,14 @@ void PayGold(const Settlement& settlement, Save::PlayerData& player) {
     }
 }
 
-void RecordProgress(const Settlement& settlement, Save::PlayMode mode, Save::PlayerData& player,
-                    Save::StatsData& stats) {
+int32_t RecordProgress(const Settlement& settlement, Save::PlayMode mode, Save::PlayerData& player,
+                       Save::StatsData& stats) {
     const MatchResult& r = settlement.Result;
     stats.AddStats(mode, r.Winner == 0 ? 1 : 0, r.Scores[0],
                    InfNumber(static_cast<double>(r.Gold)));
+    const int32_t before = player.Level;
     player.ChangeExp(r.Xp);
+    return player.Level != before ? player.Level : 0;
 }
 
 }  // namespace Tesk

@@ -52,8 +52,9 @@ void ReportOutcome(const Settlement& settlement, Events::EventBus* bus);
 void PayGold(const Settlement& settlement, Save::PlayerData& player);
 
 /// Counts the result in the mode's statistics (1 for a player win, 0 otherwise, a tie
-/// included) and pays the experience, which may raise the level.
-void RecordProgress(const Settlement& settlement, Save::PlayMode mode, Save::PlayerData& player,
-                    Save::StatsData& stats);
+/// included) and pays the experience, which may raise the level: returns the level it raised
+/// the player to, 0 when it stayed.
+int32_t RecordProgress(const Settlement& settlement, Save::PlayMode mode, Save::PlayerData& player,
+                       Save::StatsData& stats);
 
 }  // namespace Tesk

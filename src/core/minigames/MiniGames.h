@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/save/SaveEnums.h"
 
@@ -36,5 +39,47 @@ double CooldownSeconds(MiniGameType type);
 
 /// The record's status of `type`; all zero for `None`.
 Status StatusOf(const Save::MinigameData& data, MiniGameType type);
+
+/// The tickets a refill brings a game up to: one spin, two scratch cards, five seven-up rolls.
+int32_t FullSet(MiniGameType type);
+
+/// A game's refill once its cooldown is over: a count other than the full set is raised to it
+/// (never lowered: tickets from an ad stay) and the game's ad bonus can be taken again; a full
+/// set is left as it is, flag and all. Returns whether the record changed.
+bool Refill(Save::MinigameData& data, MiniGameType type);
+
+/// Stores `now` (calendar seconds) as the game's last play, the start of its cooldown.
+void SetLastPlay(Save::MinigameData& data, MiniGameType type, double now);
+
+/// Seconds of a game's cooldown left after `elapsed` real seconds since its last play: never
+/// below 0 and never above the cooldown, whatever the clock did.
+double RemainingSeconds(MiniGameType type, double elapsed);
+
+/// A game without tickets and the calendar time its tickets refill at.
+struct RefillTime {
+    MiniGameType Type = MiniGameType::None;
+    double At = 0.0;
+};
+
+/// When each game that has no tickets left refills, `remaining[i]` seconds after `now` for
+/// `kGames[i]` (its `RemainingSeconds`): what the reminders are planned from.
+std::vector<RefillTime> RefillTimes(const Save::MinigameData& data, double now,
+                                    const std::array<double, 3>& remaining);
+
+/// The countdown text of `seconds` with the units' texts: hours and minutes from an hour up
+/// ("5h 59m"; whole days dropped), else minutes and seconds each led by a space (" 4m 59s").
+std::string TimerText(double seconds, std::string_view hours, std::string_view minutes,
+                      std::string_view secondsUnit);
+
+/// A prize decided and not yet credited, as it is kept beside the records until its coins land.
+struct KeptPrize {
+    MiniGameType Game = MiniGameType::None;
+    int64_t Prize = 0;
+};
+
+/// One line for the preference store, and back; anything else (damage, another version, a
+/// prize that is no win) reads as none.
+std::string EncodePrize(const KeptPrize& prize);
+KeptPrize DecodePrize(std::string_view text);
 
 }  // namespace Tesk::MiniGames

@@ -94,6 +94,12 @@ JsonFilePreferences::JsonFilePreferences(std::filesystem::path file, bool readOn
         }
         return;
     }
+    // A folder that is not one (a file, or one that cannot be made) holds no preferences to
+    // be damaged: whoever chose the folder reports it.
+    std::error_code folderError;
+    if (!std::filesystem::is_directory(_file.parent_path(), folderError)) {
+        return;
+    }
     Log::Error("Preferences " + _file.string() + " are damaged (" + contents.Error() +
                "); starting from empty preferences");
     if (_readOnly) {
@@ -131,9 +137,11 @@ void JsonFilePreferences::Save() {
         written =
             AtomicFile::Write(_file, {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
     }
-    if (!written) {
+    // A folder that refuses one save refuses the next: told once until a save gets through.
+    if (!written && !_saveFailing) {
         Log::Error("Preferences not saved: " + written.Error());
     }
+    _saveFailing = !written;
 }
 
 }  // namespace Tesk

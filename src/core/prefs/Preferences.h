@@ -87,6 +87,9 @@ public:
     void DeleteAll() override;
 
     const std::filesystem::path& File() const { return _file; }
+    /// Saves are known to fail (the folder cannot be used, and the player has been told): a
+    /// failure is not reported again until a save gets through.
+    void AssumeSavesFailing() { _saveFailing = true; }
 
     /// Reads the text of a preferences file; an error when it is not one JSON object or nests
     /// deeper than `kJsonMaxDepth`.
@@ -99,6 +102,7 @@ public:
 private:
     std::filesystem::path _file;
     bool _readOnly;
+    bool _saveFailing = false;
     std::map<std::string, std::string, std::less<>> _foreign;
 };
 

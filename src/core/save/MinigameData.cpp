@@ -59,6 +59,23 @@ void MinigameData::SetSevenUp(int32_t amount) {
     }
 }
 
+void MinigameData::SetAdWatched(MiniGameType type, bool watched) {
+    switch (type) {
+        case MiniGameType::Spin:
+            SpinWatched = watched;
+            break;
+        case MiniGameType::Scratch:
+            ScratchWatched = watched;
+            break;
+        case MiniGameType::SevenUp:
+            SevenUpWatched = watched;
+            break;
+        case MiniGameType::None:
+            return;
+    }
+    Dirty = true;
+}
+
 void MinigameData::InvokeAll() {
     SpinsChanged().Emit();
     ScratchesChanged().Emit();

@@ -37,6 +37,8 @@ public:
     /// Raise the count to at least `amount`; nothing happens when it already is.
     void SetScratches(int32_t amount);
     void SetSevenUp(int32_t amount);
+    /// Marks the game's rewarded-ad bonus as taken (or, at a refill, as available again).
+    void SetAdWatched(MiniGameType type, bool watched);
     /// Raises the three events in order, for screens to refresh after a replacement.
     void InvokeAll();
 

@@ -223,7 +223,12 @@ Expected<void> SaveGame::WriteNow(const std::vector<PendingWrite>& writes) {
 }
 
 void SaveGame::SaveFailed(const std::string& error, bool fullSave) {
+    // One report for a run of failing saves: a folder that refused one refuses the next.
+    const bool reported = _savesFailing;
     _savesFailing = true;
+    if (reported) {
+        return;
+    }
     Presence all;
     all.Of.fill(true);
     if (fullSave) {
@@ -284,6 +289,12 @@ void SaveGame::SavePlayer() {
     }
     PlayerData().Dirty = true;  // the next save tries again
     SaveFailed(error, false);
+}
+
+void SaveGame::SaveOutcome() {
+    if (_writer != nullptr) {
+        Save();
+    }
 }
 
 void SaveGame::UseWriterThread() {

@@ -65,6 +65,11 @@ public:
     void Save();
     /// Writes the player record at once, dirty or not.
     void SavePlayer();
+    /// A payout or a purchase has changed the records: the game's store (the one with a
+    /// writer thread) hands what changed to the writer now, before the player is shown it,
+    /// so a crash or a kill a moment later cannot take it back. A store without a writer (a
+    /// tool's, a test's) keeps it for its next save.
+    void SaveOutcome();
     /// The app went to the background (true) or came back (false).
     void OnApplicationPause(bool paused);
 
@@ -81,6 +86,10 @@ public:
     /// one): what is not on disk yet will be lost if the game ends now. A write that
     /// succeeds clears it.
     bool SavesFailing() const { return _savesFailing; }
+    /// Saves are known to fail before the first is tried (the data folder cannot be used, and
+    /// the player has been told): their failures are not reported again until one gets
+    /// through.
+    void AssumeSavesFailing() { _savesFailing = true; }
     /// An inspecting tool's store: it never touches the disk (no leftover temporary files are
     /// removed, no damaged file is set aside).
     void SetReadOnly(bool readOnly) { _readOnly = readOnly; }

@@ -33,11 +33,13 @@ enum class FillMethod : uint8_t {
     Round,
 };
 
-/// One vertex of a mesh: position, texture coordinate and tint.
+/// One vertex of a mesh: position, texture coordinate, tint and the surface's normal there
+/// (model space; zero shades each triangle flat by its own facet).
 struct MeshVertex {
     Vec3 Position{0.0f};
     Vec2 Uv{0.0f};
     Color Tint{1.0f};
+    Vec3 Normal{0.0f};
 };
 
 /// A textured triangle mesh in model space (counter-clockwise triangles face outwards).

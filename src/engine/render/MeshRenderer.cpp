@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "engine/render/DrawContext.h"
 
 namespace Tesk::Engine {
 
 void MeshRenderer::Draw(DrawList& list, const DrawContext& context) const {
-    if (!Shape || Tint.a * context.Alpha <= 0.0f) {
+    if (!DrawnByOwner) {
+        AddTo(list, context);
+    }
+}
+
+void MeshRenderer::AddTo(DrawList& list, const DrawContext& context) const {
+    if (!Shape || !Enabled() || Tint.a * context.Alpha <= 0.0f) {
         return;
     }
     Color tint = Tint;
@@ -29,8 +36,17 @@ std::shared_ptr<const Mesh> MakeDieMesh(float size, float bevel) {
     auto mesh = std::make_shared<Mesh>();
     const float h = size * 0.5f;
     const float r = std::clamp(bevel, 0.0f, h);
-    // Grid lines across a face: fine steps over the rounded rim, one wide step over the flat.
-    const std::array<float, 6> lines{-h, -h + 0.3f * r, -h + r, h - r, h - 0.3f * r, h};
+    // Grid lines across a face: equal turns of the rounded rim (a face's grid takes the half of
+    // each edge's quarter turn next to it), one wide step over the flat.
+    constexpr int kRimSteps = 2;
+    std::array<float, 2 * (kRimSteps + 1)> lines{};
+    for (int k = 0; k <= kRimSteps; ++k) {
+        const float turn = 0.25f * std::numbers::pi_v<float> * static_cast<float>(kRimSteps - k) /
+                           static_cast<float>(kRimSteps);
+        const float in = r * (1.0f - std::tan(turn));
+        lines[static_cast<size_t>(k)] = -h + in;
+        lines[lines.size() - 1 - static_cast<size_t>(k)] = h - in;
+    }
     struct Face {
         int value;
         Vec3 normal;
@@ -58,6 +74,9 @@ std::shared_ptr<const Mesh> MakeDieMesh(float size, float bevel) {
                 const float length = glm::length(out);
                 MeshVertex v;
                 v.Position = length > 0.0f ? core + out * (r / length) : onCube;
+                // The rim's own normals, shared by the faces that meet there, shade it as one
+                // smooth curve instead of a staircase of facets.
+                v.Normal = length > 0.0f ? out / length : f.normal;
                 // Texture rows run downwards: the face's top edge is the cell's first row.
                 v.Uv = {u0 + (x / h * 0.5f + 0.5f) / 3.0f, v0 + (0.5f - y / h * 0.5f) / 2.0f};
                 mesh->Vertices.push_back(v);
@@ -97,6 +116,8 @@ std::vector<uint8_t> MakeDieAtlas(int cell, const DieColors& colors) {
         {true, false, true, true, false, true, true, false, true},
     }};
     const float radius = static_cast<float>(cell) * 0.085f;
+    // How dark a pip's shaded wall gets.
+    constexpr float kPipShade = 0.45f;
     auto byte = [](float v) {
         return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
     };
@@ -107,7 +128,7 @@ std::vector<uint8_t> MakeDieAtlas(int cell, const DieColors& colors) {
         for (int y = 0; y < cell; ++y) {
             for (int x = 0; x < cell; ++x) {
                 float ink = 0.0f;
-                float rim = 0.0f;
+                float lit = 1.0f;
                 for (size_t s = 0; s < 9; ++s) {
                     if (!kPips[static_cast<size_t>(face)][s]) {
                         continue;
@@ -117,14 +138,18 @@ std::vector<uint8_t> MakeDieAtlas(int cell, const DieColors& colors) {
                     const float dy =
                         static_cast<float>(y) + 0.5f - kSpots[s][1] * static_cast<float>(cell);
                     const float d = std::sqrt(dx * dx + dy * dy);
-                    // One pixel of soft edge keeps the pips round when the die turns; the
-                    // lower right of each pip is lit less, so it reads as sunk in.
-                    ink = std::max(ink, std::clamp(radius - d + 0.5f, 0.0f, 1.0f));
-                    if (d < radius) {
-                        rim = std::max(rim, std::clamp((dx + dy) / (radius * 1.4f), 0.0f, 1.0f));
+                    // One pixel of soft edge keeps the pips round when the die turns. A pip
+                    // is a dimple lit from the upper left: its wall on that side faces away
+                    // from the light and falls into shade, the far wall catches it.
+                    const float cover = std::clamp(radius - d + 0.5f, 0.0f, 1.0f);
+                    if (cover > ink) {
+                        ink = cover;
+                        const float across = std::clamp((dx + dy) / (radius * 1.4f), -1.0f, 1.0f);
+                        const float wall = std::clamp(d / radius, 0.0f, 1.0f);
+                        lit = 1.0f - kPipShade * wall * wall * std::max(-across, 0.0f);
                     }
                 }
-                const Color shade = glm::mix(colors.Body, pip * (1.0f - 0.35f * rim), ink);
+                const Color shade = glm::mix(colors.Body, pip * lit, ink);
                 const size_t at = (static_cast<size_t>(oy + y) * static_cast<size_t>(width) +
                                    static_cast<size_t>(ox + x)) *
                                   4;

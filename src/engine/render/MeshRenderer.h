@@ -19,9 +19,14 @@ public:
     std::string Texture;
     TextureId TextureHandle = 0;
     Color Tint{1.0f};
+    /// Another component of the object draws the mesh through `AddTo`, after what it lays
+    /// below it (a die's shadow), whatever the order of the two components.
+    bool DrawnByOwner = false;
 
     CanvasRole GetCanvasRole() const override { return CanvasRole::Drawable; }
     void Draw(DrawList& list, const DrawContext& context) const override;
+    /// Adds the mesh where the context places it (nothing while disabled or clear).
+    void AddTo(DrawList& list, const DrawContext& context) const;
 };
 
 /// The colours of a dice skin's faces.
@@ -38,7 +43,7 @@ struct DieColors {
 std::shared_ptr<const Mesh> MakeDieMesh(float size, float bevel);
 
 /// The face atlas of a die: RGBA bytes, `cell` x 3 wide by `cell` x 2 high, each face's pips
-/// drawn round and sunk (a darker rim) in code, one atlas per skin.
+/// drawn round and sunk (the wall toward the light in shade) in code, one atlas per skin.
 std::vector<uint8_t> MakeDieAtlas(int cell, const DieColors& colors = {});
 
 }  // namespace Tesk::Engine

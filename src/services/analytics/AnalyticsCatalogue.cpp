@@ -72,6 +72,7 @@ constexpr ButtonRow kButtons[] = {
     {Events::Button::NewGame, "new_game_clicked", "NewGame_Clicked"},
     {Events::Button::LeaveMatch, "game_leave", "GameLeave"},
     {Events::Button::WheelSpin, "mini_game_spin_start", "SpinStart"},
+    {Events::Button::SevenUpRoll, "mini_game_seven_start", "Seven_Start"},
 };
 
 /// A mini-game's ticket as its money and resource events name it.
@@ -176,6 +177,17 @@ struct Catalogue {
             case Events::AdPlacement::WheelSpin:
                 Pair(sink, "mini_game_spin_ads", "Spin_Ad_Reward");
                 break;
+            case Events::AdPlacement::SevenUp:
+                Pair(sink, "mini_game_seven_ads", "Seven_Ad_Reward");
+                break;
+            case Events::AdPlacement::ScratchCards:
+                Pair(sink, "mini_game_scratch_ads", "Scratch_Ad_Reward");
+                break;
+        }
+    }
+    void operator()(const Events::MiniGameStarted& e) const {
+        if (e.Game == MiniGameType::Scratch) {
+            Pair(sink, "mini_game_scratch_start", "Scratch_Start");
         }
     }
     void operator()(const Events::RecordsReplaced&) const {}

@@ -12,9 +12,11 @@ namespace YatzyCli {
 
 /// One turn played by the bot, as simulations play them: three rolls at most, each from
 /// `roll()` (five values), the bot's holds between them, and the extra-Yatzy bonus before the
-/// score is recorded.
-template <typename RollFn>
-void PlayBotTurn(Tesk::ScoreSheet& sheet, Tesk::DiceCup& cup, Tesk::YatzyBot& bot, RollFn&& roll) {
+/// score is recorded. `observe(cup, result)` sees each decision before it is carried out.
+template <typename RollFn, typename ObserveFn = void (*)(const Tesk::DiceCup&, const Tesk::Result&)>
+void PlayBotTurn(
+    Tesk::ScoreSheet& sheet, Tesk::DiceCup& cup, Tesk::YatzyBot& bot, RollFn&& roll,
+    ObserveFn&& observe = [](const Tesk::DiceCup&, const Tesk::Result&) {}) {
     for (Tesk::DiceUI& die : cup.Die) {
         die.State = Tesk::DiceState::Default;
     }
@@ -24,6 +26,7 @@ void PlayBotTurn(Tesk::ScoreSheet& sheet, Tesk::DiceCup& cup, Tesk::YatzyBot& bo
         cup.Roll(roll());
         cup.CancelPending();
         const Tesk::Result& r = bot.Decide(sheet, cup);
+        observe(cup, r);
         if (r.Type == Tesk::ResultType::Reroll && cup.RollCount > 0) {
             for (Tesk::DiceUI& die : cup.Die) {
                 die.State = Tesk::DiceState::Default;

@@ -3,6 +3,7 @@
 #include "BotTurn.h"
 #include "CommandOptions.h"
 #include "Input.h"
+#include "OptimalPlayer.h"
 
 #include <algorithm>
 #include <array>
@@ -34,15 +35,17 @@ using Tesk::YatzyType;
 constexpr std::string_view kUsage =
     "usage: yatzy-cli score --variant yatzy|yahtzee [D1 D2 D3 D4 D5]\n"
     "       yatzy-cli decide --variant yatzy|yahtzee   (reads JSON lines)\n"
-    "       yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S]\n"
+    "       yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S] [--loss]\n"
+    "       yatzy-cli simulate --optimal --variant V --games N [--seed S]\n"
     "       yatzy-cli simulate --versus --variant V --diff D --level L [--lucky] --games N\n"
     "                          [--seed S]\n"
     "       yatzy-cli steer --variant V --mode M --diff D --level L [--lucky] --side S\n"
     "                       [--seed S] [--trials N]   (reads JSON lines)\n"
+    "       yatzy-cli optimal [query] --variant V [--rules game|standard] [--data-dir D]\n"
     "       yatzy-cli save dump|check [--data-dir D]\n"
     "       yatzy-cli settle --mode Solo|Multi --bet B --player P [--opponent O]\n"
     "                        [--target T --reward R] [--tutorial]\n"
-    "       yatzy-cli minigames wheel --spins N [--seed S]\n"
+    "       yatzy-cli minigames wheel|scratch|sevenup ...\n"
     "       yatzy-cli COMMAND --help\n"
     "Options take their value as --name value or --name=value, each at most once.\n";
 
@@ -63,10 +66,16 @@ constexpr std::string_view kDecideUsage =
     "  {\"Type\":\"Reroll\",\"Value\":<mean>,\"Hold\":[cup positions to keep]}\n";
 
 constexpr std::string_view kSimulateUsage =
-    "usage: yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S]\n"
+    "usage: yatzy-cli simulate --variant yatzy|yahtzee --games N [--seed S] [--loss]\n"
+    "                          [--data-dir D]\n"
     "Plays N solo games with fair dice and the opponent's own holds and prints the mean,\n"
     "standard deviation, minimum and maximum of the totals, the upper-bonus and Yatzy rates\n"
     "and games per second. The same seed (default 1) gives the same games.\n"
+    "With --loss, also weighs each of the opponent's decisions against optimal play (the\n"
+    "table from the data folder, see 'yatzy-cli optimal --help'): the decisions, the mean\n"
+    "loss per decision and per game, and the optimal mean.\n"
+    "With --optimal, the games are played by the optimal policy instead (see\n"
+    "'yatzy-cli simulate --optimal --help').\n"
     "With --versus, plays whole matches against the computer instead (see\n"
     "'yatzy-cli simulate --versus --help').\n";
 
@@ -129,35 +138,6 @@ int RunScore(std::span<const std::string_view> args, Io io) {
     return 0;
 }
 
-namespace {
-
-struct DecideInput {
-    Dice dice{};
-    int32_t rollsLeft = 0;
-    std::vector<std::pair<ScoreCategory, int32_t>> recorded;
-};
-
-DecideInput ParseDecideLine(const std::string& line, YatzyType type) {
-    const Json j = ParseJsonLine(line);
-    RefuseUnknownKeys(j, {"dice", "rollsLeft", "recorded"});
-    DecideInput input;
-    input.dice = ParseDiceKey(j);
-    const auto rolls = j.find("rollsLeft");
-    if (rolls != j.end()) {
-        if (!rolls->is_number_integer() || rolls->get<int64_t>() < 0 || rolls->get<int64_t>() > 2) {
-            throw UsageError("\"rollsLeft\" must be 0, 1 or 2");
-        }
-        input.rollsLeft = rolls->get<int32_t>();
-    }
-    input.recorded = ParseRecordedKey(j, type);
-    if (input.recorded.size() >= Tesk::CategoriesOf(type).size()) {
-        throw UsageError("every category is recorded: there is nothing left to decide");
-    }
-    return input;
-}
-
-}  // namespace
-
 int RunDecide(std::span<const std::string_view> args, Io io) {
     const Options options = ParseOptions(args, {"--variant"});
     if (options.help) {
@@ -201,12 +181,20 @@ struct GameOutcome {
     bool yatzy = false;
 };
 
-// One solo game: three rolls a turn with the bot's own holds, and the extra-Yatzy bonus.
+// One solo game: three rolls a turn with the bot's own holds, and the extra-Yatzy bonus. With
+// a loss meter, each decision is weighed against optimal play.
 GameOutcome PlayGame(YatzyType type, Tesk::YatzyBot& bot, Tesk::DiceRoller& roller,
-                     Tesk::DiceCup& cup) {
+                     Tesk::DiceCup& cup, LossMeter* loss) {
     Tesk::ScoreSheet sheet(type);
     while (!sheet.IsCompleted()) {
-        PlayBotTurn(sheet, cup, bot, [&roller] { return roller.RegularRoll(); });
+        if (loss == nullptr) {
+            PlayBotTurn(sheet, cup, bot, [&roller] { return roller.RegularRoll(); });
+            continue;
+        }
+        loss->BeginTurn(sheet);
+        PlayBotTurn(
+            sheet, cup, bot, [&roller] { return roller.RegularRoll(); },
+            [loss](const Tesk::DiceCup& c, const Tesk::Result& r) { loss->Weigh(c, r); });
     }
     return {sheet.GrandTotal(), sheet.UpperSectionBonus() > 0,
             sheet.GetRecordedScore(ScoreCategory::Yatzy) == 50};
@@ -218,7 +206,11 @@ int RunSimulate(std::span<const std::string_view> args, Io io) {
     if (std::find(args.begin(), args.end(), "--versus") != args.end()) {
         return RunSimulateVersus(args, io);
     }
-    const Options options = ParseOptions(args, {"--variant", "--games", "--seed"});
+    if (std::find(args.begin(), args.end(), "--optimal") != args.end()) {
+        return RunSimulateOptimal(args, io);
+    }
+    const Options options =
+        ParseOptions(args, {"--variant", "--games", "--seed", "--data-dir"}, {"--loss"});
     if (options.help) {
         io.out << kSimulateUsage;
         return 0;
@@ -227,21 +219,16 @@ int RunSimulate(std::span<const std::string_view> args, Io io) {
         throw UsageError("unexpected argument '" + std::string(options.positional[0]) + "'");
     }
     const YatzyType type = RequireVariant(options);
-    const auto gamesText = options.Get("--games");
-    if (!gamesText) {
-        throw UsageError("missing --games N");
+    const int64_t games = RequireGames(options);
+    const uint64_t seed = SeedOption(options);
+    if (options.Get("--data-dir") && !options.Has("--loss")) {
+        throw UsageError("--data-dir is only for --loss");
     }
-    const auto games = ParseNumber<int64_t>(*gamesText);
-    if (!games || *games < 1 || *games > 100'000'000) {
-        throw UsageError("--games must be a whole number 1..100000000");
-    }
-    uint64_t seed = 1;
-    if (const auto seedText = options.Get("--seed")) {
-        const auto parsed = ParseNumber<uint64_t>(*seedText);
-        if (!parsed) {
-            throw UsageError("--seed must be a non-negative whole number");
-        }
-        seed = *parsed;
+    std::optional<Tesk::OptimalTable> table;
+    std::optional<LossMeter> loss;
+    if (options.Has("--loss")) {
+        table.emplace(OptimalTableFor(options, type, Tesk::OptimalRules::Game));
+        loss.emplace(*table);
     }
 
     Tesk::Random random(seed);
@@ -257,8 +244,8 @@ int RunSimulate(std::span<const std::string_view> args, Io io) {
     int64_t bonuses = 0;
     int64_t yatzies = 0;
     const auto start = std::chrono::steady_clock::now();
-    for (int64_t g = 0; g < *games; ++g) {
-        const GameOutcome o = PlayGame(type, bot, roller, cup);
+    for (int64_t g = 0; g < games; ++g) {
+        const GameOutcome o = PlayGame(type, bot, roller, cup, loss ? &*loss : nullptr);
         sum += o.total;
         sumSquares += static_cast<double>(o.total) * o.total;
         low = std::min(low, o.total);
@@ -268,12 +255,12 @@ int RunSimulate(std::span<const std::string_view> args, Io io) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto n = static_cast<double>(*games);
+    const auto n = static_cast<double>(games);
     const double mean = sum / n;
 
     Json out = Json::object();
     out["variant"] = std::string(Tesk::VariantName(type));
-    out["games"] = *games;
+    out["games"] = games;
     out["seed"] = seed;
     out["mean"] = mean;
     out["stddev"] = std::sqrt(std::max(0.0, sumSquares / n - mean * mean));
@@ -282,8 +269,43 @@ int RunSimulate(std::span<const std::string_view> args, Io io) {
     out["upperBonusRate"] = static_cast<double>(bonuses) / n;
     out["yatzyRate"] = static_cast<double>(yatzies) / n;
     out["gamesPerSecond"] = seconds > 0 ? std::round(n / seconds) : 0.0;
+    if (loss) {
+        out["optimalMean"] = table->ExpectedScore();
+        out["decisions"] = loss->decisions;
+        out["meanLossPerDecision"] =
+            loss->decisions > 0 ? loss->total / static_cast<double>(loss->decisions) : 0.0;
+        out["meanLossPerGame"] = loss->total / n;
+    }
     io.out << out.dump() << '\n';
     return 0;
+}
+
+constexpr std::string_view kMiniGamesUsage =
+    "usage: yatzy-cli minigames wheel|scratch|sevenup ...   (GAME --help for its options)\n"
+    "Plays a mini-game's rules on a seed, one JSON object per line; the same seed gives the\n"
+    "same lines.\n";
+
+int RunMiniGames(std::span<const std::string_view> args, Io io) {
+    if (args.empty()) {
+        throw UsageError("minigames: missing game (wheel, scratch or sevenup)");
+    }
+    const std::string_view game = args[0];
+    const auto rest = args.subspan(1);
+    if (game == "wheel") {
+        return RunWheel(rest, io);
+    }
+    if (game == "scratch") {
+        return RunScratch(rest, io);
+    }
+    if (game == "sevenup") {
+        return RunSevenUp(rest, io);
+    }
+    if (game == "--help" || game == "-h") {
+        io.out << kMiniGamesUsage;
+        return 0;
+    }
+    throw UsageError("minigames: unknown game '" + std::string(game) +
+                     "' (wheel, scratch or sevenup)");
 }
 
 std::filesystem::path AssetsDir() {
@@ -319,10 +341,10 @@ int Run(std::span<const std::string_view> args, Io io, std::ostream& err) {
             return RunSettle(rest, io);
         }
         if (command == "minigames") {
-            if (!rest.empty() && rest[0] == "wheel") {
-                return RunWheel(rest.subspan(1), io);
-            }
-            throw UsageError("minigames needs a game: wheel");
+            return RunMiniGames(rest, io);
+        }
+        if (command == "optimal") {
+            return RunOptimal(rest, io);
         }
         if (command == "--help" || command == "-h" || command == "help") {
             if (rest.empty()) {

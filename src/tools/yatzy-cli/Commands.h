@@ -25,11 +25,18 @@ int RunDecide(std::span<const std::string_view> args, Io io);
 int RunSimulate(std::span<const std::string_view> args, Io io);
 /// `simulate --versus`: whole matches against the computer, both sides steered.
 int RunSimulateVersus(std::span<const std::string_view> args, Io io);
+/// `simulate --optimal`: solo games played by the optimal policy.
+int RunSimulateOptimal(std::span<const std::string_view> args, Io io);
+/// `optimal` (the expected score of optimal play) and `optimal query` (every choice's value).
+int RunOptimal(std::span<const std::string_view> args, Io io);
 int RunSteer(std::span<const std::string_view> args, Io io);
 int RunSave(std::span<const std::string_view> args, Io io, std::ostream& err);
 int RunSettle(std::span<const std::string_view> args, Io io);
-/// `minigames wheel`: spins of the prize wheel.
+/// `minigames wheel|scratch|sevenup ...`: the mini-games' rules played out on a seed.
+int RunMiniGames(std::span<const std::string_view> args, Io io);
 int RunWheel(std::span<const std::string_view> args, Io io);
+int RunScratch(std::span<const std::string_view> args, Io io);
+int RunSevenUp(std::span<const std::string_view> args, Io io);
 
 /// Runs the tool on its arguments (without the program name); returns the exit status.
 int Run(std::span<const std::string_view> args, Io io, std::ostream& err);

@@ -125,4 +125,23 @@ std::vector<std::pair<Tesk::ScoreCategory, int32_t>> ParseRecordedKey(const Json
     return recorded;
 }
 
+DecideInput ParseDecideLine(const std::string& line, Tesk::YatzyType type) {
+    const Json j = ParseJsonLine(line);
+    RefuseUnknownKeys(j, {"dice", "rollsLeft", "recorded"});
+    DecideInput input;
+    input.dice = ParseDiceKey(j);
+    const auto rolls = j.find("rollsLeft");
+    if (rolls != j.end()) {
+        if (!rolls->is_number_integer() || rolls->get<int64_t>() < 0 || rolls->get<int64_t>() > 2) {
+            throw UsageError("\"rollsLeft\" must be 0, 1 or 2");
+        }
+        input.rollsLeft = rolls->get<int32_t>();
+    }
+    input.recorded = ParseRecordedKey(j, type);
+    if (input.recorded.size() >= Tesk::CategoriesOf(type).size()) {
+        throw UsageError("every category is recorded: there is nothing left to decide");
+    }
+    return input;
+}
+
 }  // namespace YatzyCli

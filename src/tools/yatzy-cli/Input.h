@@ -37,6 +37,14 @@ Dice ParseDiceKey(const Json& j);
 std::vector<std::pair<Tesk::ScoreCategory, int32_t>> ParseRecordedKey(const Json& j,
                                                                       Tesk::YatzyType type);
 
+/// One position of `decide` and `optimal query`: the dice, the rolls left and what is recorded.
+struct DecideInput {
+    Dice dice{};
+    int32_t rollsLeft = 0;
+    std::vector<std::pair<Tesk::ScoreCategory, int32_t>> recorded;
+};
+DecideInput ParseDecideLine(const std::string& line, Tesk::YatzyType type);
+
 /// The longest input line read: real lines are a few hundred bytes, and a stream with no line
 /// breaks must not be held in memory whole.
 inline constexpr size_t kMaxLineBytes = 1u << 20;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "app/shell/DiceTextureController.h"
 #include "engine/harness/Harness.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
@@ -256,6 +257,44 @@ TEST_F(AppDice3d, ResetPositionAndRememberPlacementKeepTheRestingPlace) {
     EXPECT_NEAR(Body().LocalScale.x, 0.6f, 1e-4f);
     Frames(20);
     EXPECT_EQ(Body().LocalPosition, Vec3(10, 10, 0));
+}
+
+TEST(AppDice3dLook, TheShadowLiesUnderTheBodyWhicheverComponentCameFirst) {
+    Engine::Harness harness;
+    auto& textures = harness.GetWorld()
+                         .CreateObject("DiceTextureController")
+                         .AddComponent<DiceTextureController>(nullptr);
+    Engine::GameObject& canvas = harness.GetWorld().CreateObject("Canvas");
+    canvas.AddComponent<UI::Canvas>();
+    canvas.AddComponent<UI::RectTransform>().Stretch();
+    // As the cups build a die: the mesh first, the body's component after it.
+    for (const bool meshFirst : {true, false}) {
+        Engine::GameObject& object =
+            harness.GetWorld().CreateObject(meshFirst ? "MeshFirst" : "BodyFirst", &canvas);
+        if (meshFirst) {
+            object.AddComponent<Engine::MeshRenderer>();
+        }
+        object.AddComponent<Dice3d>();
+        const Engine::DrawList& list = harness.Draw().Last;
+        int shadow = -1;
+        int mesh = -1;
+        int meshes = 0;
+        int at = 0;
+        for (const auto& item : list.Items()) {
+            if (item.What == Engine::DrawList::Kind::Quad &&
+                list.QuadAt(item).TextureHandle == textures.ShadowTexture()) {
+                shadow = at;
+            } else if (item.What == Engine::DrawList::Kind::Mesh) {
+                mesh = at;
+                ++meshes;
+            }
+            ++at;
+        }
+        EXPECT_EQ(meshes, 1) << meshFirst;
+        EXPECT_GE(shadow, 0) << meshFirst;
+        EXPECT_LT(shadow, mesh) << meshFirst;
+        object.SetActive(false);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/bot/BotConfig.h"
 #include "core/config/ConfigLoader.h"
 #include "core/config/Configs.h"
+#include "core/match/Settlement.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
@@ -348,11 +349,11 @@ TEST_F(MatchHudTest, HintTiltsTheRollButtonBothWaysAndBack) {
 
 struct EndCase {
     const char* name;
-    PlayMode mode;
     bool tutorial;
-    MatchResult result;
+    MatchTotals totals;   // settled as the match settles them
     const char* outcome;  // the one of WinText, LoseText, TieText shown
-    const char* gold;
+    const char* gold;     // the change, the stake counted, after the coin
+    const char* detail;   // what was paid and staked
     const char* xp;
 };
 
@@ -400,30 +401,37 @@ TEST_F(MatchHudTest, LongStoredNamesShowTheirFirstTwentyFourCharactersOnOneLine)
 
 class EndPanelTest : public MatchHudTest, public ::testing::WithParamInterface<EndCase> {};
 
-TEST_P(EndPanelTest, ShowsTheOutcomePayoutAndTheModesColumns) {
+TEST_P(EndPanelTest, ShowsTheOutcomeTheGoldNetOfTheStakeAndTheModesColumns) {
     const EndCase& c = GetParam();
     Tutorial.Running = c.tutorial;
     Game().GameYatzyType = YatzyType::Yatzy;
-    MatchHud& hud = Open(c.mode);
-    hud.ShowWinLose(c.result);
+    const PlayMode mode = c.totals.Mode;
+    MatchHud& hud = Open(mode);
+    const MatchResult result = DecideSettlement(c.totals).Result;
+    hud.ShowWinLose(result);
     H.Advance(0.5f, kStep);
-    const bool versus = c.mode == PlayMode::Multi;
+    const bool versus = mode == PlayMode::Multi;
     const std::string panel = versus ? "Canvas/WinLoseMulti" : "Canvas/WinLoseSolo";
     EXPECT_TRUE(Shown(panel));
     EXPECT_FALSE(Shown(versus ? "Canvas/WinLoseSolo" : "Canvas/WinLoseMulti"));
     for (const char* o : {"WinText", "LoseText", "TieText"}) {
         EXPECT_EQ(Shown(panel + "/Panel/" + o), std::string(o) == c.outcome) << o;
     }
-    EXPECT_EQ(Shown(panel + "/Panel/Congrats"), std::string(c.outcome) == "WinText");
-    EXPECT_EQ(H.TextOf(panel + "/Panel/PlayerScore"), std::to_string(c.result.Scores[0]));
+    const bool win = std::string(c.outcome) == "WinText";
+    EXPECT_EQ(Shown(panel + "/Panel/Congrats"), win);
+    // Rays for a win alone; a loss or a tie gets its calm line instead.
+    EXPECT_EQ(Shown(panel + "/Panel/Light"), win);
+    EXPECT_EQ(Shown(panel + "/Panel/Note"), !win);
+    EXPECT_EQ(H.TextOf(panel + "/Panel/PlayerScore"), std::to_string(result.Scores[0]));
     EXPECT_EQ(H.TextOf(panel + "/Panel/GoldBox/Value"), c.gold);
+    EXPECT_EQ(H.TextOf(panel + "/Panel/GoldBox/Detail"), c.detail);
     EXPECT_EQ(H.TextOf(panel + "/Panel/XpBox/Value"), c.xp);
     if (versus) {
-        EXPECT_EQ(H.TextOf(panel + "/Panel/OpponentScore"), std::to_string(c.result.Scores[1]));
+        EXPECT_EQ(H.TextOf(panel + "/Panel/OpponentScore"), std::to_string(result.Scores[1]));
         EXPECT_EQ(H.Find(panel + "/Panel/TargetBox"), nullptr);
     } else {
         EXPECT_EQ(H.Find(panel + "/Panel/OpponentScore"), nullptr);
-        EXPECT_EQ(H.TextOf(panel + "/Panel/TargetBox/Value"), std::to_string(c.result.Target));
+        EXPECT_EQ(H.TextOf(panel + "/Panel/TargetBox/Value"), std::to_string(result.Target));
     }
     if (c.tutorial) {
         EXPECT_FALSE(Shown(panel + "/Panel/GoldBox"));
@@ -437,9 +445,7 @@ TEST_P(EndPanelTest, ShowsTheOutcomePayoutAndTheModesColumns) {
         EXPECT_TRUE(Shown(panel + "/Panel/NewGameButton"));
     }
     EXPECT_TRUE(Shown(panel + "/Panel/MenuButton"));
-    const std::string success = c.result.Winner == 0   ? "win"
-                                : c.result.Winner == 1 ? "lose"
-                                                       : "tie";
+    const std::string success = result.Winner == 0 ? "win" : result.Winner == 1 ? "lose" : "tie";
     const std::string line =
         "custom game_start play_mode=" + std::string(versus ? "Multi" : "Solo") +
         " game_mode=Yatzy success=" + success;
@@ -454,18 +460,56 @@ TEST_P(EndPanelTest, ShowsTheOutcomePayoutAndTheModesColumns) {
 
 INSTANTIATE_TEST_SUITE_P(
     Results, EndPanelTest,
-    ::testing::Values(EndCase{"VersusWin", PlayMode::Multi, false,
-                              Result(0, 260, 210, 0, 200, 20, 0), "WinText", "+200", "+20"},
-                      EndCase{"VersusLoss", PlayMode::Multi, false, Result(1, 150, 210, 0, 0, 5, 0),
-                              "LoseText", "+0", "+5"},
-                      EndCase{"VersusTie", PlayMode::Multi, false,
-                              Result(-1, 250, 250, 0, 100, 10, 0), "TieText", "+100", "+10"},
-                      EndCase{"SoloWin", PlayMode::Solo, false,
-                              Result(0, 200, 0, 200, 150, 10, 1.5f), "WinText", "+150", "+10"},
-                      EndCase{"SoloLoss", PlayMode::Solo, false, Result(1, 199, 0, 200, 0, 5, 1.5f),
-                              "LoseText", "+0", "+5"},
-                      EndCase{"Tutorial", PlayMode::Solo, true, Result(0, 120, 0, 0, 0, 10, 0.0f),
-                              "WinText", "+0", "+10"}),
+    // A versus win pays twice the bet, so it is up by the bet; a tie gives the bet back.
+    ::testing::Values(EndCase{"VersusWin",
+                              false,
+                              {PlayMode::Multi, 260, 210, InfNumber(100)},
+                              "WinText",
+                              " +100",
+                              "Won 200 \u00b7 bet 100",
+                              "+20"},
+                      EndCase{"VersusBigWin",
+                              false,
+                              {PlayMode::Multi, 260, 210, InfNumber(25000)},
+                              "WinText",
+                              " +25K",
+                              "Won 50K \u00b7 bet 25K",
+                              "+20"},
+                      EndCase{"VersusLoss",
+                              false,
+                              {PlayMode::Multi, 150, 210, InfNumber(100)},
+                              "LoseText",
+                              " \u2212100",
+                              "Bet 100 lost",
+                              "+5"},
+                      EndCase{"VersusTie",
+                              false,
+                              {PlayMode::Multi, 250, 250, InfNumber(100)},
+                              "TieText",
+                              " \u00b10",
+                              "Bet 100 returned",
+                              "+10"},
+                      EndCase{"SoloWin",
+                              false,
+                              {PlayMode::Solo, 200, 0, InfNumber(100), 200, 1.5f},
+                              "WinText",
+                              " +50",
+                              "Won 150 \u00b7 bet 100",
+                              "+10"},
+                      EndCase{"SoloLoss",
+                              false,
+                              {PlayMode::Solo, 199, 0, InfNumber(100), 200, 1.5f},
+                              "LoseText",
+                              " \u2212100",
+                              "Bet 100 lost",
+                              "+5"},
+                      EndCase{"Tutorial",
+                              true,
+                              {PlayMode::Solo, 120, 0, InfNumber(0), 0, 0.0f},
+                              "WinText",
+                              " \u00b10",
+                              "",
+                              "+10"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(MatchHudTest, SoloPanelShowsTheMultiplierInItsShortestForm) {
@@ -482,7 +526,12 @@ TEST_F(MatchHudTest, EndPanelButtonsReportWhereThePlayerGoes) {
     };
     const Case cases[] = {
         {"MenuButton", {"custom menu_clicked", "design Menu_Clicked -1"}},
-        {"NewGameButton", {"custom new_game_clicked", "design NewGame_Clicked -1"}}};
+        // Play again takes the stake as the play set-up does, with the same events.
+        {"NewGameButton",
+         {"custom new_game_clicked", "design NewGame_Clicked -1", "spend EnterMatch Gold 100",
+          "sink Gold 100 General Gold",
+          "custom game_start play_mode=Multi game_mode=Yahtzee room_id=0 bet_amount=100",
+          "design GameStart play_mode=Multi game_mode=Yahtzee room_id=0 bet_amount=100"}}};
     for (const Case& c : cases) {
         Open(PlayMode::Multi).ShowWinLose(Result(1, 150, 210, 0, 0, 5, 0));
         H.Advance(0.5f, kStep);

@@ -9,6 +9,7 @@
 #include "app/menu/MenuParts.h"
 #include "app/menu/MiniGameButtons.h"
 #include "app/menu/References.h"
+#include "app/minigames/MiniGameController.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 #include "app/support/TestContext.h"
@@ -246,7 +247,7 @@ TEST_F(HourlyGiftTest, LeavingTheMenuBeforeTheFirstCoinLandsStillPays) {
     EXPECT_FALSE(Gift().IsReady());
 }
 
-TEST_F(HourlyGiftTest, MiniGameButtonsShowTicketsAndOpenTheComingSoonCard) {
+TEST_F(HourlyGiftTest, MiniGameButtonsShowTicketsAndOpenTheirGames) {
     auto& tickets = Store.Store().MiniGameData();
     OpenMenu();
     const std::string slot = "Canvas/Screen/MiniGameSlot/";
@@ -273,22 +274,23 @@ TEST_F(HourlyGiftTest, MiniGameButtonsShowTicketsAndOpenTheComingSoonCard) {
     tickets.ChangeSevenUp(3);
     EXPECT_EQ(H.TextOf(slot + "SevenUpButton/Badge/Count"), "3");
 
-    const std::string card = "Canvas/Popups/ComingSoonPopup";
-    EXPECT_FALSE(H.IsVisible(card));
+    const std::string hub = "Canvas/Popups/MiniGameHub";
+    EXPECT_FALSE(H.IsVisible(hub + "/Frame"));
     EXPECT_TRUE(H.Tap(slot + "ScratchButton"));
     H.Advance(0.5f, kStep);
-    EXPECT_TRUE(H.IsVisible(card));
-    EXPECT_EQ(H.TextOf(card + "/Panel/Title"), "Coming soon");
-    EXPECT_FALSE(H.IsVisible(card + "/Panel/NegativeButton"));
+    EXPECT_TRUE(H.IsVisible(hub + "/ScratchMiniGame"));
+    EXPECT_FALSE(H.IsVisible("Canvas/Screen"));
     EXPECT_TRUE(H.Find("Canvas/Popups")->GetComponent<App::OverlayStack>()->Back())
         << "the back button closes it";
     H.Advance(0.5f, kStep);
-    EXPECT_FALSE(H.IsVisible(card));
+    EXPECT_FALSE(H.IsVisible(hub + "/Frame"));
+    EXPECT_TRUE(H.IsVisible(slot + "SpinButton"));
     EXPECT_TRUE(H.Tap(slot + "SpinButton"));
     H.Advance(0.5f, kStep);
-    EXPECT_TRUE(H.Tap(card + "/Panel/PositiveButton"));
+    EXPECT_TRUE(H.IsVisible(hub + "/SpinMiniGame"));
+    EXPECT_TRUE(H.Tap(hub + "/Frame/BackButton"));
     H.Advance(0.5f, kStep);
-    EXPECT_FALSE(H.IsVisible(card));
+    EXPECT_FALSE(H.IsVisible(hub + "/Frame"));
 }
 
 TEST(HourlyGiftText, MiniGameTimerShowsHoursFromAnHourUp) {
@@ -296,10 +298,10 @@ TEST(HourlyGiftText, MiniGameTimerShowsHoursFromAnHourUp) {
     h.GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
     h.Step();
     EXPECT_EQ(App::HourlyGiftButton::ConvertToTimerFormat(3599.6), " 59m 59s");
-    EXPECT_EQ(App::MiniGameButton::ConvertToTimerFormat(299.5), " 4m 59s");
-    EXPECT_EQ(App::MiniGameButton::ConvertToTimerFormat(21599), "5h 59m");
-    EXPECT_EQ(App::MiniGameButton::ConvertToTimerFormat(3600), "1h 0m");
-    EXPECT_EQ(App::MiniGameButton::ConvertToTimerFormat(-5), " 0m 0s");
+    EXPECT_EQ(App::MiniGameController::ConvertToTimerFormat(299.5), " 4m 59s");
+    EXPECT_EQ(App::MiniGameController::ConvertToTimerFormat(21599), "5h 59m");
+    EXPECT_EQ(App::MiniGameController::ConvertToTimerFormat(3600), "1h 0m");
+    EXPECT_EQ(App::MiniGameController::ConvertToTimerFormat(-5), " 0m 0s");
 }
 
 }  // namespace

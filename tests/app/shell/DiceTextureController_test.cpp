@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <memory>
 
 #include "app/match/Dice3d.h"
+#include "app/ui/Theme.h"
+#include "core/config/ConfigLoader.h"
 #include "core/config/Configs.h"
+#include "core/config/DiceConfig.h"
 #include "engine/harness/Harness.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -80,12 +86,12 @@ TEST_F(AppDiceTextures, EachSkinIsPaintedInItsOwnColours) {
         const Engine::TextureId texture = controller->GetDiceTexture(c.id);
         ASSERT_NE(texture, 0u);
         ASSERT_EQ(Renderer().Texture(texture)->Width, kCell * 3);
-        // The face of one: its single pip in the middle (its lit upper left half), the body
-        // in the corners.
-        EXPECT_EQ(Pixel(texture, kCell / 2 - 3, kCell / 2 - 3), Opaque(c.colors.OnePip)) << c.id;
+        // The face of one: its single pip in the middle (its lit lower right half: the pip is
+        // sunk and lit from the upper left), the body in the corners.
+        EXPECT_EQ(Pixel(texture, kCell / 2 + 3, kCell / 2 + 3), Opaque(c.colors.OnePip)) << c.id;
         EXPECT_EQ(Pixel(texture, 3, 3), Opaque(c.colors.Body)) << c.id;
         // The face of five (second row, middle cell) has its middle pip in the pip colour.
-        EXPECT_EQ(Pixel(texture, kCell + kCell / 2 - 3, kCell + kCell / 2 - 3),
+        EXPECT_EQ(Pixel(texture, kCell + kCell / 2 + 3, kCell + kCell / 2 + 3),
                   Opaque(c.colors.Pips))
             << c.id;
         EXPECT_EQ(controller->GetDiceTexture(c.id), texture) << "painted once";
@@ -171,6 +177,65 @@ TEST_F(AppDiceTextures, ADieDrawsItsShadowBelowItselfAndLosesItWhenItShrinksAway
 
     body.GetTransform().LocalScale = Engine::Vec3(0.0f);
     EXPECT_EQ(harness.Draw().Last.CountOf(Engine::DrawList::Kind::Quad), 0u);
+}
+
+// Every skin of the catalogue as the match shows it: the middle pip of the one and of the
+// five (sunk, its shaded wall included) on the body, both as the light leaves a die's front
+// face at rest. Pips are large graphics, so 3 : 1 is the least contrast that reads.
+TEST(AppDiceSkins, EveryShippedSkinsPipsReadOnItsLitFace) {
+    const auto loaded =
+        Configuration::LoadConfigs(std::filesystem::path(YATZY_SOURCE_ASSETS_DIR) / "config");
+    ASSERT_TRUE(loaded) << loaded.Error();
+    constexpr int kCell = DiceTextureController::kCell;
+    const Engine::Camera3d camera;
+    const float shade =
+        camera.Ambient +
+        (1.0f - camera.Ambient) * std::max(0.0f, glm::normalize(camera.LightDirection).z);
+    auto seen = [&](float r, float g, float b) {
+        auto byte = [&](float v) { return static_cast<uint8_t>(std::lround(v * shade)); };
+        return SkinColor{byte(r), byte(g), byte(b)};
+    };
+    auto felt = [](Engine::Color c) {
+        return SkinColor{static_cast<uint8_t>(std::lround(c.r * 255.0f)),
+                         static_cast<uint8_t>(std::lround(c.g * 255.0f)),
+                         static_cast<uint8_t>(std::lround(c.b * 255.0f))};
+    };
+    for (const Configuration::MarketDice& skin : loaded.Value().DiceTable.MarketDices) {
+        const std::vector<uint8_t> atlas =
+            Engine::MakeDieAtlas(kCell, DiceTextureController::ToDieColors(skin.Colors));
+        // The mean colour of a disc of a sixth of a cell across round a cell's middle.
+        auto middle = [&](int column, int row) {
+            float sum[3] = {};
+            int count = 0;
+            const float centre = 0.5f * static_cast<float>(kCell);
+            for (int y = 0; y < kCell; ++y) {
+                for (int x = 0; x < kCell; ++x) {
+                    const float dx = static_cast<float>(x) + 0.5f - centre;
+                    const float dy = static_cast<float>(y) + 0.5f - centre;
+                    if (dx * dx + dy * dy > (kCell / 12.0f) * (kCell / 12.0f)) {
+                        continue;
+                    }
+                    const size_t at = (static_cast<size_t>(row * kCell + y) * (3 * kCell) +
+                                       static_cast<size_t>(column * kCell + x)) *
+                                      4;
+                    for (int c = 0; c < 3; ++c) {
+                        sum[c] += atlas[at + static_cast<size_t>(c)];
+                    }
+                    ++count;
+                }
+            }
+            return seen(sum[0] / static_cast<float>(count), sum[1] / static_cast<float>(count),
+                        sum[2] / static_cast<float>(count));
+        };
+        const SkinColor body = seen(skin.Colors.Body.R, skin.Colors.Body.G, skin.Colors.Body.B);
+        const double one = Configuration::ContrastRatio(middle(0, 0), body);
+        const double five = Configuration::ContrastRatio(middle(1, 1), body);
+        const double onFelt = Configuration::ContrastRatio(body, felt(Theme::Colors::Felt));
+        std::printf("%-16s pips %5.2f  one %5.2f  body on felt %5.2f\n", skin.Name.c_str(), five,
+                    one, onFelt);
+        EXPECT_GE(five, 3.0) << skin.Name;
+        EXPECT_GE(one, 3.0) << skin.Name;
+    }
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -16,11 +18,14 @@
 #include "app/support/AppTesting.h"
 #include "app/support/TestContext.h"
 #include "app/teach/TutorialArrow.h"
+#include "app/teach/TutorialBubble.h"
 #include "app/teach/TutorialConfig.h"
 #include "app/teach/TutorialController.h"
 #include "app/teach/TutorialShade.h"
+#include "app/ui/Theme.h"
 #include "core/dice/DiceRoller.h"
 #include "core/support/TempDir.h"
+#include "engine/render/DrawList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "services/localization/LocalizationHolder.h"
@@ -35,6 +40,7 @@ constexpr const char* kBubbleText = "Canvas/Tutorial/Bubble/Text";
 constexpr const char* kShade = "Canvas/Tutorial/Shade";
 constexpr const char* kSkip = "Canvas/Tutorial/SkipButton";
 constexpr const char* kPrompt = "Canvas/WannaPlayPopup";
+constexpr const char* kSkipQuestion = "Canvas/SkipLessonPopup";
 constexpr const char* kRoll = "Canvas/Hud/RollButton";
 constexpr const char* kCup = "Canvas/PlayerDice/PlayerCup";
 
@@ -83,10 +89,12 @@ private:
 /// The real match scene with the records in memory and a script of the test's choosing.
 class TutorialTest : public ::testing::Test {
 protected:
-    void Open(std::optional<std::string> script = kScript) {
+    void Open(std::optional<std::string> script = kScript,
+              Engine::Vec2 canvas = {1080.0f, 1920.0f}) {
         Engine::EngineOptions options = Testing::PhoneWith(4096);
         options.TextResources = std::make_unique<ScriptResources>(std::move(script));
         H.emplace(std::move(options));
+        H->GetEngine().SetCanvasSize(canvas);
         Ctx.emplace(H->GetWorld(), &Store.Store());
         Ctx->ReportTo(Analytics, &Store.Store());
         H->GetWorld().CreateObject("Localization").AddComponent<Localization::LocalizationHolder>();
@@ -112,6 +120,50 @@ protected:
             }
         }
         return false;
+    }
+    Engine::Rect RectOf(const std::string& path) {
+        return H->Find(path)->GetComponent<UI::RectTransform>()->CanvasRect();
+    }
+    TutorialShade& Shade() { return *H->Find(kShade)->GetComponent<TutorialShade>(); }
+    /// Plays the shipped lesson to its end as a player who does what each step asks, and calls
+    /// `look(step)` once each step has settled (its bubble in, its prompt open). `lifted` holds
+    /// the dice the script has lifted and not yet put back, as the script says.
+    void PlayLesson(const std::function<void(size_t step, const std::set<int32_t>& lifted)>& look) {
+        for (int guard = 0; guard < 600 && Tutorial().ActionIndex() == 0; ++guard) {
+            H->Step(kStep);
+        }
+        const std::vector<TutorialAction>& actions = Tutorial().Config().Actions;
+        std::set<int32_t> lifted;
+        while (Tutorial().IsRunning()) {
+            const int32_t index = Tutorial().ActionIndex();
+            const TutorialAction& action = actions[static_cast<size_t>(index - 1)];
+            lifted.insert(action.ClickableDie.begin(), action.ClickableDie.end());
+            Wait(0.5f);
+            look(static_cast<size_t>(index - 1), lifted);
+            if (action.Type == TutorialActionType::ForceClick) {
+                // Those the look pressed already are passed over.
+                for (const std::string& path : action.Objects) {
+                    const auto* button = H->Find(path)->GetComponent<UI::Button>();
+                    if (Tutorial().ActionIndex() == index && Tutorial().TakesPress(*button)) {
+                        ASSERT_TRUE(H->Tap(path)) << action.Name;
+                    }
+                }
+            } else if (action.Type == TutorialActionType::AskWannaPlay) {
+                ASSERT_TRUE(H->Tap(std::string(kPrompt) + "/Panel/PositiveButton"));
+            } else if (action.Type != TutorialActionType::End) {
+                TouchShade();
+            }
+            if (action.ResetDiePositions) {
+                lifted.clear();
+            }
+            for (int guard = 0;
+                 guard < 600 && Tutorial().IsRunning() && Tutorial().ActionIndex() == index;
+                 ++guard) {
+                H->Step(kStep);
+            }
+            ASSERT_TRUE(!Tutorial().IsRunning() || Tutorial().ActionIndex() > index)
+                << action.Name << " never ended";
+        }
     }
     /// Runs the script from its start to the first frame of step `index`, doing what each
     /// step before it waits for.
@@ -255,7 +307,7 @@ TEST_F(TutorialTest, TheLessonIsASoloYahtzeeMatchForNothingThatStartsAfterHalfAS
         << Player().PlayerName;
     EXPECT_TRUE(Shown(kShade));
     EXPECT_EQ(Match().PlayerCup.RollCount, 1);
-    for (const char* button : {"LeaveButton", "HelpButton", "SoundButton", "ChatButton"}) {
+    for (const char* button : {"LeaveButton", "ChatButton"}) {
         EXPECT_FALSE(Shown(std::string("Canvas/Hud/") + button)) << button;
     }
     Wait(0.375f);
@@ -280,8 +332,9 @@ TEST_F(TutorialTest, TalkingStepsEndByATouchOrAfterThreeSecondsAndTheNextFollows
     EXPECT_EQ(Tutorial().ActionIndex(), 1);
     Wait(0.25f);
     ASSERT_EQ(Tutorial().ActionIndex(), 2);
-    // Its bubble stands at its own place, near the top.
-    EXPECT_GT(bubbleCentre().y, middle.y + 500.0f);
+    // Its own place, near the top, would cover the score panel the step lights: it stands
+    // below the panel and its arrow instead.
+    EXPECT_LT(bubbleCentre().y, middle.y + 500.0f);
     // The showing step lights the score panel and points at it from below: it is high up.
     EXPECT_TRUE(Lit("Canvas/Hud/SoloScore"));
     EXPECT_FALSE(Lit(kRoll));
@@ -370,7 +423,6 @@ TEST_F(TutorialTest, AnsweringThePromptCompletesTheTutorialAndTheSkipButtonLeave
     Wait(4.0f);
     EXPECT_EQ(Tutorial().ActionIndex(), 5);
     EXPECT_FALSE(Player().TutorialCompleted);
-    EXPECT_FALSE(Shown(kSkip));
 
     ASSERT_TRUE(H->Tap(std::string(kPrompt) + "/Panel/PositiveButton"));
     EXPECT_TRUE(Player().TutorialCompleted);
@@ -381,7 +433,9 @@ TEST_F(TutorialTest, AnsweringThePromptCompletesTheTutorialAndTheSkipButtonLeave
 
     Wait(0.5f);  // the prompt's shade leaves with it
     Analytics.Lines.clear();
+    // Once answered, the lesson is done with: skipping asks nothing.
     ASSERT_TRUE(H->Tap(kSkip));
+    EXPECT_FALSE(Shown(kSkipQuestion));
     EXPECT_EQ(Ctx->Router().Target(), App::SceneId::Menu);
     EXPECT_EQ(Analytics.Lines,
               (std::vector<std::string>{"custom exit_tutorial", "design exit_Tutorial -1"}));
@@ -448,6 +502,288 @@ TEST_F(TutorialTest, AfterTheScriptRollsAreFairNeverSteeredAndNoExtraRollIsOffer
     }
     EXPECT_TRUE(differs);
     EXPECT_EQ(Match().WatchEarn, 0);
+}
+
+bool Overlaps(const Engine::Rect& a, const Engine::Rect& b) {
+    return a.Min().x < b.Max().x && b.Min().x < a.Max().x && a.Min().y < b.Max().y &&
+           b.Min().y < a.Max().y;
+}
+
+class TutorialOnCanvas : public TutorialTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(TutorialOnCanvas, EveryStepKeepsItsBubbleAndArrowsClearOfWhatItLights) {
+    Open(std::nullopt, {1080.0f, GetParam()});
+    const Engine::Rect canvas{{0, 0}, H->GetEngine().CanvasSize()};
+    int spoken = 0;
+    std::vector<std::string> lastLit;
+    PlayLesson([&](size_t step, const std::set<int32_t>&) {
+        const TutorialAction& action = Tutorial().Config().Actions[step];
+        std::vector<Engine::Rect> lit;
+        for (const Engine::GameObject* object : Tutorial().Lit()) {
+            lit.push_back(Tutorial().CutoutOf(*object).Area);
+        }
+        // A step that lights nothing spares what the step before lit: the row just scored.
+        if (lit.empty() && !action.Text.empty()) {
+            for (const std::string& path : lastLit) {
+                EXPECT_FALSE(Overlaps(RectOf(kBubble), RectOf(path)))
+                    << action.Name << " covers " << path;
+            }
+        }
+        if (!action.Objects.empty()) {
+            lastLit = action.Objects;
+        }
+        if (!action.Text.empty()) {
+            ASSERT_TRUE(Shown(kBubble)) << action.Name;
+            ++spoken;
+            const Engine::Rect bubble = RectOf(kBubble);
+            EXPECT_TRUE(canvas.Contains(bubble.Min()) && canvas.Contains(bubble.Max()))
+                << action.Name;
+            for (const Engine::Rect& hole : lit) {
+                EXPECT_FALSE(Overlaps(bubble, hole)) << action.Name;
+            }
+        }
+        for (const TutorialArrow* arrow : Tutorial().Arrows()) {
+            const Engine::Rect at = arrow->Footprint();
+            EXPECT_TRUE(canvas.Contains(at.Min()) && canvas.Contains(at.Max())) << action.Name;
+            for (const Engine::Rect& hole : lit) {
+                EXPECT_FALSE(Overlaps(at, hole)) << action.Name;
+            }
+        }
+    });
+    EXPECT_EQ(spoken,
+              std::ranges::count_if(Tutorial().Config().Actions,
+                                    [](const TutorialAction& a) { return !a.Text.empty(); }));
+    EXPECT_FALSE(Tutorial().IsRunning());
+}
+
+TEST_P(TutorialOnCanvas, EveryStepCutsOutExactlyWhatItLightsInItsOwnRoundedShape) {
+    Open(std::nullopt, {1080.0f, GetParam()});
+    const Engine::Rect table = RectOf("Canvas/TableArea/YahtzeeTable");
+    const float pad = TutorialController::kHolePad;
+    PlayLesson([&](size_t step, const std::set<int32_t>& lifted) {
+        const TutorialAction& action = Tutorial().Config().Actions[step];
+        // What the script lights now, and nothing left from an earlier step.
+        std::vector<std::string> expected;
+        if (action.Type == TutorialActionType::Show ||
+            action.Type == TutorialActionType::ForceClick) {
+            expected = action.Objects;
+        }
+        for (int32_t die : lifted) {
+            const std::string path = std::string(kCup) + "/Die" + std::to_string(die);
+            if (Shown(path) && std::ranges::find(expected, path) == expected.end()) {
+                expected.push_back(path);
+            }
+        }
+        const std::vector<TutorialShade::Cutout>& cutouts = Shade().Cutouts();
+        ASSERT_EQ(cutouts.size(), expected.size()) << action.Name;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            const Engine::Rect object = RectOf(expected[i]);
+            const auto hole = std::ranges::find_if(cutouts, [&](const TutorialShade::Cutout& c) {
+                return c.Area.Contains(object.Center());
+            });
+            ASSERT_NE(hole, cutouts.end()) << action.Name << ": " << expected[i];
+            // A row or a section of the card lights within the card, offset from its square
+            // corners.
+            const bool row = expected[i].find("Section") != std::string::npos;
+            if (row) {
+                EXPECT_FLOAT_EQ(hole->Radius, pad) << action.Name;
+                EXPECT_GE(hole->Area.Min().x, table.Min().x - 0.01f) << action.Name;
+                EXPECT_LE(hole->Area.Max().x, table.Max().x + 0.01f) << action.Name;
+                EXPECT_LE(hole->Area.Max().y, table.Max().y + 0.01f) << action.Name;
+            } else {
+                // A card, a button, a die: rounded as it is, the pad further out.
+                EXPECT_GT(hole->Radius, pad + 20.0f) << action.Name << ": " << expected[i];
+                EXPECT_TRUE(hole->Area.Contains(object.Min() + Engine::Vec2(1.0f)) &&
+                            hole->Area.Contains(object.Max() - Engine::Vec2(1.0f)))
+                    << action.Name << ": " << expected[i];
+            }
+        }
+    });
+    EXPECT_TRUE(Shade().Cutouts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, TutorialOnCanvas, ::testing::Values(1920.0f, 2400.0f),
+                         [](const auto& canvas) {
+                             return "Canvas1080x" + std::to_string(static_cast<int>(canvas.param));
+                         });
+
+TEST(TutorialBubblePlace, StandsClearOfWhatItMustNotCoverOrElseCoversTheLeast) {
+    const Engine::Vec2 canvas{1080, 1920};
+    const Engine::Vec2 size = TutorialBubble::kSize;
+    const float gap = TutorialBubble::kClearance;
+    struct Case {
+        const char* What;
+        std::vector<Engine::Rect> KeepClear;
+        float Y;
+    };
+    const Case cases[] = {
+        {"nothing in the way: where it is wished", {}, 960},
+        {"in the way: just above it, the nearer side",
+         {{{100, 700}, {800, 300}}},
+         1000 + gap + size.y * 0.5f},
+        {"no room anywhere: across the narrow gap, as near as it can be",
+         {{{0, 0}, {1080, 800}}, {{0, 1100}, {1080, 820}}},
+         960},
+        {"the gap off the middle: covers the least there, as near the middle as it can",
+         {{{0, 0}, {1080, 300}}, {{0, 600}, {1080, 1320}}},
+         300 + gap + size.y * 0.5f},
+    };
+    for (const Case& c : cases) {
+        const Engine::Vec2 at = PlaceBubble(canvas, size, canvas * 0.5f, c.KeepClear);
+        EXPECT_NEAR(at.x, 540.0f, 0.01f) << c.What;
+        EXPECT_NEAR(at.y, c.Y, 0.01f) << c.What;
+    }
+    // What it only spares moves it the same way, but never onto what it must keep clear of.
+    const Engine::Rect row{{100, 900}, {800, 80}};
+    EXPECT_NEAR(PlaceBubble(canvas, size, canvas * 0.5f, {}, {row}).y, 980 + gap + size.y * 0.5f,
+                0.01f);
+    EXPECT_NEAR(PlaceBubble(canvas, size, canvas * 0.5f, {{{0, 1000}, {1080, 920}}}, {row}).y,
+                900 - gap - size.y * 0.5f, 0.01f);
+}
+
+TEST_F(TutorialTest, TheShadeDrawsEachHoleWithRoundedCornersAndOverlappingHolesAsOne) {
+    Open();
+    Wait(0.75f);
+    TutorialShade& shade = Shade();
+    auto corners = [this] {
+        std::vector<Engine::Rect> out;
+        const Engine::DrawList& list = H->Draw().Last;
+        for (const Engine::DrawList::Item& item : list.Items()) {
+            if (item.What == Engine::DrawList::Kind::Quad &&
+                list.QuadAt(item).Sprite.starts_with("teach/cutout_")) {
+                const Engine::QuadDraw& q = list.QuadAt(item);
+                out.push_back({q.Transform.Apply(q.Local.Min()), q.Local.Size});
+            }
+        }
+        return out;
+    };
+    shade.SetCutouts({{{{100, 100}, {300, 200}}, 40.0f}});
+    std::vector<Engine::Rect> drawn = corners();
+    ASSERT_EQ(drawn.size(), 4u);
+    for (const Engine::Rect& c : drawn) {
+        EXPECT_NEAR(c.Size.x, 40.0f, 0.01f);
+        EXPECT_NEAR(c.Size.y, 40.0f, 0.01f);
+    }
+    // Two holes side by side: the corners where they meet stay open.
+    shade.SetCutouts({{{{100, 100}, {300, 200}}, 40.0f}, {{{390, 100}, {300, 200}}, 40.0f}});
+    EXPECT_EQ(corners().size(), 4u);
+    // A radius larger than the hole rounds it into a pill, never past its middle.
+    shade.SetCutouts({{{{100, 100}, {300, 60}}, 80.0f}});
+    drawn = corners();
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_NEAR(drawn[0].Size.y, 30.0f, 0.01f);
+}
+
+TEST_F(TutorialTest, APressedObjectLosesItsArrowSoNoneStandsOverAHeldDie) {
+    Open(std::nullopt);
+    PlayLesson([this](size_t step, const std::set<int32_t>&) {
+        const TutorialAction& action = Tutorial().Config().Actions[step];
+        if (action.Name != "Keep the sixes") {
+            return;
+        }
+        ASSERT_EQ(Tutorial().Arrows().size(), 3u);
+        ASSERT_TRUE(H->Tap(std::string(kCup) + "/Die0"));
+        EXPECT_TRUE(Match().PlayerCup.Die[0].IsLocked());
+        EXPECT_FALSE(Tutorial().Arrows()[0]->GetGameObject().ActiveSelf());
+        EXPECT_TRUE(Tutorial().Arrows()[1]->GetGameObject().ActiveSelf());
+    });
+}
+
+TEST_F(TutorialTest, AForcedPressCountsWhereverTheLitRowIsTappedItsNameToo) {
+    Open(std::nullopt);
+    const std::string row = "Canvas/TableArea/YahtzeeTable/LowerSection/ThreeOfAKind";
+    bool pressed = false;
+    PlayLesson([&](size_t step, const std::set<int32_t>&) {
+        if (Tutorial().Config().Actions[step].Name != "Score three of a kind") {
+            return;
+        }
+        // The name, which outside the lesson opens the category's info, records the row.
+        const Engine::Rect label = RectOf(row + "/Label");
+        ASSERT_TRUE(RectOf(row).Contains(label.Center()));
+        H->TapAt(label.Center());
+        EXPECT_TRUE(Shown(row + "/PlayerPressed"));
+        EXPECT_EQ(H->TextOf(row + "/PlayerScore"), "16");
+        EXPECT_FALSE(Shown("Canvas/CategoryInfo/InfoPopUp"));
+        pressed = true;
+    });
+    EXPECT_TRUE(pressed);
+    // Once the lesson is over the name explains again.
+    const auto* group = H->Find(row + "/Label")->GetComponent<UI::CanvasGroup>();
+    EXPECT_TRUE(group == nullptr || group->BlocksRaycasts);
+}
+
+TEST_F(TutorialTest, SkippingFromTheFirstStepAsksAndKeepingOnReturnsToTheSameStep) {
+    Open();
+    Wait(0.5f);
+    ASSERT_EQ(Tutorial().ActionIndex(), 1);
+    ASSERT_TRUE(Shown(kSkip));
+    Wait(0.5f);
+    ASSERT_TRUE(H->Tap(kSkip));
+    EXPECT_TRUE(Shown(kSkipQuestion));
+    EXPECT_EQ(H->TextOf(std::string(kSkipQuestion) + "/Panel/Title"), "Skip the lesson?");
+    EXPECT_TRUE(Tutorial().IsPaused());
+    // The step waits: neither its time nor a touch ends it behind the question.
+    Wait(4.0f);
+    TouchShade();
+    Wait(0.5f);
+    EXPECT_EQ(Tutorial().ActionIndex(), 1);
+    EXPECT_FALSE(Player().TutorialCompleted);
+    ASSERT_TRUE(H->Tap(std::string(kSkipQuestion) + "/Panel/NegativeButton"));
+    Wait(0.5f);
+    EXPECT_FALSE(Shown(kSkipQuestion));
+    EXPECT_TRUE(Tutorial().IsRunning());
+    // It goes on with the time it had left: about 2.5 of its 3 s, some of them since the
+    // question closed.
+    Wait(1.5f);
+    EXPECT_EQ(Tutorial().ActionIndex(), 1);
+    Wait(1.5f);
+    EXPECT_EQ(Tutorial().ActionIndex(), 2);
+
+    Analytics.Lines.clear();
+    ASSERT_TRUE(H->Tap(kSkip));
+    ASSERT_TRUE(H->Tap(std::string(kSkipQuestion) + "/Panel/PositiveButton"));
+    EXPECT_TRUE(Player().TutorialCompleted);
+    EXPECT_EQ(Ctx->Router().Target(), App::SceneId::Menu);
+    EXPECT_EQ(Analytics.Lines,
+              (std::vector<std::string>{"custom exit_tutorial", "design exit_Tutorial -1"}));
+}
+
+TEST_F(TutorialTest, TheRulesAndTheSoundSwitchStayInReachAndTheRulesHoldTheStep) {
+    Open();
+    Wait(0.5f);
+    ASSERT_EQ(Tutorial().ActionIndex(), 1);
+    for (const char* tool : {"Canvas/Hud/HelpButton", "Canvas/Hud/SoundButton"}) {
+        ASSERT_TRUE(Shown(tool)) << tool;
+        const auto* layer = H->Find(tool)->GetComponent<UI::Canvas>();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_TRUE(layer->OverrideSorting && layer->SortingOrder > 4) << tool;
+    }
+    // The sound switch answers and the talking step goes on as it was.
+    const bool sound = Store.Store().SettingsData().IsIngameSoundOn();
+    ASSERT_TRUE(H->Tap("Canvas/Hud/SoundButton"));
+    EXPECT_NE(Store.Store().SettingsData().IsIngameSoundOn(), sound);
+    EXPECT_EQ(Tutorial().ActionIndex(), 1);
+
+    ASSERT_TRUE(H->Tap("Canvas/Hud/HelpButton"));
+    Wait(0.5f);
+    ASSERT_TRUE(Shown("Canvas/RulesScreen"));
+    EXPECT_TRUE(Tutorial().IsPaused());
+    Wait(5.0f);
+    EXPECT_EQ(Tutorial().ActionIndex(), 1);
+    ASSERT_TRUE(H->Tap("Canvas/RulesScreen/Panel/CloseButton"));
+    Wait(0.5f);
+    EXPECT_FALSE(Shown("Canvas/RulesScreen"));
+    EXPECT_EQ(H->TextOf(kBubbleText), "Welcome! Let's play your first turn of Yahtzee together.");
+    TouchShade();
+    Wait(0.75f);
+    EXPECT_EQ(Tutorial().ActionIndex(), 2);
+
+    // Once the lesson is over they are the match's again, below its panels.
+    RunTo(5);
+    TouchShade();
+    Wait(1.0f);
+    ASSERT_FALSE(Tutorial().IsRunning());
+    EXPECT_FALSE(H->Find("Canvas/Hud/HelpButton")->GetComponent<UI::Canvas>()->OverrideSorting);
 }
 
 /// The whole app on a data folder that survives a restart.

@@ -505,6 +505,46 @@ TEST_F(SaveGameTest, AnUnusableDataFolderIsReportedNotThrown) {
     ASSERT_FALSE(log.Errors.empty());
     EXPECT_NE(log.Errors[0].find("it is not a folder"), std::string::npos) << log.Errors[0];
     EXPECT_TRUE(store->PlayerData().Dirty);
+    // A folder that refused one save refuses the next: reported once until one gets through.
+    log.Errors.clear();
+    store->PlayerData().ChangeExp(1);
+    store->Save();
+    EXPECT_TRUE(log.Errors.empty()) << log.Errors[0];
+    EXPECT_TRUE(store->SavesFailing());
+    std::filesystem::remove(FileManager::DataPath());
+    store->Save();
+    EXPECT_FALSE(store->SavesFailing());
+    EXPECT_FALSE(store->PlayerData().Dirty);
+    std::filesystem::remove_all(FileManager::DataPath());
+    std::ofstream(FileManager::DataPath()) << "a file again";
+    store->PlayerData().ChangeExp(1);
+    store->Save();
+    EXPECT_FALSE(log.Errors.empty()) << "a new run of failures is reported again";
+}
+
+TEST_F(SaveGameTest, SavesKnownToFailAreNotReported) {
+    std::ofstream(FileManager::DataPath()) << "a file where the folder belongs";
+    auto store = Start();
+    store->AssumeSavesFailing();
+    log.Errors.clear();
+    store->PlayerData().ChangeExp(1);
+    store->Save();
+    EXPECT_TRUE(log.Errors.empty()) << log.Errors[0];
+    EXPECT_TRUE(store->PlayerData().Dirty);
+}
+
+TEST_F(SaveGameTest, AnOutcomeGoesToTheGamesWriterAtOnceAndWaitsInAToolsStore) {
+    auto store = Start();
+    store->Save();
+    store->PlayerData().ChangeGold(InfNumber(250.0), Analytics::ItemTypes::EndGame);
+    store->SaveOutcome();
+    EXPECT_TRUE(store->PlayerData().Dirty) << "a store without a writer keeps it for its save";
+    store->UseWriterThread();
+    store->SaveOutcome();
+    EXPECT_FALSE(AnyDirty(*store));
+    store->FinishWrites();
+    EXPECT_EQ(FileManager::Load<PlayerData>(SaveGame::PlayerDataKey).Value()->Gold.ToString(),
+              store->PlayerData().Gold.ToString());
 }
 
 TEST_F(SaveGameTest, TheWriterThreadSavesInTheBackgroundAndReportsFailuresBack) {

@@ -1,0 +1,47 @@
+# yatzy-cli minigames scratch: the same seed deals the same cards, every card has its prize in
+# three cells, and wrong arguments are refused.
+# Run with: cmake -DCLI=path/to/yatzy-cli -P cli_scratch.cmake
+
+function(run_cli out_var status_var err_var)
+    execute_process(COMMAND ${CLI} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
+        ERROR_VARIABLE err)
+    set(${out_var} "${out}" PARENT_SCOPE)
+    set(${status_var} "${status}" PARENT_SCOPE)
+    set(${err_var} "${err}" PARENT_SCOPE)
+endfunction()
+
+run_cli(first status err minigames scratch --level 85 --cards 200 --seed 4)
+if(NOT status EQUAL 0 OR NOT err STREQUAL "")
+    message(FATAL_ERROR "scratch: exit ${status}\n${err}")
+endif()
+run_cli(second status err minigames scratch --level 85 --cards 200 --seed 4)
+if(NOT first STREQUAL second)
+    message(FATAL_ERROR "scratch: the same seed dealt other cards")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${first}")
+list(LENGTH lines count)
+if(NOT count EQUAL 200)
+    message(FATAL_ERROR "scratch: ${count} lines for 200 cards")
+endif()
+foreach(line IN LISTS lines)
+    string(JSON prize GET "${line}" Prize)
+    string(JSON top GET "${line}" T)
+    if(NOT top EQUAL 13)
+        message(FATAL_ERROR "scratch: level 85's top index is 13, got ${top}")
+    endif()
+    foreach(k RANGE 0 2)
+        string(JSON cell GET "${line}" PrizeCells ${k})
+        string(JSON amount GET "${line}" Cells ${cell})
+        if(NOT amount EQUAL prize)
+            message(FATAL_ERROR "scratch: winning cell ${cell} holds ${amount}, not ${prize}\n${line}")
+        endif()
+    endforeach()
+endforeach()
+
+foreach(bad "--level;0;--cards;1" "--level;5" "--level;5;--cards;0" "--level;5;--cards;2;--seed;-1"
+        "--level;5;--cards;2;extra" "--level;5;--cards;2;--colour;red")
+    run_cli(out status err minigames scratch ${bad})
+    if(NOT status EQUAL 2 OR NOT out STREQUAL "" OR NOT err MATCHES "^yatzy-cli: [^\n]+\n$")
+        message(FATAL_ERROR "scratch ${bad}: exit ${status}, out '${out}', err '${err}'")
+    endif()
+endforeach()

@@ -1,0 +1,13 @@
+# Cuts the example out of docs/scripting.md (the block under "## An example") into SCRIPT_OUT.
+file(READ ${DOC} text)
+string(FIND "${text}" "## An example" start)
+if(start LESS 0)
+    message(FATAL_ERROR "docs/scripting.md has no example")
+endif()
+string(SUBSTRING "${text}" ${start} -1 text)
+string(FIND "${text}" "```\n" open)
+string(SUBSTRING "${text}" ${open} -1 text)
+string(SUBSTRING "${text}" 4 -1 text)
+string(FIND "${text}" "```" close)
+string(SUBSTRING "${text}" 0 ${close} script)
+file(WRITE ${SCRIPT_OUT} "${script}")
