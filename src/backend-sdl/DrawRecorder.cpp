@@ -12,10 +12,6 @@
 namespace Tesk::Sdl {
 namespace {
 
-SDL_FRect ToSdl(const PixelRect& r) {
-    return {r.X, r.Y, r.W, r.H};
-}
-
 // The whole pixels a float rectangle may touch.
 SDL_Rect Cover(float x0, float y0, float x1, float y1) {
     const int left = static_cast<int>(std::floor(x0)) - 1;
@@ -184,7 +180,14 @@ void DrawRecorder::AddFills(const Engine::QuadDraw& q,
                             const std::vector<Engine::ImagePiece>& pieces, const SDL_Rect& clip) {
     for (const Engine::ImagePiece& piece : pieces) {
         DrawCommand c = CommandOf(DrawCommand::Kind::Rect, q.Tint, clip);
-        c.Fill = ToSdl(ScreenOf(q, piece.Local));
+        // Both edges to the nearest pixel edge, as pictures are placed: cut separately, a
+        // fill's start and width left a line of pixels between neighbours.
+        const PixelRect exact = ScreenOf(q, piece.Local);
+        SDL_Rect whole = WholePixels(exact);
+        whole.w = exact.W > 0.0f ? std::max(whole.w, 1) : whole.w;
+        whole.h = exact.H > 0.0f ? std::max(whole.h, 1) : whole.h;
+        c.Fill = {static_cast<float>(whole.x), static_cast<float>(whole.y),
+                  static_cast<float>(whole.w), static_cast<float>(whole.h)};
         c.Bounds = Cover(c.Fill.x, c.Fill.y, c.Fill.x + c.Fill.w, c.Fill.y + c.Fill.h);
         Keep(std::move(c));
     }

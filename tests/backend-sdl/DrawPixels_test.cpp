@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -145,6 +146,82 @@ TEST_F(SdlDrawPixels, NineSliceFramesKeepTheirCorners) {
     EXPECT_EQ(At(100, 125), kGreen);
     EXPECT_EQ(At(100, 70), kBlue);
     EXPECT_EQ(At(5, 5), kBlack);
+}
+
+TEST_F(SdlDrawPixels, NineSliceFramesShowNoSeamAtAnyScale) {
+    // One colour all over, so a line left between two pieces shows as a darker pixel. The
+    // scales of 900 x 1600 and 1200 x 1600 windows among others, frames at fractions of a
+    // pixel, and frames breathing or pressed.
+    const std::vector<uint8_t> white(30 * 30 * 4, 255);
+    const Engine::TextureId picture = Canvas.CreateTexture(30, 30, white);
+    std::vector<float> offsets;
+    for (int i = 0; i < 40; ++i) {
+        offsets.push_back(static_cast<float>(i) * 0.0271f);
+    }
+    for (const float scale : {900.0f / 1080.0f, 1200.0f / 1440.0f, 1.25f, 1600.0f / 1920.0f}) {
+        for (const float breath : {1.0f, 1.0347f, 0.95f}) {
+            for (const Vec2 size :
+                 {Vec2(130.0f, 130.0f), Vec2(140.0f, 120.0f), Vec2(97.3f, 61.7f)}) {
+                for (const float offset : offsets) {
+                    List.Clear();
+                    QuadDraw q = Box({10.0f + offset, 12.0f + offset}, size, {1, 1, 1, 1});
+                    q.Transform = q.Transform * Affine2::Scale(Vec2(breath));
+                    q.TextureHandle = picture;
+                    q.Border = {10, 10, 10, 10};
+                    List.AddQuad(q);
+                    const float canvas = static_cast<float>(kSize) / scale;
+                    const Vec2 drawn = size * breath;
+                    // Rows count down from the canvas's top edge.
+                    const float left = 10.0f + offset;
+                    const float top = canvas - (12.0f + offset + drawn.y);
+                    const int x0 = static_cast<int>(std::ceil(left * scale)) + 1;
+                    const int x1 = static_cast<int>((left + drawn.x) * scale) - 2;
+                    const int y0 = static_cast<int>(std::ceil(top * scale)) + 1;
+                    const int y1 = static_cast<int>((top + drawn.y) * scale) - 2;
+                    ASSERT_TRUE(x0 >= 0 && y0 >= 0 && x1 < kSize && y1 < kSize);
+                    // The first frames draw the pieces, later ones the frame composed of them.
+                    for (int frame = 0; frame < 3; ++frame) {
+                        Canvas.Render(List, {canvas, canvas});
+                        int missing = 0;
+                        for (int y = y0; y <= y1; ++y) {
+                            for (int x = x0; x <= x1; ++x) {
+                                missing += Testing::PixelAt(*Surface, x, y) !=
+                                                   std::array<int, 3>{255, 255, 255}
+                                               ? 1
+                                               : 0;
+                            }
+                        }
+                        if (missing > 0) {
+                            ADD_FAILURE()
+                                << "seam at scale " << scale << ", breath " << breath << ", size "
+                                << size.x << " x " << size.y << ", +" << offset << ", frame "
+                                << frame << ": " << missing << " pixels";
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SdlDrawPixels, PlainFillsSideBySideLeaveNoLineBetweenThem) {
+    // Twelve strips of a fraction of a pixel's width each at a scale that is not whole, as a
+    // fade or a bar of cells is laid out.
+    for (const float scale : {0.5f, 900.0f / 1080.0f, 1.25f}) {
+        List.Clear();
+        const float canvas = static_cast<float>(kSize) / scale;
+        for (int i = 0; i < 12; ++i) {
+            List.AddQuad(Box({10.3f + 11.27f * static_cast<float>(i), 20.0f}, {11.27f, 30.0f},
+                             {1, 0, 0, 1}));
+        }
+        Canvas.Render(List, {canvas, canvas});
+        const int row = static_cast<int>((canvas - 35.0f) * scale);
+        const int x0 = static_cast<int>(std::ceil(10.3f * scale)) + 1;
+        const int x1 = static_cast<int>((10.3f + 11.27f * 12.0f) * scale) - 1;
+        for (int x = x0; x <= x1; ++x) {
+            EXPECT_EQ(Testing::PixelAt(*Surface, x, row), kRed) << "scale " << scale << ", x " << x;
+        }
+    }
 }
 
 TEST_F(SdlDrawPixels, TextureUpdatesShowInTheNextFrameAndOnlyThere) {

@@ -41,6 +41,10 @@ constexpr Engine::Vec3 kDieTurn{22.0f, -28.0f, 0.0f};
 constexpr float kColumnGap = 20.0f;
 constexpr float kRowGap = 40.0f;
 constexpr float kGridPad = 20.0f;
+/// The question's title box, as the question popup lays it out.
+constexpr float kConfirmTitleWidth = 820.0f;
+/// A price the gold cannot pay: the button's face and label, as disabled buttons look.
+constexpr float kDisabledAlpha = 0.45f;
 
 std::string Upper(std::string_view key) {
     return LocalizationManager::GetLocalizedText(key, LocalizationManager::TextType::UPPER);
@@ -147,6 +151,10 @@ void DiceStoreItem::ShowState() {
     button.GetGameObject().SetActive(_offer.State != State::Locked);
     label.GetGameObject().SetActive(_offer.State != State::PurchasableWithAds);
     face.SetEnabled(_offer.State != State::InUse);
+    if (auto* group = button.GetGameObject().GetComponent<UI::CanvasGroup>()) {
+        group->Alpha =
+            _offer.State == State::Purchasable && !_offer.Affordable ? kDisabledAlpha : 1.0f;
+    }
 
     switch (_offer.State) {
         case State::InUse:
@@ -168,8 +176,9 @@ void DiceStoreItem::ShowState() {
             label.String =
                 free ? SceneKit::Localized("free")
                      : Localization::FormatText("<sprite=0> {0}", {dice.UnlockPrice.ToString()});
-            // Out of reach, it reads as such: a plain face and the price in the warning colour.
-            label.Color = affordable ? Colors::OnAction : Colors::Warning;
+            // Out of reach, the button looks disabled (a faded plain face) and the price still
+            // reads on it.
+            label.Color = affordable ? Colors::OnAction : Colors::InkMuted;
             face.Sprite = sprites[1];
             face.Color = affordable ? Colors::Action : Colors::Plain;
             break;
@@ -188,17 +197,25 @@ void DiceStoreItem::ShowState() {
             break;
         }
         case State::Locked:
+            // Said once, where the button would be; the padlock covers the die.
             button.Interactable = false;
-            label.String = Localization::FormatText(
-                "{0} {1}", {Upper("lvl"), std::to_string(dice.UnlockLevel)});
+            label.String = Localization::FormatText(SceneKit::Localized("levelValue"),
+                                                    {std::to_string(dice.UnlockLevel)});
             label.Color = Colors::InkMuted;
             face.Sprite = sprites[0];
-            _parts.LevelText->String = Localization::FormatText(SceneKit::Localized("levelValue"),
-                                                                {std::to_string(dice.UnlockLevel)});
             break;
         case State::None:
             break;
     }
+}
+
+std::string DiceStoreItem::ConfirmationText() const {
+    if (!_diceInfo) {
+        return {};
+    }
+    return Localization::FormatText(
+        SceneKit::Localized("buyNamed"),
+        {_diceInfo->Name, "<sprite=0> " + _diceInfo->UnlockPrice.ToString()});
 }
 
 void DiceStoreItem::DiceButtonClicked() {
@@ -288,12 +305,28 @@ void DiceStore::ShowConfirmationPopup(DiceStoreItem& item) {
         return;
     }
     ConfirmationPopup->SetPositiveButtonListener([&item] { item.OnDicePurchased(); });
+    if (UI::Text* title = ConfirmationPopup->GetParts().TitleText) {
+        title->String = item.ConfirmationText();
+        // A long name steps down to the body size rather than run past the card.
+        title->FontSize = Theme::TextSize::Title;
+        if (title->PreferredSize().x > kConfirmTitleWidth) {
+            title->FontSize = Theme::TextSize::Body;
+        }
+    }
     ConfirmationPopup->Enter();
 }
 
 void DiceStore::RefreshShop() {
+    ShowGold();
     for (DiceStoreItem* item : _dices) {
         item->SetUI();
+    }
+}
+
+void DiceStore::ShowGold() {
+    if (_gold != nullptr && _records != nullptr) {
+        _gold->String =
+            Localization::FormatText("{0} <sprite=0>", {_records->PlayerData().Gold.ToString()});
     }
 }
 
@@ -309,6 +342,7 @@ void DiceStore::OnEnable() {
     // A price out of reach becomes pressable as soon as the gold is there.
     _goldChanged = Save::PlayerData::GoldChanged().Connect([this] { RefreshShop(); });
     if (!_isInitialized) {
+        ShowGold();
         BuildStore();
     } else {
         // Gold and levels move while the store is closed.
@@ -423,14 +457,13 @@ DiceStoreItem& BuildDiceStoreItem(Engine::World& world, GameObject& parent, Dice
     veilImage.RaycastTarget = false;
     AddImage(FromTop(world, *parts.LockObject, "Padlock", 0, 203, {90, 90}), "store/lock")
         .RaycastTarget = false;
-    parts.LevelText =
-        &Label(FromTop(world, *parts.LockObject, "LevelText", 0, 318, {width - 30.0f, 56}),
-               Theme::TextSize::Caption, Colors::InkMuted);
 
-    // The label lives beside the button, not in it, so that "LVL n" reads while the button
+    // The label lives beside the button, not in it, so that "Level n" reads while the button
     // is hidden.
     GameObject& buttonElement = FromTop(world, root, "BuyButton", 0, 405, {260, 130});
     AddFrame(buttonElement, Theme::Art::Button, Theme::Art::ButtonBorder, Colors::Plain);
+    // Faded while the gold cannot pay the price.
+    buttonElement.AddComponent<UI::CanvasGroup>();
     UI::Button& button = buttonElement.AddComponent<UI::Button>();
     parts.BuyButton = &button;
     parts.BuyButtonImage = button.GetGameObject().GetComponent<UI::Image>();
@@ -475,9 +508,14 @@ void BuildDiceStore(Engine::World& world, MenuLayout& layout) {
 
     Popup::Parts parts;
     parts.Group = &group;
-    parts.TitleText = &Label(FromTop(world, panel, "Title", 0, 95, {900, 110}),
+    parts.TitleText = &Label(FromTop(world, panel, "Title", -140, 95, {600, 110}),
                              Theme::TextSize::Title, Colors::Ink);
     parts.TitleText->String = Localized("diceStore");
+    // What the player can spend, on the same dark panel as the menu's counter.
+    GameObject& goldPanel = FromTop(world, panel, "GoldPanel", 330, 95, {310, 110});
+    SceneKit::AddFrame(goldPanel, Theme::Art::Card, 40.0f, Colors::FeltEdge).RaycastTarget = false;
+    UI::Text& gold = Label(SceneKit::MakeStretched(world, goldPanel, "Gold"), Theme::TextSize::Body,
+                           Colors::Gold);
 
     // The list between the title and the close button.
     constexpr float kTop = 170.0f;
@@ -520,13 +558,14 @@ void BuildDiceStore(Engine::World& world, MenuLayout& layout) {
     own.DiceItemParent = &content;
     own.GridLayoutGroup = &grid;
     own.Scroll = &scroll;
+    own.Gold = &gold;
     auto& store = root.AddComponent<DiceStore>(parts, own);
     close.OnClick.AddListener(store, [&store] { store.Exit(); });
     root.SetActive(false);
 
     // Drawn over the store, and closed by the back button before it.
     Popup& confirm = SceneKit::MakeQuestionPopup(world, *layout.Popups, "DiceStoreConfirm");
-    confirm.SetTexts(Localized("buyTitle"), Localized("buyMessage"))
+    confirm.SetTexts("", Localized("buyMessage"))
         .SetPositiveButtonTexts(Localized("buy"))
         .SetNegativeButtonTexts(Localized("cancel"))
         .SetNegaiveButtonListener([&confirm] { confirm.Exit(); });

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/ui/Popup.h"
@@ -33,6 +34,7 @@ namespace Tesk::UI {
 class GridLayoutGroup;
 class Image;
 class ScrollRect;
+class Text;
 }  // namespace Tesk::UI
 
 namespace Tesk::App {
@@ -53,9 +55,8 @@ public:
     struct Parts {
         UI::Text* Name = nullptr;
         /// Drawn over the buy button (not inside it), so it still reads while the button is
-        /// hidden: "LVL 4" on a locked skin.
+        /// hidden: "Level 4" on a locked skin.
         UI::Text* ButtonText = nullptr;
-        UI::Text* LevelText = nullptr;
         UI::Text* AdText = nullptr;
         /// The skin's picture: a die body painted with the skin's match texture.
         Dice3d* Image = nullptr;
@@ -79,6 +80,8 @@ public:
     void SetUI(const Configuration::MarketDice& diceInfo);
     /// Shows the entry again for its own skin; nothing before it has one.
     void SetUI();
+    /// The confirmation's question: "Buy Midnight for <coin> 5K?".
+    std::string ConfirmationText() const;
     /// The entry's button, by state.
     void DiceButtonClicked();
     /// The confirmation's buy button: buys the skin and selects it at once.
@@ -123,6 +126,8 @@ public:
         Engine::GameObject* DiceItemParent = nullptr;
         UI::GridLayoutGroup* GridLayoutGroup = nullptr;
         UI::ScrollRect* Scroll = nullptr;
+        /// The player's gold, beside the title.
+        UI::Text* Gold = nullptr;
     };
 
     DiceStore(Popup::Parts parts, StoreParts store)
@@ -132,7 +137,8 @@ public:
           _references(store.References),
           _diceItemParent(store.DiceItemParent),
           _gridLayoutGroup(store.GridLayoutGroup),
-          _scroll(store.Scroll) {}
+          _scroll(store.Scroll),
+          _gold(store.Gold) {}
 
     /// Asks to confirm a purchase; set by the builder.
     Popup* ConfirmationPopup = nullptr;
@@ -161,6 +167,7 @@ protected:
 
 private:
     void BuildStore();
+    void ShowGold();
     void OnDiceSelected(int32_t oldDiceId, int32_t newDiceId);
     void ShowAdDices();
     void FitContainer();
@@ -171,6 +178,7 @@ private:
     Engine::GameObject* _diceItemParent;
     UI::GridLayoutGroup* _gridLayoutGroup;
     UI::ScrollRect* _scroll;
+    UI::Text* _gold;
     std::vector<DiceStoreItem*> _dices;
     std::vector<DiceStoreItem*> _adDices;
     bool _isInitialized = false;

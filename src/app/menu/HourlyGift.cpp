@@ -23,6 +23,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "services/localization/TextFormat.h"
 
 namespace Tesk::App {
 
@@ -98,6 +99,8 @@ void HourlyGiftButton::OnDisable() {
     // A claim is paid even when the menu goes away before its first coin lands.
     PayGift();
     StopBreathing();
+    StopCoroutine(_paidShown);
+    _showingPaid = false;
 }
 
 void HourlyGiftButton::OnDestroy() {
@@ -150,10 +153,23 @@ Engine::Task HourlyGiftButton::StartCD() {
             co_return;
         }
         _remainingTime -= 1.0;
-        if (_text != nullptr) {
-            _text->String = ConvertToTimerFormat(std::max(_remainingTime, 0.0));
+        if (!_showingPaid) {
+            ShowCountdown();
         }
         co_await Engine::WaitForSecondsRealtime(1.0f);
+    }
+}
+
+Engine::Task HourlyGiftButton::ShowPaid() {
+    // On real time, as the countdown it holds back.
+    co_await Engine::WaitForSecondsRealtime(kPaidSeconds);
+    ShowCountdown();
+}
+
+void HourlyGiftButton::ShowCountdown() {
+    _showingPaid = false;
+    if (_text != nullptr && !_ready) {
+        _text->String = ConvertToTimerFormat(std::max(_remainingTime, 0.0));
     }
 }
 
@@ -257,6 +273,13 @@ void HourlyGiftButton::PayGift() {
     }
     if (_store != nullptr) {
         _store->SaveOutcome();  // the claim and the gold together, before more coins land
+    }
+    if (_text != nullptr && IsActiveAndEnabled()) {
+        _text->String =
+            Localization::FormatText("+{0} <sprite=0>", {InfNumber(Gift::kGold).ToString()});
+        _showingPaid = true;
+        StopCoroutine(_paidShown);
+        _paidShown = StartCoroutine(ShowPaid());
     }
 }
 

@@ -26,7 +26,8 @@ namespace Tesk::App {
 /// The menu's hourly gift: 500 gold once an hour, measured on the calendar clock from
 /// `PlayerData.LastHourlyTime`. While the hour runs it shows a countdown and takes no
 /// presses; once it is over it shows "ready", breathes and can be claimed, and a claim flies
-/// five coins to the gold counter and pays when the first one lands.
+/// five coins to the gold counter and pays when the first one lands, which the label then
+/// says ("+500" and the coin) for `kPaidSeconds`.
 class HourlyGiftButton : public Engine::Component {
 public:
     static constexpr int kCoins = 5;
@@ -34,6 +35,8 @@ public:
     static constexpr float kCoinFlight = 0.1f;
     static constexpr float kBreatheScale[2] = {1.05f, 0.95f};
     static constexpr float kBreatheSeconds = 1.0f;
+    /// How long the label says what a claim paid ("+500" and the coin) before the countdown.
+    static constexpr float kPaidSeconds = 1.5f;
     /// The flying coin's picture, the gold icon of the whole game.
     static constexpr const char* kCoinSprite = "Gold";
 
@@ -85,6 +88,8 @@ private:
     void CoinArrived(Engine::GameObject& coin);
     void PayGift();
     void RestartCountdown();
+    void ShowCountdown();
+    Engine::Task ShowPaid();
 
     struct Flight {
         Engine::TweenHandle Tween;
@@ -106,8 +111,11 @@ private:
     bool _ready = false;
     /// A claim whose gold has not been paid yet (its first coin is still on the way).
     bool _unpaid = false;
+    /// While the label says what the last claim paid, the countdown steps without showing.
+    bool _showingPaid = false;
     int _breathStep = 0;
     Engine::CoroutineHandle _countdown{};
+    Engine::CoroutineHandle _paidShown{};
     Engine::TweenHandle _breathing;
     std::vector<Flight> _flights;
 };

@@ -171,6 +171,7 @@ void MainMenuController::Start() {
     // nothing to release.
     _minbet = StoredRoomMinBet(_f.Store, _f.Tables);
     SetWatchEarnTexts();
+    ShowWatchEarnTile(AdReady());
     Save::SaveGame* store = _f.Store;
     if (store != nullptr && _f.NoGold != nullptr &&
         store->PlayerData().Gold < InfNumber(static_cast<double>(_minbet))) {
@@ -178,16 +179,40 @@ void MainMenuController::Start() {
     }
 }
 
+void MainMenuController::Update() {
+    // Read each frame: an advertisement becomes ready, and is spent, with no event to say so.
+    if (const bool ready = AdReady(); ready != _adOffered) {
+        ShowWatchEarnTile(ready);
+    }
+}
+
 void MainMenuController::OnDestroy() {
     CancelInvoke();
 }
 
+void MainMenuController::ShowWatchEarnTile(bool offered) {
+    _adOffered = offered;
+    if (_f.WatchEarnButton != nullptr) {
+        _f.WatchEarnButton->Interactable = offered;
+        if (auto* group = _f.WatchEarnButton->GetGameObject().GetComponent<UI::CanvasGroup>()) {
+            group->Alpha = offered ? 1.0f : NoGoldPopup::kDisabledAlpha;
+        }
+    }
+    if (_f.MenuGoldText != nullptr) {
+        _f.MenuGoldText->String = offered ? WatchEarnRewardText(_minbet) : Localized("noAdsReady");
+        _f.MenuGoldText->FontSize = offered ? Theme::TextSize::Body : Theme::TextSize::Caption;
+    }
+}
+
 void MainMenuController::SetWatchEarnTexts() {
     const std::string reward = WatchEarnRewardText(_minbet);
-    for (UI::Text* text : {_f.WatchEarnButtonText, _f.PopUpGoldText, _f.MenuGoldText}) {
+    for (UI::Text* text : {_f.WatchEarnButtonText, _f.PopUpGoldText}) {
         if (text != nullptr) {
             text->String = reward;
         }
+    }
+    if (_f.MenuGoldText != nullptr && _adOffered) {
+        _f.MenuGoldText->String = reward;
     }
     if (_f.WatchEarnIcon != nullptr) {
         _f.WatchEarnIcon->SetActive(true);
@@ -403,6 +428,8 @@ UI::Button& BuildWatchEarnButton(Engine::World& world, GameObject& slot, UI::Tex
     UI::Button& button =
         MakeButton(world, slot, "WatchEarnButton", "", {0, 0}, {480, 180}, ButtonRole::Plain);
     GameObject& element = button.GetGameObject();
+    // Faded while no advertisement is ready.
+    element.AddComponent<UI::CanvasGroup>();
     AddImage(MakeElement(world, element, "Icon", {-150, 6}, {140, 140}), "menu/watch_ad")
         .RaycastTarget = false;
     UI::Text& caption = LabelOf(button);
@@ -455,6 +482,7 @@ void BuildMainMenu(Engine::World& world, MenuLayout& layout) {
     fields.WatchEarnIcon = watch.WatchIcon;
     fields.PopUpGoldText = watch.GoldText;
     fields.MenuGoldText = menuReward;
+    fields.WatchEarnButton = &watchEarn;
     fields.NoGold = &noGold;
     auto& menu = world.CreateObject("MainMenu").AddComponent<MainMenuController>(fields);
 

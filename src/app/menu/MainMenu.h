@@ -89,6 +89,9 @@ public:
         UI::Text* PopUpGoldText = nullptr;
         /// The reward shown on the menu's own watch-and-earn button.
         UI::Text* MenuGoldText = nullptr;
+        /// The menu's watch-and-earn button, disabled (and saying why) while no
+        /// advertisement is ready.
+        UI::Button* WatchEarnButton = nullptr;
         NoGoldPopup* NoGold = nullptr;
         /// The run's context.
         AppContext* Context = nullptr;
@@ -117,15 +120,22 @@ public:
     /// The stored room's minimum bet, read when the menu started.
     int64_t MinBet() const { return _minbet; }
 
+    /// Whether the menu's watch-and-earn button offers an advertisement now.
+    bool WatchEarnOffered() const { return _adOffered; }
+
 protected:
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void SetWatchEarnTexts();
+    /// The menu's watch-and-earn button follows whether an advertisement is ready.
+    void ShowWatchEarnTile(bool offered);
 
     Fields _f;
     int64_t _minbet = 0;
+    bool _adOffered = false;
 };
 
 }  // namespace Tesk::App

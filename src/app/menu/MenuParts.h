@@ -14,7 +14,8 @@ class References;
 
 /// Where each part of the menu lives. The canvas is 1080 wide and 1920 to 2520 high: the top
 /// slots hang from the top edge, the play slots stand on the bottom edge (the thumb's third),
-/// and a taller phone gives the space between them. Every slot is an empty element of the size
+/// and a taller phone's extra height is shared by the gaps from the gold down to the play
+/// buttons. Every slot is an empty element of the size
 /// its comment gives, centred where its part belongs; a part lays its widgets out inside it.
 /// Popups go under `Popups`, which draws over the whole screen; parts build in the order of
 /// the functions below, so a later part's popup draws over an earlier one's.
@@ -28,7 +29,8 @@ struct MenuLayout {
     Engine::GameObject* Screen = nullptr;
     /// 760 x 240, top left: the profile panel (avatar, name, level bar, level).
     Engine::GameObject* ProfileSlot = nullptr;
-    /// 1040 x 110, under the profile panel: the gold counter, the coins' target.
+    /// 640 x 150, under the profile panel: the gold counter on its dark panel, the coins'
+    /// target.
     Engine::GameObject* GoldSlot = nullptr;
     /// 240 x 240, top right: the settings button.
     Engine::GameObject* SettingsSlot = nullptr;

@@ -14,6 +14,7 @@
 #include "core/config/Configs.h"
 #include "core/events/GameEvents.h"
 #include "core/log/Log.h"
+#include "core/match/Settlement.h"
 #include "core/match/Stake.h"
 #include "core/save/SaveGame.h"
 #include "engine/scene/GameObject.h"
@@ -50,6 +51,23 @@ std::string UpperLevel() {
 int64_t SliderSteps(const UI::Slider& slider) {
     return static_cast<int64_t>(std::trunc(slider.Value()));
 }
+
+/// The one look of a chosen option, the variant's and the difficulty's alike: the player's
+/// colour on the face, its ink on the label, and the tick in the corner.
+void ShowSelected(UI::Button& button, bool selected, const std::array<Engine::Color, 2>& ink) {
+    Engine::GameObject& element = button.GetGameObject();
+    if (auto* face = element.GetComponent<UI::Image>()) {
+        face->Color = selected ? Theme::Colors::Player : Theme::Colors::Plain;
+    }
+    if (auto* label = element.GetComponentInChildren<UI::Text>(true)) {
+        label->Color = ink[selected ? 1 : 0];
+    }
+    if (Engine::GameObject* tick = element.Find("SelectIcon")) {
+        tick->SetActive(selected);
+    }
+}
+
+constexpr std::array<Engine::Color, 2> kOptionInk{Theme::Colors::Ink, Theme::Colors::OnSide};
 
 }  // namespace
 
@@ -107,6 +125,10 @@ void BetSlider::SetSlider() {
     _betSlider->SetValueWithoutNotify(minimum);
     _settingUp = false;
     _betText->String = FormatText("<sprite=0> {0}", {GoldText(room.MinBet)});
+    if (_minText != nullptr && _maxText != nullptr) {
+        _minText->String = GoldText(room.MinBet);
+        _maxText->String = GoldText(room.MaxBet);
+    }
     if (Save::SaveGame* store = _store) {
         store->GameData().Bet = InfNumber(static_cast<double>(room.MinBet));
     }
@@ -182,6 +204,7 @@ void ScoreSlider::SetSlider() {
     game.Score = (*table)[0].Score;
     game.Reward = (*table)[0].Reward;
     Show((*table)[0]);
+    ShowRange(*table);
 }
 
 void ScoreSlider::OnScoreValueChanged() {
@@ -198,12 +221,48 @@ void ScoreSlider::OnScoreValueChanged() {
     game.Score = entry.Score;
     game.Reward = entry.Reward;
     Show(entry);
+    ShowRange(*table);
+}
+
+void ScoreSlider::ShowRange(const std::vector<Configuration::ScoreReward>& table) {
+    // A switch of the variant switches the table, and with it the range.
+    if (_minText != nullptr && _maxText != nullptr) {
+        _minText->String = std::to_string(table.front().Score);
+        _maxText->String = std::to_string(table.back().Score);
+    }
 }
 
 void ScoreSlider::Show(const Configuration::ScoreReward& entry) {
     _scoreText->String = FormatText("{0}", {std::to_string(entry.Score)});
-    _rewardText->String = FormatText("{0}:  <size=120><color=#E7C609>x{1}</color></size>",
+    _rewardText->String = FormatText("{0}: <color=#B84A0C>x{1}</color>",
                                      {SceneKit::Localized("reward"), Shortest(entry.Reward)});
+}
+
+// --- What a win pays ------------------------------------------------------------------------
+
+int64_t WinPayout(const Save::GameData& game, Save::PlayMode mode) {
+    // The settlement's own rule, on a match the player wins.
+    MatchTotals win;
+    win.Mode = mode;
+    win.PlayerTotal = 1;
+    win.Bet = game.Bet;
+    win.Reward = game.Reward;
+    return DecideSettlement(win).Result.Gold;
+}
+
+std::string WinPayoutText(int64_t gold) {
+    return FormatText(SceneKit::Localized("winPays"), {"<sprite=0> " + GoldText(gold)});
+}
+
+void WinLine::LateUpdate() {
+    if (_store == nullptr) {
+        return;
+    }
+    const int64_t gold = WinPayout(_store->GameData(), _mode);
+    if (gold != _shown) {
+        _shown = gold;
+        _text->String = WinPayoutText(gold);
+    }
 }
 
 // --- Difficulty and variant buttons -------------------------------------------------------
@@ -232,14 +291,8 @@ void DifficultyButton::OnDisable() {
 void DifficultyButton::Apply(Save::Difficulty difficulty) {
     _isSelected = difficulty == _difficulty;
     _button->Interactable = !_isSelected;
-    const std::array<Engine::Color, 2> colors =
-        _references != nullptr
-            ? _references->DifficultyButtonColors
-            : std::array<Engine::Color, 2>{Theme::Colors::Ink, Theme::Colors::OnSide};
-    _buttonText->Color = colors[_isSelected ? 1 : 0];
-    if (_face != nullptr) {
-        _face->Color = _isSelected ? Theme::Colors::Player : Theme::Colors::Plain;
-    }
+    ShowSelected(*_button, _isSelected,
+                 _references != nullptr ? _references->DifficultyButtonColors : kOptionInk);
 }
 
 void DifficultyButton::ButtonClicked() {
@@ -272,6 +325,7 @@ void GameModeButton::OnDisable() {
 
 void GameModeButton::Apply(YatzyType mode) {
     _isSelected = mode == _mode;
+    ShowSelected(*_button, _isSelected, kOptionInk);
     _selectIcon->SetActive(_isSelected);
 }
 

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/AppContext.h"
 #include "app/ui/Popup.h"
+#include "app/ui/Theme.h"
 #include "core/config/RoomConfig.h"
 #include "core/save/SaveEnums.h"
 #include "core/signal/Signal.h"
@@ -14,6 +16,9 @@
 
 namespace Tesk::Engine {
 class GameObject;
+}
+namespace Tesk::Save {
+class GameData;
 }
 
 namespace Tesk::App {
@@ -26,8 +31,8 @@ class References;
 class BetSlider : public Engine::Component {
 public:
     /// The bet's colour while the player's gold is short of it.
-    static constexpr Engine::Color kShortOfGold{0.972549f, 0.26666668f, 0.07058824f, 1.0f};
-    static constexpr Engine::Color kAffordable{1.0f, 1.0f, 1.0f, 1.0f};
+    static constexpr Engine::Color kShortOfGold = Theme::Colors::Warning;
+    static constexpr Engine::Color kAffordable = Theme::Colors::Ink;
 
     /// `store` holds the stake and the gold, `tables` the rooms; without either the slider
     /// logs that it has no room to read.
@@ -35,6 +40,11 @@ public:
               const Configuration::Configs* tables)
         : _betSlider(&slider), _betText(&betText), _store(store), _tables(tables) {}
 
+    /// The texts under the track's ends that show the room's smallest and largest bet.
+    void SetRangeTexts(UI::Text& minimum, UI::Text& maximum) {
+        _minText = &minimum;
+        _maxText = &maximum;
+    }
     /// Puts the slider on the current room's minimum bet; the next change plays no coin sound.
     void SetSlider();
     /// The slider's change handler: the bet follows the slider, with a coin sound up or down.
@@ -52,6 +62,8 @@ private:
 
     UI::Slider* _betSlider;
     UI::Text* _betText;
+    UI::Text* _minText = nullptr;
+    UI::Text* _maxText = nullptr;
     Save::SaveGame* _store;
     const Configuration::Configs* _tables;
     Configuration::Room _roomConfig;
@@ -59,6 +71,29 @@ private:
     // The slider notifies while its range is being set; those are not the player's moves.
     bool _settingUp = false;
     Connection _goldChanged;
+};
+
+/// The gold a win of the match being set up in `mode` pays, by the settlement's rule: twice
+/// the bet against the computer, the bet times the target's multiplier alone.
+int64_t WinPayout(const Save::GameData& game, Save::PlayMode mode);
+/// "Win: <coin> 330".
+std::string WinPayoutText(int64_t gold);
+
+/// The line that says what a win pays, following the game record's bet and target.
+class WinLine : public Engine::Component {
+public:
+    WinLine(UI::Text& text, Save::PlayMode mode, Save::SaveGame* store)
+        : _text(&text), _mode(mode), _store(store) {}
+
+protected:
+    void OnEnable() override { _shown = -1; }
+    void LateUpdate() override;
+
+private:
+    UI::Text* _text;
+    Save::PlayMode _mode;
+    Save::SaveGame* _store;
+    int64_t _shown = -1;
 };
 
 /// The target of a solo match: a slider over the rule variant's target table, showing the
@@ -75,6 +110,11 @@ public:
           _store(store),
           _tables(tables) {}
 
+    /// The texts under the track's ends that show the table's lowest and highest target.
+    void SetRangeTexts(UI::Text& minimum, UI::Text& maximum) {
+        _minText = &minimum;
+        _maxText = &maximum;
+    }
     /// Puts the slider on the first target of the variant's table.
     void SetSlider();
     /// The slider's change handler, and the answer to a variant switch.
@@ -86,6 +126,7 @@ protected:
     void OnDisable() override;
 
 private:
+    void ShowRange(const std::vector<Configuration::ScoreReward>& table);
     /// The target table of the game record's variant; none without the store or the tables.
     const std::vector<Configuration::ScoreReward>* Table() const;
     void Show(const Configuration::ScoreReward& entry);
@@ -93,6 +134,8 @@ private:
     UI::Slider* _scoreSlider;
     UI::Text* _scoreText;
     UI::Text* _rewardText;
+    UI::Text* _minText = nullptr;
+    UI::Text* _maxText = nullptr;
     Save::SaveGame* _store;
     const Configuration::Configs* _tables;
     bool _settingUp = false;

@@ -61,15 +61,18 @@ UI::Button& CloseButton(World& world, GameObject& panel, const char* name, Vec2 
     return button;
 }
 
-/// A dark well on the card for values written in white and gold.
+/// A panel of the card's own colours (a step darker than the card, like its table stripes),
+/// for a value and its slider.
 GameObject& Well(World& world, GameObject& panel, const char* name, float y, float height) {
     GameObject& well = MakeElement(world, panel, name, {0, y}, {kWellWidth, height});
-    AddFrame(well, Theme::Art::Card, 40.0f, Colors::Ink).RaycastTarget = false;
+    AddFrame(well, Theme::Art::Card, 40.0f, Colors::CardStripe).RaycastTarget = false;
     return well;
 }
 
-/// A finger-sized horizontal slider: a thin track, a gold fill and a knob.
-UI::Slider& MakeSlider(World& world, GameObject& parent, float y) {
+/// A finger-sized horizontal slider: a thin track, a gold fill and a knob, with the smallest
+/// and largest value under the track's ends ("Min", "Max" in the well).
+UI::Slider& MakeSlider(World& world, GameObject& parent, float y, UI::Text*& minimum,
+                       UI::Text*& maximum) {
     GameObject& element =
         MakeElement(world, parent, "Slider", {0, y}, {kSliderWidth, kSliderHeight});
     // Transparent, but it takes the touches along the whole height.
@@ -83,7 +86,28 @@ UI::Slider& MakeSlider(World& world, GameObject& parent, float y) {
     AddImage(handle, "menu/slider_knob").RaycastTarget = false;
     slider.FillRect = fill.GetComponent<UI::RectTransform>();
     slider.HandleRect = handle.GetComponent<UI::RectTransform>();
+    constexpr float kEndWidth = 300.0f;
+    const float endX = (kSliderWidth - kEndWidth) * 0.5f;
+    const float endY = y - 95.0f;
+    minimum = &Label(world, parent, "Min", "", {-endX, endY}, {kEndWidth, 50}, TextSize::Caption,
+                     Colors::InkMuted);
+    minimum->Alignment = Engine::TextAlignment::Left;
+    maximum = &Label(world, parent, "Max", "", {endX, endY}, {kEndWidth, 50}, TextSize::Caption,
+                     Colors::InkMuted);
+    maximum->Alignment = Engine::TextAlignment::Right;
     return slider;
+}
+
+/// An option button with the tick it shows in its corner while chosen.
+UI::Button& OptionButton(World& world, GameObject& row, const char* name, const char* key, float x,
+                         float width) {
+    UI::Button& button =
+        MakeButton(world, row, name, Localized(key), {x, 0}, {width, 150}, ButtonRole::Plain);
+    GameObject& icon = MakeElement(world, button.GetGameObject(), "SelectIcon",
+                                   {width * 0.5f - 22.0f, 58}, {64, 64});
+    AddImage(icon, "menu/check").RaycastTarget = false;
+    icon.SetActive(false);
+    return button;
 }
 
 void VariantButtons(World& world, GameObject& panel, float y, Save::SaveGame* store) {
@@ -94,12 +118,10 @@ void VariantButtons(World& world, GameObject& panel, float y, Save::SaveGame* st
                                                           {YatzyType::Yahtzee, "yahtzeeVariant"}};
     float x = -220.0f;
     for (auto [type, key] : variants) {
-        UI::Button& button = MakeButton(world, row, type == YatzyType::Yatzy ? "Yatzy" : "Yahtzee",
-                                        Localized(key), {x, 0}, {400, 150}, ButtonRole::Plain);
-        GameObject& icon =
-            MakeElement(world, button.GetGameObject(), "SelectIcon", {170, 50}, {84, 84});
-        AddImage(icon, "menu/check").RaycastTarget = false;
-        button.GetGameObject().AddComponent<GameModeButton>(type, button, icon, store);
+        UI::Button& button =
+            OptionButton(world, row, type == YatzyType::Yatzy ? "Yatzy" : "Yahtzee", key, x, 400);
+        GameObject& element = button.GetGameObject();
+        element.AddComponent<GameModeButton>(type, button, *element.Find("SelectIcon"), store);
         x += 440.0f;
     }
 }
@@ -116,8 +138,7 @@ void DifficultyButtons(World& world, GameObject& panel, float y, Save::SaveGame*
     float x = -300.0f;
     int i = 0;
     for (auto [difficulty, key] : levels) {
-        UI::Button& button = MakeButton(world, row, names[i++], Localized(key), {x, 0}, {270, 150},
-                                        ButtonRole::Plain);
+        UI::Button& button = OptionButton(world, row, names[i++], key, x, 270);
         GameObject& element = button.GetGameObject();
         element.AddComponent<DifficultyButton>(
             difficulty, button, *element.GetComponentInChildren<UI::Text>(true),
@@ -126,28 +147,50 @@ void DifficultyButtons(World& world, GameObject& panel, float y, Save::SaveGame*
     }
 }
 
-ScoreSlider& ScoreSection(World& world, GameObject& panel, float y, Save::SaveGame* store,
-                          const Configuration::Configs* tables) {
-    Label(world, panel, "ScoreLabel", Localized("targetScore"), {0, y + 200}, {kWellWidth, 60},
+constexpr float kWellHeight = 300.0f;
+
+ScoreSlider& ScoreSection(World& world, GameObject& panel, float y, UI::Text& reward,
+                          Save::SaveGame* store, const Configuration::Configs* tables) {
+    Label(world, panel, "ScoreLabel", Localized("targetScore"), {0, y + 185}, {kWellWidth, 60},
           TextSize::Caption, Colors::InkMuted);
-    GameObject& well = Well(world, panel, "ScoreSlider", y, 340);
-    UI::Text& score =
-        Label(world, well, "Score", "", {-250, 75}, {320, 140}, TextSize::Title, Colors::OnFelt);
-    UI::Text& reward =
-        Label(world, well, "Reward", "", {150, 75}, {520, 160}, TextSize::Body, Colors::OnFelt);
-    UI::Slider& slider = MakeSlider(world, well, -80);
-    return well.AddComponent<ScoreSlider>(slider, score, reward, store, tables);
+    GameObject& well = Well(world, panel, "ScoreSlider", y, kWellHeight);
+    UI::Text& score = Label(world, well, "Score", "", {0, 85}, {kWellWidth - 60, 100},
+                            TextSize::Title, Colors::Ink);
+    UI::Text* minimum = nullptr;
+    UI::Text* maximum = nullptr;
+    UI::Slider& slider = MakeSlider(world, well, -25, minimum, maximum);
+    auto& section = well.AddComponent<ScoreSlider>(slider, score, reward, store, tables);
+    section.SetRangeTexts(*minimum, *maximum);
+    return section;
 }
 
 BetSlider& BetSection(World& world, GameObject& panel, float y, Save::SaveGame* store,
                       const Configuration::Configs* tables) {
-    Label(world, panel, "BetLabel", Localized("bet"), {0, y + 200}, {kWellWidth, 60},
+    Label(world, panel, "BetLabel", Localized("bet"), {0, y + 185}, {kWellWidth, 60},
           TextSize::Caption, Colors::InkMuted);
-    GameObject& well = Well(world, panel, "BetSlider", y, 340);
-    UI::Text& bet = Label(world, well, "Bet", "", {0, 75}, {kWellWidth - 60, 120}, TextSize::Title,
-                          Colors::OnFelt);
-    UI::Slider& slider = MakeSlider(world, well, -80);
-    return well.AddComponent<BetSlider>(slider, bet, store, tables);
+    GameObject& well = Well(world, panel, "BetSlider", y, kWellHeight);
+    UI::Text& bet = Label(world, well, "Bet", "", {0, 85}, {kWellWidth - 60, 100}, TextSize::Title,
+                          Colors::Ink);
+    UI::Text* minimum = nullptr;
+    UI::Text* maximum = nullptr;
+    UI::Slider& slider = MakeSlider(world, well, -25, minimum, maximum);
+    auto& section = well.AddComponent<BetSlider>(slider, bet, store, tables);
+    section.SetRangeTexts(*minimum, *maximum);
+    return section;
+}
+
+/// Under the choices, what they come to: the target's multiplier (alone) over what a win pays.
+GameObject& PayoutRow(World& world, GameObject& panel, float y, bool solo, UI::Text*& reward,
+                      Save::SaveGame* store) {
+    GameObject& row = MakeElement(world, panel, "Payout", {0, y}, {kWellWidth, 200});
+    if (solo) {
+        reward = &Label(world, row, "Reward", "", {0, 50}, {kWellWidth, 70}, TextSize::Body,
+                        Colors::Ink);
+    }
+    UI::Text& win = Label(world, row, "Win", "", {0, solo ? -50.0f : 0.0f}, {kWellWidth, 110},
+                          TextSize::Title, Colors::Ink);
+    row.AddComponent<WinLine>(win, solo ? Save::PlayMode::Solo : Save::PlayMode::Multi, store);
+    return row;
 }
 
 /// One of the two play popups; `solo` has the target slider, the other the difficulties.
@@ -155,8 +198,9 @@ PlayPopup& BuildPlayPopup(World& world, const MenuLayout& layout, bool solo) {
     GameObject& popups = *layout.Popups;
     Save::SaveGame* store = layout.Context->Store;
     const Configuration::Configs* tables = layout.Context->Tables;
-    // Laid out from the top edge down; the versus card is shorter by the target's well.
-    const float top = solo ? 820.0f : 760.0f;
+    // Laid out from the top edge down: the choices, then what they come to, then play. The
+    // versus card is shorter by the target's well.
+    const float top = solo ? 840.0f : 760.0f;
     UI::CanvasGroup* group = nullptr;
     GameObject* panel = nullptr;
     GameObject& root = PopupRoot(world, popups, solo ? "SoloPlayPopup" : "MultiPlayPopup",
@@ -174,13 +218,16 @@ PlayPopup& BuildPlayPopup(World& world, const MenuLayout& layout, bool solo) {
     CloseButton(world, *panel, "CloseButton", {375, top - 120})
         .OnClick.AddListener(popup, [&popup] { popup.Exit(); });
 
-    VariantButtons(world, *panel, top - 350, store);
+    VariantButtons(world, *panel, top - 330, store);
+    UI::Text* reward = nullptr;
+    const float betY = solo ? top - 1000 : top - 880;
+    PayoutRow(world, *panel, betY - 250, solo, reward, store);
     if (solo) {
-        popup._scoreSlider = &ScoreSection(world, *panel, top - 750, store, tables);
+        popup._scoreSlider = &ScoreSection(world, *panel, top - 620, *reward, store, tables);
     } else {
-        DifficultyButtons(world, *panel, top - 620, store, layout.References);
+        DifficultyButtons(world, *panel, top - 560, store, layout.References);
     }
-    popup._betSlider = &BetSection(world, *panel, solo ? top - 1190 : top - 1060, store, tables);
+    popup._betSlider = &BetSection(world, *panel, betY, store, tables);
     MakeButton(world, *panel, "PlayButton", Localized("play"), {0, 140 - top}, {640, 190})
         .OnClick.AddListener(popup, [&popup] { popup.PlayButtonClicked(); });
     root.SetActive(false);

@@ -189,9 +189,10 @@ void StatsController::InitializeStats() {
         }
     };
     draw(stats.SoloGameStats, _items.GamesPlayedItemSolo, _items.GameWinItemSolo,
-         _items.MaxScoreItemSolo, _items.GoldEarnedItemSolo, _items.MaxGoldItemSolo);
+         _items.MaxScoreItemSolo, _items.GoldEarnedItemSolo, nullptr);
     draw(stats.MultiplayerGameStats, _items.GamesPlayedItemMulti, _items.GameWinItemMulti,
-         _items.MaxScoreItemMulti, _items.GoldEarnedItemMulti, _items.MaxGoldItemMulti);
+         _items.MaxScoreItemMulti, _items.GoldEarnedItemMulti, nullptr);
+    DrawMaxGold();
 }
 
 void StatsController::OnEnable() {
@@ -209,12 +210,13 @@ void StatsController::DrawMaxGold() {
     if (store == nullptr) {
         return;
     }
+    // The player's one highest balance, whatever the mode: both blocks hold it, and the
+    // larger is shown should a file ever have them apart.
     const Save::StatsData& stats = store->StatsData();
-    if (_items.MaxGoldItemSolo != nullptr) {
-        _items.MaxGoldItemSolo->SetValue(GoldText(stats.SoloGameStats.MaxGold));
-    }
-    if (_items.MaxGoldItemMulti != nullptr) {
-        _items.MaxGoldItemMulti->SetValue(GoldText(stats.MultiplayerGameStats.MaxGold));
+    const InfNumber& solo = stats.SoloGameStats.MaxGold;
+    const InfNumber& multi = stats.MultiplayerGameStats.MaxGold;
+    if (_items.MaxGoldItem != nullptr) {
+        _items.MaxGoldItem->SetValue(GoldText(multi > solo ? multi : solo));
     }
 }
 

@@ -115,19 +115,19 @@ public:
         StatsItem* GameWinItemSolo = nullptr;
         StatsItem* MaxScoreItemSolo = nullptr;
         StatsItem* GoldEarnedItemSolo = nullptr;
-        StatsItem* MaxGoldItemSolo = nullptr;
+        /// The highest balance, one figure for the player across both modes.
+        StatsItem* MaxGoldItem = nullptr;
         StatsItem* GamesPlayedItemMulti = nullptr;
         StatsItem* GameWinItemMulti = nullptr;
         StatsItem* MaxScoreItemMulti = nullptr;
         StatsItem* GoldEarnedItemMulti = nullptr;
-        StatsItem* MaxGoldItemMulti = nullptr;
     };
 
     StatsController() = default;
     /// `store` holds the statistics; without one they stay as drawn.
     StatsController(const Items& items, Save::SaveGame* store) : _items(items), _store(store) {}
 
-    /// Redraws all ten statistics from the records.
+    /// Redraws all nine statistics from the records.
     void InitializeStats();
 
 protected:

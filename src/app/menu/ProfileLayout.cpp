@@ -1,4 +1,5 @@
 // The widgets of the profile panel, the profile popup and the settings popup.
+#include <algorithm>
 #include <string>
 
 #include "app/AppContext.h"
@@ -31,6 +32,8 @@ namespace TextSize = Theme::TextSize;
 
 constexpr float kAvatarSide = 240.0f;
 constexpr float kAvatarDistance = 270.0f;
+/// How far into the carousel's strip its ends fade.
+constexpr float kEdgeFade = 150.0f;
 /// Carousel avatars away from the centre are dimmed, so the chosen one stands out.
 constexpr Engine::Color kDimmed{0.55f, 0.55f, 0.55f, 1.0f};
 
@@ -114,6 +117,47 @@ UI::Button& Arrow(Engine::World& world, GameObject& parent, std::string name, Ve
     return button;
 }
 
+/// Shows where typing goes: a ring round the name field while it has the keyboard, and a
+/// blinking caret after the last character.
+class NameFocus : public Engine::Component {
+public:
+    static constexpr double kBlinkSeconds = 0.5;
+
+    NameFocus(UI::InputField& field, GameObject& ring, GameObject& caret, float halfWidth)
+        : _field(&field), _ring(&ring), _caret(&caret), _halfWidth(halfWidth) {}
+
+protected:
+    void OnEnable() override { Show(); }
+    void LateUpdate() override { Show(); }
+
+private:
+    void Show() {
+        const bool focused = _field->IsFocused();
+        if (focused && !_wasFocused) {
+            _since = GetEngine().GetTime().RealtimeSinceStartup();
+        }
+        _wasFocused = focused;
+        _ring->SetActive(focused);
+        // Solid while typing begins, then on and off every half second.
+        const double shown = GetEngine().GetTime().RealtimeSinceStartup() - _since;
+        const bool lit = focused && static_cast<int64_t>(shown / kBlinkSeconds) % 2 == 0;
+        _caret->SetActive(lit);
+        if (lit && _field->TextComponent != nullptr) {
+            const float width =
+                _field->GetText().empty() ? 0.0f : _field->TextComponent->PreferredSize().x;
+            _caret->GetComponent<UI::RectTransform>()->AnchoredPosition.x =
+                -_halfWidth + std::min(width, 2.0f * _halfWidth) + 4.0f;
+        }
+    }
+
+    UI::InputField* _field;
+    GameObject* _ring;
+    GameObject* _caret;
+    float _halfWidth;
+    double _since = 0.0;
+    bool _wasFocused = false;
+};
+
 ProfilePanel& BuildPanel(Engine::World& world, MenuLayout& layout, ProfilePopup& popup) {
     GameObject& element = MakeStretched(world, *layout.ProfileSlot, "ProfilePanel");
     AddFrame(element, Theme::Art::Card, Theme::Art::CardBorder, {1, 1, 1, 1});
@@ -140,14 +184,20 @@ ProfilePanel& BuildPanel(Engine::World& world, MenuLayout& layout, ProfilePopup&
     parts.LevelFillImage->Filled = true;
     parts.LevelFillImage->Fill = Engine::FillMethod::Horizontal;
 
-    GameObject& badge = MakeElement(world, element, "LevelBadge", {270, -50}, {120, 120});
-    AddFrame(badge, Theme::Art::Button, 52.0f, Colors::Player).RaycastTarget = false;
+    // A flat disc with no lip or shadow: a mark beside the bar, not something to press.
+    GameObject& badge = MakeElement(world, element, "LevelBadge", {270, -50}, {110, 110});
+    AddImage(badge, "ui/disc").Color = Colors::Player;
+    badge.GetComponent<UI::Image>()->RaycastTarget = false;
     parts.PlayerLevel =
-        &Label(world, badge, "Level", "", {0, 4}, {120, 100}, TextSize::Body, Colors::OnSide);
+        &Label(world, badge, "Level", "", {0, 0}, {110, 100}, TextSize::Body, Colors::OnSide);
 
-    // The gold counter: the hourly gift's coins fly to this text.
-    parts.PlayerGold = &Label(world, *layout.GoldSlot, "Gold", "", {0, 0}, {1040, 110},
-                              TextSize::Title, Colors::OnFelt);
+    // The gold counter, the menu's largest figure after the play buttons, on a dark panel of
+    // its own; the hourly gift's coins fly to this text.
+    GameObject& goldPanel = MakeStretched(world, *layout.GoldSlot, "Panel");
+    AddFrame(goldPanel, Theme::Art::Card, Theme::Art::CardBorder, Colors::FeltEdge).RaycastTarget =
+        false;
+    parts.PlayerGold = &Label(world, *layout.GoldSlot, "Gold", "", {0, 0}, {600, 130},
+                              TextSize::Title, Colors::Gold);
 
     auto& panel = element.AddComponent<ProfilePanel>(parts);
     button.OnClick.AddListener(panel, [&panel] { panel.ProfileClicked(); });
@@ -174,7 +224,6 @@ StatsController& BuildStats(Engine::World& world, GameObject& panel, Save::SaveG
         {"GamesWon", "gamesWon", &items.GameWinItemSolo, &items.GameWinItemMulti},
         {"BestScore", "bestScore", &items.MaxScoreItemSolo, &items.MaxScoreItemMulti},
         {"GoldEarned", "goldEarned", &items.GoldEarnedItemSolo, &items.GoldEarnedItemMulti},
-        {"MaxGold", "maxGold", &items.MaxGoldItemSolo, &items.MaxGoldItemMulti},
     };
     float y = 80.0f;
     bool stripe = false;
@@ -195,6 +244,13 @@ StatsController& BuildStats(Engine::World& world, GameObject& panel, Save::SaveG
         *row.multi = &multi.GetGameObject().AddComponent<StatsItem>(multi);
         y -= 80.0f;
     }
+    // The highest balance is the player's, not a mode's: one figure across both columns.
+    GameObject& line = MakeElement(world, stats, "MaxGold", {0, y}, {900, 80});
+    Label(world, line, "Label", Localized("maxGold"), {-250, 0}, {380, 80}, TextSize::Body,
+          Colors::Ink, Engine::TextAlignment::Left);
+    UI::Text& most =
+        Label(world, line, "Value", "", {195, 0}, {510, 80}, TextSize::Body, Colors::Ink);
+    items.MaxGoldItem = &most.GetGameObject().AddComponent<StatsItem>(most);
     return stats.AddComponent<StatsController>(items, store);
 }
 
@@ -223,6 +279,16 @@ ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups, Save::
     scroll.Content = content.GetComponent<UI::RectTransform>();
     parts.ScrolSnap = &snap;
     parts.ProfileItemsParent = &content;
+    // The neighbours fade into the card at the strip's ends instead of being cut off there.
+    for (const float side : {-1.0f, 1.0f}) {
+        // A little past the strip's end too, so its edge pixels never show.
+        constexpr float kOver = 12.0f;
+        GameObject& edge = MakeElement(world, panel, side < 0 ? "FadeLeft" : "FadeRight",
+                                       {side * (320.0f - (kEdgeFade - kOver) * 0.5f), 430},
+                                       {kEdgeFade + kOver, 300});
+        SceneKit::AddFade(world, edge, Colors::Card,
+                          side < 0 ? SceneKit::FadeToward::Right : SceneKit::FadeToward::Left);
+    }
     UI::Button& previous = Arrow(world, panel, "PreviousButton", {-405, 430});
     previous.OnClick.AddListener(snap, [&snap] { snap.ArrowPressed(true); });
     UI::Button& next = Arrow(world, panel, "NextButton", {405, 430});
@@ -239,6 +305,13 @@ ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups, Save::
     parts.PlaceHolderText = &Label(world, name, "Placeholder", "", {0, 4}, {780, 110},
                                    TextSize::Body, Colors::InkMuted, Engine::TextAlignment::Left);
     field.Placeholder = parts.PlaceHolderText;
+    GameObject& ring = MakeElement(world, name, "Focus", {0, 0}, {860, 150});
+    AddFrame(ring, Theme::Art::Focus, Theme::Art::FocusBorder, Colors::Player).RaycastTarget =
+        false;
+    GameObject& caret = MakeElement(world, name, "Caret", {-390, 4}, {6, 70});
+    AddImage(caret, "").Color = Colors::Ink;
+    caret.GetComponent<UI::Image>()->RaycastTarget = false;
+    name.AddComponent<NameFocus>(field, ring, caret, 390.0f);
     parts.InputField = &field;
 
     parts.Stats = &BuildStats(world, panel, store);

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <vector>
+
 #include "app/AppContext.h"
 #include "app/menu/MenuParts.h"
 #include "app/menu/References.h"
@@ -7,6 +10,7 @@
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "engine/Engine.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Tesk::App {
@@ -27,6 +31,63 @@ GameObject& Slot(Engine::World& world, GameObject& screen, const char* name, Vec
     return slot;
 }
 
+/// Spreads a taller screen's extra height over the gaps between the top slots and the play
+/// buttons, so no empty band opens in one place; and holds the tiles' breathing while a popup
+/// covers them, where nothing should move while the player reads it.
+class MenuFit : public Engine::Component {
+public:
+    struct Spread {
+        GameObject* Slot;
+        float FromTop;
+        /// The share of the extra height above the slot: the gaps above it, of all the gaps.
+        float Share;
+    };
+
+    MenuFit(std::vector<Spread> spread, std::vector<GameObject*> breathing, OverlayStack* overlays)
+        : _spread(std::move(spread)), _breathing(std::move(breathing)), _overlays(overlays) {}
+
+protected:
+    void Start() override { Fit(); }
+    void LateUpdate() override {
+        Fit();
+        const bool covered = _overlays != nullptr && _overlays->Top() != nullptr;
+        // Held every frame while covered: a tile may begin a new breath under the popup.
+        if (covered || _held) {
+            for (GameObject* tile : _breathing) {
+                Hold(*tile, covered);
+            }
+        }
+        _held = covered;
+    }
+
+private:
+    void Fit() {
+        const float height = GetEngine().CanvasSize().y;
+        if (height == _fitted) {
+            return;
+        }
+        _fitted = height;
+        const float extra = std::max(0.0f, height - kDesignHeight);
+        for (const Spread& s : _spread) {
+            s.Slot->GetComponent<UI::RectTransform>()->AnchoredPosition.y =
+                -(s.FromTop + extra * s.Share);
+        }
+    }
+    void Hold(GameObject& object, bool held) {
+        Tweens().SetPaused(object, held);
+        for (size_t i = 0; i < object.ChildCount(); ++i) {
+            Hold(object.GetChild(i), held);
+        }
+    }
+
+    static constexpr float kDesignHeight = 1920.0f;
+    std::vector<Spread> _spread;
+    std::vector<GameObject*> _breathing;
+    OverlayStack* _overlays;
+    float _fitted = -1.0f;
+    bool _held = false;
+};
+
 }  // namespace
 
 MenuLayout LayOutMenu(Engine::World& world, AppContext& context) {
@@ -45,15 +106,26 @@ MenuLayout LayOutMenu(Engine::World& world, AppContext& context) {
     layout.Screen = &screen;
     layout.ProfileSlot = &Slot(world, screen, "ProfileSlot", {760, 240}, -140, 150);
     layout.SettingsSlot = &Slot(world, screen, "SettingsSlot", {240, 240}, 400, 150);
-    layout.GoldSlot = &Slot(world, screen, "GoldSlot", {1040, 110}, 0, 345);
-    AddImage(Slot(world, screen, "Title", {900, 200}, 0, 505), "menu/logo").RaycastTarget = false;
-    layout.GiftSlot = &Slot(world, screen, "GiftSlot", {500, 220}, -270, 710);
-    layout.WatchEarnSlot = &Slot(world, screen, "WatchEarnSlot", {500, 220}, 270, 710);
-    layout.MiniGameSlot = &Slot(world, screen, "MiniGameSlot", {1040, 340}, 0, 1000);
+    layout.GoldSlot = &Slot(world, screen, "GoldSlot", {640, 150}, 0, 355);
+    GameObject& title = Slot(world, screen, "Title", {560, 124}, 0, 505);
+    AddImage(title, "menu/logo").RaycastTarget = false;
+    layout.GiftSlot = &Slot(world, screen, "GiftSlot", {500, 220}, -270, 700);
+    layout.WatchEarnSlot = &Slot(world, screen, "WatchEarnSlot", {500, 220}, 270, 700);
+    layout.MiniGameSlot = &Slot(world, screen, "MiniGameSlot", {1040, 340}, 0, 990);
     layout.PlaySlot = &Slot(world, screen, "PlaySlot", {1040, 480}, 0, -1, 500);
     layout.BottomSlot = &Slot(world, screen, "BottomSlot", {1040, 200}, 0, -1, 160);
     layout.Popups = &MakeStretched(world, canvas, "Popups");
     layout.Overlays = &layout.Popups->AddComponent<OverlayStack>();
+    // Five gaps share a taller screen: above the gold, the logo, the middle row, the tiles
+    // and the play buttons (the profile row stays under the top edge).
+    std::vector<MenuFit::Spread> spread = {{layout.GoldSlot, 355, 1.0f / 5},
+                                           {&title, 505, 2.0f / 5},
+                                           {layout.GiftSlot, 700, 3.0f / 5},
+                                           {layout.WatchEarnSlot, 700, 3.0f / 5},
+                                           {layout.MiniGameSlot, 990, 4.0f / 5}};
+    screen.AddComponent<MenuFit>(std::move(spread),
+                                 std::vector<GameObject*>{layout.GiftSlot, layout.MiniGameSlot},
+                                 layout.Overlays);
     return layout;
 }
 

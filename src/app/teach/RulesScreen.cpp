@@ -1,5 +1,7 @@
 #include "app/teach/RulesScreen.h"
 
+#include <array>
+#include <optional>
 #include <string>
 
 #include "app/shell/SoundManager.h"
@@ -38,6 +40,41 @@ constexpr float kTextSide = 20.0f;
 constexpr float kLineGap = 4.0f;
 constexpr float kRowGap = 36.0f;
 constexpr float kHeaderGap = 56.0f;
+// The example hand beside a category's name, and the fades at the list's ends.
+constexpr float kDieSide = 56.0f;
+constexpr float kDieGap = 8.0f;
+constexpr float kEdgeFade = 70.0f;
+
+/// Five small dice hanging from the top right of a row's block.
+void AddExampleHand(Engine::World& world, GameObject& block, const std::array<int32_t, 5>& hand) {
+    GameObject& dice = world.CreateObject("Dice", &block);
+    auto& rect = dice.AddComponent<UI::RectTransform>();
+    rect.AnchorMin = rect.AnchorMax = rect.Pivot = {1.0f, 1.0f};
+    rect.SizeDelta = {5.0f * kDieSide + 4.0f * kDieGap, kDieSide};
+    rect.AnchoredPosition = {0.0f, -4.0f};
+    float x = -rect.SizeDelta.x * 0.5f + kDieSide * 0.5f;
+    for (size_t i = 0; i < hand.size(); ++i) {
+        GameObject& die =
+            SceneKit::MakeElement(world, dice, "Die" + std::to_string(i), {x, 0}, Vec2(kDieSide));
+        SceneKit::AddImage(die, "teach/die_" + std::to_string(hand[i])).RaycastTarget = false;
+        x += kDieSide + kDieGap;
+    }
+}
+
+/// The list's ends fade into the card, so a line there reads as going on, not cut off.
+void AddEdgeFades(Engine::World& world, GameObject& list) {
+    for (const bool top : {true, false}) {
+        GameObject& edge = world.CreateObject(top ? "FadeTop" : "FadeBottom", &list);
+        auto& rect = edge.AddComponent<UI::RectTransform>();
+        rect.AnchorMin = {0.0f, top ? 1.0f : 0.0f};
+        rect.AnchorMax = {1.0f, top ? 1.0f : 0.0f};
+        rect.Pivot = {0.5f, 0.5f};
+        rect.SizeDelta = {0.0f, kEdgeFade};
+        rect.AnchoredPosition = {0.0f, top ? -kEdgeFade * 0.5f : kEdgeFade * 0.5f};
+        SceneKit::AddFade(world, edge, Colors::Card,
+                          top ? SceneKit::FadeToward::Down : SceneKit::FadeToward::Up);
+    }
+}
 
 /// An element hanging from its parent's top edge, as wide as the parent less `side` each way.
 GameObject& TopElement(Engine::World& world, GameObject& parent, std::string name, float side) {
@@ -96,9 +133,13 @@ RulesScreen::RulePanel BuildPanel(Engine::World& world, GameObject& card, std::s
                                 TextSize::Title, Colors::Action));
     };
     const std::string scorePrefix = Localized("score") + ": ";
-    auto row = [&](std::string blockName, std::string_view title, std::string_view score) {
+    auto row = [&](std::string blockName, std::string_view title, std::string_view score,
+                   std::optional<ScoreCategory> example = std::nullopt) {
         RulesScreen::RulePanel::Block& b = block(blockName, kRowGap);
         GameObject& at = b.Rect->GetGameObject();
+        if (example) {
+            AddExampleHand(world, at, ExampleHand(*example, type));
+        }
         b.Lines.push_back(&Line(world, at, "Title", Localized(title), TextSize::Body, Colors::Ink));
         UI::Text& description =
             Line(world, at, "Description", "", TextSize::Caption + 4.0f, Colors::InkMuted);
@@ -117,7 +158,7 @@ RulesScreen::RulePanel BuildPanel(Engine::World& world, GameObject& card, std::s
     for (size_t i = 0; i < 6; ++i) {
         const CategoryTextKeys keys = CategoryKeys(categories[i], type);
         panel.RuleTexts.push_back(
-            row(std::string(CategoryName(categories[i])), keys.Title, keys.Score));
+            row(std::string(CategoryName(categories[i])), keys.Title, keys.Score, categories[i]));
     }
     panel.RuleTexts.push_back(row("UpperTotal", "upperTotalTitle", ""));
     panel.RuleTexts.push_back(row("UpperBonus", "bonus", UpperBonusPointsKey(type)));
@@ -125,13 +166,14 @@ RulesScreen::RulePanel BuildPanel(Engine::World& world, GameObject& card, std::s
     for (size_t i = 6; i < categories.size(); ++i) {
         const CategoryTextKeys keys = CategoryKeys(categories[i], type);
         panel.RuleTexts.push_back(
-            row(std::string(CategoryName(categories[i])), keys.Title, keys.Score));
+            row(std::string(CategoryName(categories[i])), keys.Title, keys.Score, categories[i]));
     }
     // The extra bonus is no row of the sheet, so its text is set here once.
     UI::Text* extra =
         row("ExtraBonus", type == YatzyType::Yatzy ? "extraYatzyTitle" : "extraYahtzeeTitle",
             "points25");
     extra->String = Localized(ExtraBonusKey(type));
+    AddEdgeFades(world, root);
     return panel;
 }
 
@@ -146,6 +188,46 @@ UI::Button& Tab(Engine::World& world, GameObject& card, const char* name, const 
 }
 
 }  // namespace
+
+std::array<int32_t, 5> ExampleHand(ScoreCategory category, YatzyType type) {
+    const bool yatzy = type == YatzyType::Yatzy;
+    switch (category) {
+        case ScoreCategory::Ones:
+            return {1, 1, 1, 3, 5};
+        case ScoreCategory::Twos:
+            return {2, 2, 4, 5, 6};
+        case ScoreCategory::Threes:
+            return {3, 3, 3, 1, 6};
+        case ScoreCategory::Fours:
+            return {4, 4, 2, 5, 6};
+        case ScoreCategory::Fives:
+            return {5, 5, 5, 5, 2};
+        case ScoreCategory::Sixes:
+            return {6, 6, 6, 1, 3};
+        case ScoreCategory::OnePair:
+            return {5, 5, 2, 3, 6};
+        case ScoreCategory::TwoPairs:
+            return {3, 3, 5, 5, 1};
+        case ScoreCategory::ThreeOfAKind:
+            return {4, 4, 4, 2, 6};
+        case ScoreCategory::FourOfAKind:
+            return {6, 6, 6, 6, 2};
+        case ScoreCategory::SmallStraight:
+            // The Scandinavian one is the fixed hand; the American any four in a row.
+            return yatzy ? std::array<int32_t, 5>{1, 2, 3, 4, 5}
+                         : std::array<int32_t, 5>{2, 3, 4, 5, 5};
+        case ScoreCategory::LargeStraight:
+            return {2, 3, 4, 5, 6};
+        case ScoreCategory::FullHouse:
+            return {3, 3, 3, 5, 5};
+        case ScoreCategory::Yatzy:
+            return {5, 5, 5, 5, 5};
+        case ScoreCategory::Chance:
+        case ScoreCategory::Undefined:
+            break;
+    }
+    return {1, 3, 4, 6, 6};
+}
 
 RulesScreen::RulesScreen(Parts parts)
     : Popup(parts.Popup),
@@ -232,9 +314,6 @@ void RulesScreen::SetTab(UI::Button* button, UI::Image* image, bool active) {
     if (auto* label = button->GetGameObject().GetComponentInChildren<UI::Text>(true)) {
         label->Color = look.Label;
     }
-    Engine::Transform& transform = button->GetGameObject().GetTransform();
-    Tweens().Kill(button->GetGameObject());
-    Tweens().Scale(transform, active ? kTabScale : 1.0f, kTabTime).SetEase(Engine::Ease::OutQuad);
 }
 
 void RulesScreen::Fill(RulePanel& panel, const std::array<std::string_view, 17>& keys) {

@@ -67,9 +67,6 @@ public:
         UI::Button* CloseButton = nullptr;
     };
 
-    static constexpr float kTabScale = 1.1f;
-    static constexpr float kTabTime = 0.1f;
-
     explicit RulesScreen(Parts parts);
 
     /// Shows the screen with its sound, on the tab of the saved game's variant.
@@ -104,6 +101,9 @@ private:
     const Save::SaveGame* _store;
     YatzyType _shown = YatzyType::Yatzy;
 };
+
+/// The five dice the rules show beside `category` in `type`: a hand that makes it.
+std::array<int32_t, 5> ExampleHand(ScoreCategory category, YatzyType type);
 
 /// The rules screen, hidden until opened, stretched over `parent`.
 RulesScreen& BuildRulesScreen(Engine::World& world, Engine::GameObject& parent,

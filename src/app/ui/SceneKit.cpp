@@ -89,6 +89,33 @@ Engine::GameObject& MakeStretched(Engine::World& world, Engine::GameObject& pare
     return element;
 }
 
+void AddFade(Engine::World& world, Engine::GameObject& element, Engine::Color color,
+             FadeToward toward) {
+    // Plain strips: a picture's graded transparency is drawn at one level.
+    constexpr int kStrips = 12;
+    const bool across = toward == FadeToward::Left || toward == FadeToward::Right;
+    const bool reversed = toward == FadeToward::Left || toward == FadeToward::Down;
+    for (int i = 0; i < kStrips; ++i) {
+        Engine::GameObject& strip = MakeStretched(world, element, "Strip" + std::to_string(i));
+        auto& rect = *strip.GetComponent<UI::RectTransform>();
+        // Strip 0 is the opaque one, at the edge the fade runs from.
+        const int place = reversed ? kStrips - 1 - i : i;
+        const float from = static_cast<float>(place) / kStrips;
+        const float to = static_cast<float>(place + 1) / kStrips;
+        if (across) {
+            rect.AnchorMin = {from, 0.0f};
+            rect.AnchorMax = {to, 1.0f};
+        } else {
+            rect.AnchorMin = {0.0f, from};
+            rect.AnchorMax = {1.0f, to};
+        }
+        UI::Image& image = AddImage(strip, "");
+        image.Color = color;
+        image.Color.a = color.a * (1.0f - static_cast<float>(i) / kStrips);
+        image.RaycastTarget = false;
+    }
+}
+
 UI::Image& AddImage(Engine::GameObject& element, std::string sprite) {
     auto& image = element.AddComponent<UI::Image>();
     image.Sprite = std::move(sprite);

@@ -38,6 +38,14 @@ UI::Text& AddText(Engine::GameObject& element, std::string text, float fontSize)
 /// spend), or anything else.
 enum class ButtonRole : uint8_t { Action, Warning, Plain };
 
+/// Which way a fade runs from its opaque edge.
+enum class FadeToward : uint8_t { Left, Right, Up, Down };
+
+/// Fills `element` with `color` fading out toward one edge, as strips of falling opacity, so
+/// what scrolls or slides under it at that edge of a mask dims away instead of being cut.
+void AddFade(Engine::World& world, Engine::GameObject& element, Engine::Color color,
+             FadeToward toward);
+
 /// A nine-slice frame of `sprite` with `border` on every side, tinted.
 UI::Image& AddFrame(Engine::GameObject& element, std::string sprite, float border,
                     Engine::Color tint);

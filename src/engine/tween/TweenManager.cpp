@@ -219,6 +219,21 @@ void TweenManager::KillAll(bool complete) {
     std::erase_if(_tweens, [](const auto& t) { return !t->IsActive(); });
 }
 
+int32_t TweenManager::SetPaused(const GameObject& target, bool paused) {
+    int32_t n = 0;
+    for (const auto& t : _tweens) {
+        if (t->IsActive() && t->IsPaused() != paused && t->DependsOn(&target, nullptr)) {
+            if (paused) {
+                t->Pause();
+            } else {
+                t->Play();
+            }
+            ++n;
+        }
+    }
+    return n;
+}
+
 bool TweenManager::IsTweening(const GameObject& target) const {
     return std::any_of(_tweens.begin(), _tweens.end(), [&target](const auto& t) {
         return t->IsActive() && t->DependsOn(&target, nullptr);

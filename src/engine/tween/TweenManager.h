@@ -124,6 +124,9 @@ public:
     /// Ends every tween started by `owner`.
     int32_t KillOwner(const Component& owner, bool complete = false);
     void KillAll(bool complete = false);
+    /// Holds (or lets go on) every live tween that changes `target`, where it is; returns how
+    /// many changed.
+    int32_t SetPaused(const GameObject& target, bool paused);
     /// Whether some live tween changes `target`.
     bool IsTweening(const GameObject& target) const;
     /// Live tweens the manager plays (a sequence counts as one).

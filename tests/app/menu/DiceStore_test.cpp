@@ -13,6 +13,7 @@
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
 #include "app/support/TestContext.h"
+#include "app/ui/Theme.h"
 #include "core/config/Configs.h"
 #include "core/save/CatalogueOfConfig.h"
 #include "engine/scene/GameObject.h"
@@ -29,6 +30,7 @@ using State = DiceStoreItem::DiceState;
 
 constexpr const char* kStore = "Canvas/Popups/DiceStore";
 constexpr const char* kConfirm = "Canvas/Popups/DiceStoreConfirm";
+constexpr const char* kGold = "Canvas/Popups/DiceStore/Panel/GoldPanel/Gold";
 constexpr const char* kBuy = "Canvas/Popups/DiceStoreConfirm/Panel/PositiveButton";
 
 enum Skin : int32_t { Classic, Level3, Level4, Ads3, Ads5, Pricey, Count };
@@ -162,7 +164,7 @@ TEST_F(DiceStoreTest, StatesFollowLevelGoldAndOwnership) {
     for (const Case& c : {
              Case{Classic, State::InUse, "IN USE", false},
              Case{Level3, State::Purchasable, " 2.5K", true},
-             Case{Level4, State::Locked, "LVL 4", false},
+             Case{Level4, State::Locked, "Level 4", false},
              Case{Ads3, State::PurchasableWithAds, "", true},
              Case{Pricey, State::Purchasable, " 1M", false},
          }) {
@@ -175,12 +177,23 @@ TEST_F(DiceStoreTest, StatesFollowLevelGoldAndOwnership) {
             EXPECT_TRUE(item.GetParts().ButtonText->GetGameObject().ActiveInHierarchy());
         }
     }
-    // Locked: the button is gone, the label and the lock with its level stay.
+    // Locked: the button is gone; the lock stays, and the label says the level once.
     const auto& locked = Item(Level4).GetParts();
     EXPECT_FALSE(locked.BuyButton->GetGameObject().ActiveSelf());
     EXPECT_TRUE(locked.LockObject->ActiveSelf());
-    EXPECT_EQ(Text(locked.LevelText), "Level 4");
+    EXPECT_EQ(locked.LockObject->GetComponentInChildren<UI::Text>(true), nullptr);
     EXPECT_TRUE(Item(Classic).GetParts().ActiveIcon->ActiveSelf());
+
+    // A price out of reach is a disabled button (faded, plain face), not a warning on an
+    // active one; an affordable one is the action's.
+    auto alpha = [](const DiceStoreItem& item) {
+        return item.GetParts().BuyButton->GetGameObject().GetComponent<UI::CanvasGroup>()->Alpha;
+    };
+    EXPECT_LT(alpha(Item(Pricey)), 1.0f);
+    EXPECT_EQ(Item(Pricey).GetParts().BuyButtonImage->Color, Theme::Colors::Plain);
+    EXPECT_NE(Item(Pricey).GetParts().ButtonText->Color, Theme::Colors::Warning);
+    EXPECT_FLOAT_EQ(alpha(Item(Level3)), 1.0f);
+    EXPECT_EQ(Item(Level3).GetParts().BuyButtonImage->Color, Theme::Colors::Action);
 
     // Pressing what cannot be pressed changes nothing.
     EXPECT_FALSE(PressItem(Pricey));
@@ -189,8 +202,11 @@ TEST_F(DiceStoreTest, StatesFollowLevelGoldAndOwnership) {
     EXPECT_EQ(Player().Gold.ToString(), "5K");
 
     // Gold that arrives while the store is open makes the skin affordable at once.
+    EXPECT_EQ(H.TextOf(kGold), "5K ");
     Player().ChangeGold(InfNumber(2e6), Analytics::ItemTypes::RewardedAd);
     EXPECT_TRUE(Pressable(Item(Pricey)));
+    EXPECT_FLOAT_EQ(alpha(Item(Pricey)), 1.0f);
+    EXPECT_EQ(H.TextOf(kGold), "2.01M ");
 }
 
 TEST_F(DiceStoreTest, BuyingTakesThePriceAndMovesInUse) {
@@ -199,6 +215,8 @@ TEST_F(DiceStoreTest, BuyingTakesThePriceAndMovesInUse) {
     ASSERT_TRUE(PressItem(Level3));
     H.Advance(0.5f);
     EXPECT_TRUE(H.IsVisible(kConfirm));
+    EXPECT_EQ(H.Find(std::string(kConfirm) + "/Panel/Title")->GetComponent<UI::Text>()->String,
+              "Buy Skin 1 for <sprite=0> 2.5K?");
     // The back button closes the confirmation first, and nothing is bought.
     H.PressKey(Engine::KeyCode::Escape);
     H.Advance(0.5f);
@@ -210,6 +228,7 @@ TEST_F(DiceStoreTest, BuyingTakesThePriceAndMovesInUse) {
     EXPECT_TRUE(Played("_selectDiceBuy"));
     EXPECT_FALSE(H.IsVisible(kConfirm));
     EXPECT_EQ(Player().Gold.ToString(), "2.5K");
+    EXPECT_EQ(H.TextOf(kGold), "2.5K ");
     EXPECT_TRUE(Record().GetDice(Level3)->IsPurchased);
     EXPECT_EQ(Record().DiceInUse, Level3);
     EXPECT_EQ(Item(Level3).State(), State::InUse);

@@ -19,6 +19,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "services/localization/LocalizationHolder.h"
 #include "support/RecordingAnalytics.h"
 
@@ -122,22 +123,25 @@ TEST_F(HourlyGiftTest, ClaimPaysFiveHundredOnceWhenTheFirstCoinLands) {
 TEST_F(HourlyGiftTest, CountdownStepsOncePerRealSecondAndRunsOnAcrossARestart) {
     OpenMenu();
     H.Tap(kGift);
+    // What the claim paid shows for a moment once the first coin lands; the count runs on.
     H.Advance(1.0f, kStep);
-    EXPECT_EQ(H.TextOf(kLabel), " 59m 58s");
+    EXPECT_EQ(H.TextOf(kLabel), "+500 ");
+    H.Advance(1.0f, kStep);
+    EXPECT_EQ(H.TextOf(kLabel), " 59m 57s");
     H.GetEngine().GetTime().SetTimeScale(0.0f);  // the game's time scale does not slow it
     H.Advance(2.0f, kStep);
-    EXPECT_EQ(H.TextOf(kLabel), " 59m 56s");
+    EXPECT_EQ(H.TextOf(kLabel), " 59m 55s");
     H.GetEngine().GetTime().SetTimeScale(1.0f);
 
     // Twenty minutes later the menu opens again on the same records.
     H.AdvanceNow(20 * 60);
     OpenMenu();
-    EXPECT_EQ(H.TextOf(kLabel), " 39m 55s");
-    EXPECT_NEAR(Gift().RemainingTime(), 40 * 60 - 4, 0.5);
+    EXPECT_EQ(H.TextOf(kLabel), " 39m 54s");
+    EXPECT_NEAR(Gift().RemainingTime(), 40 * 60 - 5, 0.5);
     EXPECT_FALSE(Pressable());
 
     // Once the hour is out it opens by itself.
-    H.AdvanceNow(39 * 60 + 50);
+    H.AdvanceNow(39 * 60 + 49);
     OpenMenu();
     H.Advance(6.0f, kStep);
     EXPECT_FALSE(Gift().IsReady());
@@ -291,6 +295,49 @@ TEST_F(HourlyGiftTest, MiniGameButtonsShowTicketsAndOpenTheirGames) {
     EXPECT_TRUE(H.Tap(hub + "/Frame/BackButton"));
     H.Advance(0.5f, kStep);
     EXPECT_FALSE(H.IsVisible(hub + "/Frame"));
+}
+
+TEST_F(HourlyGiftTest, TilesHoldStillWhileAPopupCoversThem) {
+    OpenMenu();
+    const std::string spin = "Canvas/Screen/MiniGameSlot/SpinButton";
+    auto scale = [this](const std::string& path) {
+        return H.Find(path)->GetTransform().LocalScale.x;
+    };
+    H.Advance(0.5f, kStep);
+    // The hub is the popup this part of the menu has: a game opened over the tiles.
+    ASSERT_TRUE(H.Tap(spin));
+    H.Advance(0.5f, kStep);
+    ASSERT_TRUE(H.IsVisible("Canvas/Popups/MiniGameHub/Frame"));
+    const float gift = scale(kGift);
+    const float tile = scale(spin);
+    H.Advance(2.5f, kStep);
+    EXPECT_FLOAT_EQ(scale(kGift), gift);
+    EXPECT_FLOAT_EQ(scale(spin), tile);
+
+    EXPECT_TRUE(H.Find("Canvas/Popups")->GetComponent<App::OverlayStack>()->Back());
+    H.Advance(0.75f, kStep);
+    EXPECT_NE(scale(kGift), gift) << "breathing again once the card has gone";
+    EXPECT_NE(scale(spin), tile);
+}
+
+TEST_F(HourlyGiftTest, ATallScreenSpreadsItsExtraHeightOverTheGaps) {
+    // The gap between the tiles and the play buttons, on a 9:16 canvas and a 9:20 one.
+    auto gapAbovePlay = [this](float height) {
+        H.GetEngine().SetCanvasSize({1080, height});
+        OpenMenu();
+        H.Step(kStep);
+        const auto tiles =
+            H.Find("Canvas/Screen/MiniGameSlot")->GetComponent<UI::RectTransform>()->CanvasRect();
+        const auto play =
+            H.Find("Canvas/Screen/PlaySlot")->GetComponent<UI::RectTransform>()->CanvasRect();
+        // Whichever way up the canvas counts, the gap is between the nearer edges.
+        return std::max(tiles.Min().y, play.Min().y) - std::min(tiles.Max().y, play.Max().y);
+    };
+    const float regular = gapAbovePlay(1920);
+    const float tall = gapAbovePlay(2400);
+    EXPECT_GE(regular, 0.0f);
+    EXPECT_LT(tall - regular, 480.0f / 3) << "most of the 480 extra units go elsewhere";
+    EXPECT_GT(tall, regular) << "and some of them here";
 }
 
 TEST(HourlyGiftText, MiniGameTimerShowsHoursFromAnHourUp) {

@@ -167,7 +167,7 @@ TEST_F(MainMenuTest, TheMenuOpensOnTheNoGoldPopupOnlyBelowTheMinimumBet) {
     EXPECT_EQ(H.TextOf(std::string(kNoGold) + "/Panel/Title"), "Out of Gold");
     EXPECT_EQ(H.TextOf(kAd), "Watch Ad\n500");
     EXPECT_EQ(H.TextOf(kClaim), "Claim\n100");
-    EXPECT_EQ(H.TextOf(std::string(kMenuButton) + "/Reward"), " +100");
+    EXPECT_EQ(H.TextOf(std::string(kPanel) + "/Panel/Reward"), " +100");
 }
 
 TEST_F(MainMenuTest, AStoredRoomOutsideTheTableIsReadAsTheNearestRoom) {
@@ -241,9 +241,28 @@ TEST_F(MainMenuTest, WatchAndEarnPaysTheMinimumBetAndClosesThePanel) {
     EXPECT_TRUE(Sent("earn RewardedAd Gold 100"));
 }
 
-TEST_F(MainMenuTest, WatchAndEarnWithoutAnAdSaysTryAgainForHalfASecond) {
+TEST_F(MainMenuTest, WithoutAnAdTheWatchAndEarnTileIsDisabledAndSaysWhy) {
+    const std::string reward = std::string(kMenuButton) + "/Reward";
+    auto alpha = [this] { return H.Find(kMenuButton)->GetComponent<UI::CanvasGroup>()->Alpha; };
     Open(1000);
-    ASSERT_TRUE(H.Tap(kMenuButton));
+    EXPECT_FALSE(H.Find(kMenuButton)->GetComponent<UI::Button>()->IsPressable());
+    H.Tap(kMenuButton);
+    H.Advance(0.5f, kStep);
+    EXPECT_FALSE(H.IsVisible(kPanel));
+    EXPECT_EQ(H.TextOf(reward), "No ad ready");
+    EXPECT_LT(alpha(), 1.0f);
+
+    // An advertisement coming in offers it at once.
+    WithAds();
+    EXPECT_EQ(H.TextOf(reward), " +100");
+    EXPECT_FLOAT_EQ(alpha(), 1.0f);
+    EXPECT_TRUE(H.Tap(kMenuButton));
+}
+
+TEST_F(MainMenuTest, WatchAndEarnWithoutAnAdSaysTryAgainForHalfASecond) {
+    // The panel opened while an advertisement was ready, and it has gone since.
+    Open(1000);
+    H.Find(kPanel)->GetComponent<Popup>()->Enter();
     H.Advance(0.5f, kStep);
     ASSERT_TRUE(H.Tap(kWatch));
     EXPECT_EQ(H.TextOf(kWatch), "Try again later");
@@ -260,6 +279,7 @@ TEST_F(MainMenuTest, WatchAndEarnWithoutAnAdSaysTryAgainForHalfASecond) {
 }
 
 TEST_F(MainMenuTest, TheBackButtonClosesEachPopupBeforeAskingToQuit) {
+    WithAds();
     Open(0);
     ASSERT_TRUE(H.IsVisible(kNoGold));
     H.PressKey(Engine::KeyCode::Escape);

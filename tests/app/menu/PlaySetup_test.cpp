@@ -289,8 +289,10 @@ TEST_F(PlaySetupTest, TargetFollowsTheVariantAtTheSamePosition) {
     EXPECT_EQ(Game().Score, 160);
     EXPECT_FALSE(Game().Dirty);
     EXPECT_EQ(H.TextOf(well + "/Score"), "160");
-    EXPECT_EQ(At<UI::Text>(well + "/Reward").String,
-              "Reward:  <size=120><color=#E7C609>x1.1</color></size>");
+    EXPECT_EQ(At<UI::Text>(std::string(kSolo) + "/Panel/Payout/Reward").String,
+              "Reward: <color=#B84A0C>x1.1</color>");
+    EXPECT_EQ(H.TextOf(well + "/Min"), "160");
+    EXPECT_EQ(H.TextOf(well + "/Max"), "220");
 
     slider.SetValue(2.0f);
     EXPECT_EQ(Game().Score, 200);
@@ -302,8 +304,55 @@ TEST_F(PlaySetupTest, TargetFollowsTheVariantAtTheSamePosition) {
     EXPECT_EQ(Game().Score, 210);
     EXPECT_FLOAT_EQ(Game().Reward, 1.5f);
     EXPECT_EQ(H.TextOf(well + "/Score"), "210");
+    EXPECT_EQ(H.TextOf(well + "/Min"), "175");
+    EXPECT_EQ(H.TextOf(well + "/Max"), "225");
     EXPECT_TRUE(H.IsVisible(std::string(kSolo) + "/Panel/Variant/Yahtzee/SelectIcon"));
     EXPECT_FALSE(H.IsVisible(std::string(kSolo) + "/Panel/Variant/Yatzy/SelectIcon"));
+}
+
+TEST_F(PlaySetupTest, EachPopupSaysWhatAWinPaysAndTheBetsRange) {
+    // Alone, the bet times the target's multiplier; against the computer, twice the bet.
+    Game().GameYatzyType = YatzyType::Yatzy;
+    Open(Refs->_soloPlayPopup, 0);
+    const std::string solo = std::string(kSolo) + "/Panel/";
+    H.Step();
+    EXPECT_EQ(At<UI::Text>(solo + "Payout/Win").String, "Win: <sprite=0> 110");
+    At<UI::Slider>(solo + "ScoreSlider/Slider").SetValue(2.0f);
+    BetSliderOf(kSolo).SetValue(BetSliderOf(kSolo).MaxValue());
+    H.Step();
+    EXPECT_EQ(Game().Bet, InfNumber(1000.0));
+    EXPECT_EQ(At<UI::Text>(solo + "Payout/Win").String, "Win: <sprite=0> 1.7K");
+    EXPECT_EQ(H.TextOf(solo + "BetSlider/Min"), "100");
+    EXPECT_EQ(H.TextOf(solo + "BetSlider/Max"), "1K");
+    Refs->_soloPlayPopup->Exit();
+    H.Advance(0.5f);
+
+    Open(Refs->_multiPlayPopup, 0);
+    const std::string versus = std::string(kMulti) + "/Panel/";
+    H.Step();
+    EXPECT_EQ(At<UI::Text>(versus + "Payout/Win").String, "Win: <sprite=0> 200");
+    EXPECT_EQ(H.Find(versus + "Payout/Reward"), nullptr) << "no multiplier against the computer";
+}
+
+TEST_F(PlaySetupTest, TheChosenVariantAndDifficultyLookAlike) {
+    Game().GameYatzyType = YatzyType::Yahtzee;
+    Game().Diff = Save::Difficulty::Hard;
+    Open(Refs->_multiPlayPopup, 0);
+    const std::string panel = std::string(kMulti) + "/Panel/";
+    auto face = [this](const std::string& path) { return At<UI::Image>(path).Color; };
+    auto ink = [this](const std::string& path) { return At<UI::Text>(path + "/Label").Color; };
+    const std::string chosen[] = {panel + "Variant/Yahtzee", panel + "Difficulty/Hard"};
+    const std::string other[] = {panel + "Variant/Yatzy", panel + "Difficulty/Easy"};
+    for (const std::string& path : chosen) {
+        EXPECT_EQ(face(path), face(chosen[0])) << path;
+        EXPECT_EQ(ink(path), ink(chosen[0])) << path;
+        EXPECT_TRUE(H.IsVisible(path + "/SelectIcon")) << path;
+    }
+    for (const std::string& path : other) {
+        EXPECT_EQ(face(path), face(other[0])) << path;
+        EXPECT_NE(face(path), face(chosen[0])) << path;
+        EXPECT_FALSE(H.IsVisible(path + "/SelectIcon")) << path;
+    }
 }
 
 TEST_F(PlaySetupTest, BrokenTargetTablesAreLoggedAndChangeNothing) {

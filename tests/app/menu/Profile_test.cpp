@@ -243,8 +243,7 @@ TEST_F(ProfileTest, StatisticsShowBothBlocksAndFollowTheMaximumGold) {
         {"BestScore/Versus", "287"},
         {"GoldEarned/Solo", "<sprite=0> 2.5K"},
         {"GoldEarned/Versus", "<sprite=0> 1.5M"},
-        {"MaxGold/Solo", "<sprite=0> 9K"},
-        {"MaxGold/Versus", "<sprite=0> 9K"},
+        {"MaxGold/Value", "<sprite=0> 9K"},
     };
     for (const auto& [path, text] : expected) {
         EXPECT_EQ(RawText(stats + path), text) << path;
@@ -253,8 +252,8 @@ TEST_F(ProfileTest, StatisticsShowBothBlocksAndFollowTheMaximumGold) {
               Get(stats.substr(0, stats.size() - 1)).GetComponent<App::StatsController>());
 
     Player().ChangeGold(InfNumber(10000), Analytics::ItemTypes::EndGame);
-    EXPECT_EQ(RawText(stats + "MaxGold/Solo"), "<sprite=0> 15K");
-    EXPECT_EQ(RawText(stats + "MaxGold/Versus"), "<sprite=0> 15K");
+    EXPECT_EQ(RawText(stats + "MaxGold/Value"), "<sprite=0> 15K");
+    EXPECT_EQ(H.Find(stats + "MaxGold/Solo"), nullptr) << "one figure, not one per mode";
 }
 
 TEST_F(ProfileTest, TheCarouselStartsAtTheAvatarInUseAndADragPicksAnother) {
@@ -306,6 +305,33 @@ TEST_F(ProfileTest, ATypedNameInAnyScriptIsStoredAndSurvivesASave) {
     EXPECT_EQ(names, std::vector<std::string>{typed});
     EXPECT_EQ(H.TextOf(std::string(kPanel) + "/Name"), typed);
     EXPECT_EQ(SaveAndReload()->PlayerData().PlayerName, typed);
+}
+
+TEST_F(ProfileTest, TheFocusedNameFieldShowsItsRingAndACaretAfterTheText) {
+    Open();
+    OpenProfile();
+    const std::string ring = std::string(kField) + "/Focus";
+    const std::string caret = std::string(kField) + "/Caret";
+    auto caretX = [&] {
+        return H.Find(caret)->GetComponent<UI::RectTransform>()->AnchoredPosition.x;
+    };
+    EXPECT_FALSE(H.IsVisible(ring));
+    EXPECT_FALSE(H.IsVisible(caret));
+    ASSERT_TRUE(H.Tap(kField));
+    H.Step();
+    EXPECT_TRUE(H.IsVisible(ring));
+    ASSERT_TRUE(H.IsVisible(caret));
+    const float empty = caretX();
+    Type("Mo");
+    H.Step();
+    EXPECT_GT(caretX(), empty + 40.0f) << "after the typed letters";
+    // It blinks: off for the next half second.
+    H.Advance(0.5f, 0.125f);
+    EXPECT_FALSE(H.IsVisible(caret));
+    H.PressKey(KeyCode::Return);
+    H.Step();
+    EXPECT_FALSE(H.IsVisible(ring));
+    EXPECT_FALSE(H.IsVisible(caret));
 }
 
 TEST_F(ProfileTest, AnEmptiedNameIsStoredEmptyButAFocusWithoutTypingKeepsTheName) {

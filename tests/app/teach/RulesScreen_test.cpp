@@ -9,9 +9,12 @@
 #include "app/App.h"
 #include "app/shell/SaveGameHolder.h"
 #include "app/support/AppTesting.h"
+#include "app/teach/CategoryTexts.h"
+#include "core/score/ScoreValidator.h"
 #include "core/support/TempDir.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Tesk::App {
@@ -73,8 +76,12 @@ TEST_F(RulesScreenTest, OpensOnTheSavedVariantsTabAndTheTabsSwitchPanelsAndLooks
         const std::string inactive = panel + (yatzy ? "YatzyButton" : "AmericanButton");
         EXPECT_FALSE(ButtonAt(active).Interactable);
         EXPECT_TRUE(ButtonAt(inactive).Interactable);
-        EXPECT_FLOAT_EQ(H->Find(active)->GetTransform().LocalScale.x, RulesScreen::kTabScale);
-        EXPECT_FLOAT_EQ(H->Find(inactive)->GetTransform().LocalScale.x, 1.0f);
+        // Chosen by its colours alone: neither tab moves or grows.
+        for (const std::string& tab : {active, inactive}) {
+            EXPECT_FLOAT_EQ(H->Find(tab)->GetTransform().LocalScale.x, 1.0f) << tab;
+        }
+        EXPECT_NE(H->Find(active)->GetComponent<UI::Image>()->Color,
+                  H->Find(inactive)->GetComponent<UI::Image>()->Color);
         const std::string straight = H->TextOf(panel + (yatzy ? "AmericanRules" : "YatzyRules") +
                                                "/Content/SmallStraight/Description");
         EXPECT_EQ(straight, yatzy ? "Four numbers in a row: 1-2-3-4, 2-3-4-5 or 3-4-5-6"
@@ -87,6 +94,23 @@ TEST_F(RulesScreenTest, OpensOnTheSavedVariantsTabAndTheTabsSwitchPanelsAndLooks
         H->Advance(0.5f);
         EXPECT_FALSE(Shown(screen));
         EXPECT_FALSE(Shown("Canvas/Popups/QuitPopup"));
+    }
+}
+
+TEST(RulesExamples, EachCategorysExampleHandMakesItInItsVariant) {
+    for (YatzyType type : {YatzyType::Yatzy, YatzyType::Yahtzee}) {
+        for (ScoreCategory category : SheetCategories(type)) {
+            const std::array<int32_t, 5> hand = ExampleHand(category, type);
+            ScoreValidator::Counts counts{};
+            int32_t sum = 0;
+            for (int32_t die : hand) {
+                ASSERT_TRUE(die >= 1 && die <= 6);
+                ++counts[static_cast<size_t>(die - 1)];
+                sum += die;
+            }
+            EXPECT_GT(ScoreValidator::Evaluate(category, counts, sum, type), 0)
+                << CategoryName(category) << (type == YatzyType::Yatzy ? " (Yatzy)" : " (Yahtzee)");
+        }
     }
 }
 
