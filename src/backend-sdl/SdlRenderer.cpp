@@ -21,6 +21,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const std::filesystem::path& as
                            SDL_Color tint) {
         return _softwareExecutor.BlitTexture(texture, _sdlExecutor.Clip(), source, target, tint);
     });
+    _texts->SetTurnedBlit([this](SDL_Texture* texture, const SDL_FRect& target, double degrees,
+                                 SDL_FPoint centre, SDL_Color tint) {
+        int w = 0;
+        int h = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+        return _softwareExecutor.BlitTurned(texture, _sdlExecutor.Clip(), {0, 0, w, h}, target,
+                                            degrees, centre, tint);
+    });
 }
 
 SdlRenderer::~SdlRenderer() = default;

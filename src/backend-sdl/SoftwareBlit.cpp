@@ -48,7 +48,7 @@ uint32_t BlendOne(uint32_t s, uint32_t d, const SDL_Color& t) {
            ((a + Div255((d >> 24) * keep)) << 24);
 }
 
-void BlendSpan(uint32_t* to, const uint32_t* from, int count, const SDL_Color& t) {
+void BlendWords(uint32_t* to, const uint32_t* from, int count, const SDL_Color& t) {
     int i = 0;
 #if defined(__SSE2__)
     // Four pixels at a time in 16-bit lanes (blue, green, red, alpha per pixel), with exactly
@@ -265,6 +265,10 @@ const uint32_t* SourceRow(BlitScratch& s, const BlitPlan& plan, int i, uint64_t 
 
 }  // namespace
 
+void BlendSpan(uint32_t* to, const uint32_t* from, int count, const SDL_Color& tint) {
+    BlendWords(to, from, count, tint);
+}
+
 void BlitPicture(const PixelTarget& to, const SDL_Rect& clip, const PixelView& from,
                  const SDL_Rect& source, const SDL_Rect& dest, SDL_Color tint, BlitMode mode) {
     if (to.Pixels == nullptr || from.Pixels == nullptr || dest.w <= 0 || dest.h <= 0 ||
@@ -289,7 +293,7 @@ void BlitPicture(const PixelTarget& to, const SDL_Rect& clip, const PixelView& f
         if (mode == BlitMode::Replace) {
             std::memcpy(out, words, static_cast<size_t>(area.w) * 4);
         } else {
-            BlendSpan(out, words, area.w, tint);
+            BlendWords(out, words, area.w, tint);
         }
     }
 }

@@ -46,6 +46,10 @@ enum class BlitMode : uint8_t {
 void BlitPicture(const PixelTarget& to, const SDL_Rect& clip, const PixelView& from,
                  const SDL_Rect& source, const SDL_Rect& dest, SDL_Color tint, BlitMode mode);
 
+/// Blends `count` ARGB words of `from` over `to` by their alpha after the tint's, as
+/// `BlitPicture` blends (four pixels at a time where the processor can).
+void BlendSpan(uint32_t* to, const uint32_t* from, int count, const SDL_Color& tint);
+
 /// Sets the `rect` of `to` within `clip` to `pixel`. SDL's own fill streams past the cache,
 /// so the pictures drawn over a freshly filled background then wait for memory.
 void FillSolid(const PixelTarget& to, const SDL_Rect& clip, const SDL_Rect& rect, uint32_t pixel);

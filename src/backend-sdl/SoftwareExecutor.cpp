@@ -57,11 +57,53 @@ bool SoftwareExecutor::Draw(const DrawCommand& c, const SDL_Rect& clip) {
             return c.ByHand && BlitImage(c, clip);
         case DrawCommand::Kind::Mesh:
             return RasterMesh(c, clip);
+        case DrawCommand::Kind::Geometry: {
+            if (!_handBlits || c.Picture.Texture == nullptr) {
+                return false;
+            }
+            const TextureReader reader(c.Handle != 0 ? nullptr : c.Picture.Texture);
+            const std::optional<PixelView> view =
+                c.Handle != 0 ? _textures->HandlePixels(c.Handle) : reader.View();
+            return view && RasterPicture(*view, c.Vertices, clip);
+        }
         case DrawCommand::Kind::Text:
-        case DrawCommand::Kind::Geometry:
             break;
     }
     return false;
+}
+
+bool SoftwareExecutor::BlitTurned(SDL_Texture* texture, const SDL_Rect& clip,
+                                  const SDL_Rect& source, const SDL_FRect& target, double degrees,
+                                  SDL_FPoint centre, SDL_Color tint) {
+    if (!_handBlits) {
+        return false;
+    }
+    const TextureReader reader(texture);
+    if (!reader.View()) {
+        return false;
+    }
+    const std::vector<SDL_Vertex> quad = TurnedQuad(
+        target, degrees, centre, source, reader.View()->Width, reader.View()->Height, tint);
+    return RasterPicture(*reader.View(), quad, clip);
+}
+
+bool SoftwareExecutor::RasterPicture(const PixelView& view, std::span<const SDL_Vertex> vertices,
+                                     const SDL_Rect& clip) {
+    SDL_Surface* surface = TargetSurface();
+    if (surface == nullptr) {
+        return false;
+    }
+    SDL_RenderFlush(_renderer);
+    const bool lock = SDL_MUSTLOCK(surface);
+    if (lock && SDL_LockSurface(surface) != 0) {
+        return false;
+    }
+    const std::optional<PixelTarget> to = TargetOf(*surface);
+    const bool drawn = to && RasterBlendedTriangles(*to, clip, vertices, view);
+    if (lock) {
+        SDL_UnlockSurface(surface);
+    }
+    return drawn;
 }
 
 bool SoftwareExecutor::BlitTexture(SDL_Texture* texture, const SDL_Rect& clip,

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <span>
+
 #include "backend-sdl/DrawCommand.h"
 #include "backend-sdl/SoftwareBlit.h"
 #include "backend-sdl/TextureRegistry.h"
@@ -33,6 +35,11 @@ public:
     /// drawing nothing, when this frame is not drawn by hand or the texture cannot be read.
     bool BlitTexture(SDL_Texture* texture, const SDL_Rect& clip, const SDL_Rect& source,
                      const SDL_Rect& target, SDL_Color tint);
+    /// Copies `source` of a readable texture onto `target` turned by `degrees` clockwise about
+    /// `centre` (relative to `target`), as `SDL_RenderCopyExF` would, within `clip`, tinted;
+    /// false, drawing nothing, when this frame is not drawn by hand or the texture cannot be read.
+    bool BlitTurned(SDL_Texture* texture, const SDL_Rect& clip, const SDL_Rect& source,
+                    const SDL_FRect& target, double degrees, SDL_FPoint centre, SDL_Color tint);
     /// Fills `area` with an opaque colour; false when this frame is not drawn by hand.
     bool FillSolid(const SDL_Rect& area, const Engine::Color& color);
     /// Blacks the bars around `canvas` (which is filled next); false when this frame is not
@@ -48,6 +55,9 @@ private:
     bool FillRect(const DrawCommand& command, const SDL_Rect& clip);
     bool FillSolidArea(const SDL_Rect& area, const Engine::Color& color);
     bool RasterMesh(const DrawCommand& mesh, const SDL_Rect& clip);
+    /// Blends textured triangles of a picture with alpha (turned pictures, turned text).
+    bool RasterPicture(const PixelView& view, std::span<const SDL_Vertex> vertices,
+                       const SDL_Rect& clip);
 
     SDL_Renderer* _renderer;
     const TextureRegistry* _textures;

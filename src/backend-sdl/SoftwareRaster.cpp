@@ -1,6 +1,7 @@
 #include "backend-sdl/SoftwareRaster.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -71,7 +72,7 @@ int64_t Fixed(float value, int attribute) {
     return static_cast<int64_t>(value * static_cast<float>(1 << kFraction[attribute]));
 }
 
-std::optional<Setup> SetUp(const SDL_Vertex* v, const SDL_Rect& clip, const RasterImage& texture) {
+std::optional<Setup> SetUp(const SDL_Vertex* v, const SDL_Rect& clip, int width, int height) {
     const SDL_Vertex* p[3] = {&v[0], &v[1], &v[2]};
     for (const SDL_Vertex* e : p) {
         if (!std::isfinite(e->position.x) || !std::isfinite(e->position.y)) {
@@ -119,8 +120,8 @@ std::optional<Setup> SetUp(const SDL_Vertex* v, const SDL_Rect& clip, const Rast
         s.invA[e] = s.a[e] != 0.0f ? 1.0f / s.a[e] : 0.0f;
         s.atAnchor[e] = s.a[e] * (static_cast<float>(s.anchor) + 0.5f) + s.c[e];
     }
-    const float tw = static_cast<float>(texture.Width);
-    const float th = static_cast<float>(texture.Height);
+    const float tw = static_cast<float>(width);
+    const float th = static_cast<float>(height);
     float q[kAttributes][3];
     for (int i = 0; i < 3; ++i) {
         const SDL_Vertex& e = *p[i];
@@ -157,19 +158,24 @@ std::optional<Setup> SetUp(const SDL_Vertex* v, const SDL_Rect& clip, const Rast
 }
 
 // Row y's span inside all three edges, from where each edge function turns positive; false
-// when the row misses the triangle.
+// when the row misses the triangle. With `Once`, a pixel centre exactly on a right-hand edge
+// (or a level edge facing one way) is left to the triangle on its other side, so two triangles
+// sharing an edge blend each of its pixels once. The crossings are then taken from the edge
+// alone, not the triangle's anchor: both triangles compute the very same float for it.
+template <bool Once = false>
 bool RowSpan(const Setup& s, int y, int& from, int& to) {
     const float py = static_cast<float>(y) + 0.5f;
     // Where an edge crosses the row, bounded to the clip's columns (so it is an int) before it
     // is rounded: the library's rounding is a call without SSE4.1.
     const float lo = static_cast<float>(s.left);
     const float hi = static_cast<float>(s.right);
+    const float base = Once ? 0.0f : static_cast<float>(s.anchor);
     from = s.left;
     to = s.right;
     for (int e = 0; e < 3; ++e) {
-        const float w = s.atAnchor[e] + s.b[e] * py;
+        const float w = (Once ? s.c[e] : s.atAnchor[e]) + s.b[e] * py;
         if (s.a[e] > 0.0f) {
-            const float cross = static_cast<float>(s.anchor) - w * s.invA[e];
+            const float cross = base - w * s.invA[e];
             if (!(cross <= hi)) {
                 return false;
             }
@@ -178,15 +184,17 @@ bool RowSpan(const Setup& s, int y, int& from, int& to) {
                 from = std::max(from, whole + (static_cast<float>(whole) < cross ? 1 : 0));
             }
         } else if (s.a[e] < 0.0f) {
-            const float cross = static_cast<float>(s.anchor) - w * s.invA[e];
+            const float cross = base - w * s.invA[e];
             if (!(cross >= lo)) {
                 return false;
             }
-            if (cross < hi) {
+            if (cross < hi || (Once && cross <= hi)) {
                 const int whole = static_cast<int>(cross);
-                to = std::min(to, whole - (static_cast<float>(whole) > cross ? 1 : 0));
+                const bool past = static_cast<float>(whole) > cross ||
+                                  (Once && static_cast<float>(whole) == cross);
+                to = std::min(to, whole - (past ? 1 : 0));
             }
-        } else if (w < 0.0f) {
+        } else if (w < 0.0f || (Once && w == 0.0f && s.b[e] < 0.0f)) {
             return false;
         }
     }
@@ -393,7 +401,7 @@ void FillTriangleVector(const Canvas& canvas, const Setup& s, const Shading& sh)
 
 void Triangle(const Canvas& canvas, const SDL_Rect& clip, const SDL_Vertex* v,
               const RasterImage& texture, Shading shading, bool scalarOnly) {
-    const std::optional<Setup> setup = SetUp(v, clip, texture);
+    const std::optional<Setup> setup = SetUp(v, clip, texture.Width, texture.Height);
     if (!setup) {
         return;
     }
@@ -540,6 +548,62 @@ void Supersampled(const Canvas& target, const SDL_Rect& area, std::span<const SD
     }
 }
 
+// The longest run of a row blended at once: the block the target is filled in is this wide.
+constexpr int kChunk = 64;
+
+// Blends pixels from..to of row y (at most `kChunk` of them) with the nearest texels of a
+// picture, by the picture's blit.
+void BlendRow(const PixelTarget& target, const Setup& s, int y, int from, int to,
+              const PixelView& texture, const SDL_Color& tint) {
+    const auto at = [&](int k) {
+        return s.origin[k] + s.rowStep[k] * (y - s.anchorTop) + s.step[k] * (from - s.anchor);
+    };
+    int64_t fu = at(kU);
+    int64_t fv = at(kV);
+    const int64_t du = s.step[kU];
+    const int64_t dv = s.step[kV];
+    const int64_t maxU = texture.Width - 1;
+    const int64_t maxV = texture.Height - 1;
+    const uint8_t* texels = texture.Pixels;
+    const ptrdiff_t pitch = texture.Pitch;
+    std::array<uint32_t, kChunk> line;
+    const int count = to - from + 1;
+    const auto fetch = [&](int64_t tu, int64_t tv) {
+        uint32_t word = 0;
+        std::memcpy(&word, texels + tv * pitch + tu * 4, 4);
+        if (texture.RgbaBytes) {
+            // R, G, B, A in memory to an ARGB word.
+            word = (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16);
+        }
+        return word;
+    };
+    const auto within = [](int64_t f, int64_t max) { return f >= 0 && (f >> 16) <= max; };
+    const int64_t lastU = fu + du * (count - 1);
+    const int64_t lastV = fv + dv * (count - 1);
+    if (within(fu, maxU) && within(lastU, maxU) && within(fv, maxV) && within(lastV, maxV)) {
+        // Both ends on the picture, so is every texel between them: no clamping per pixel.
+        for (int i = 0; i < count; ++i) {
+            line[static_cast<size_t>(i)] = fetch(fu >> 16, fv >> 16);
+            fu += du;
+            fv += dv;
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            line[static_cast<size_t>(i)] = fetch(std::clamp<int64_t>(fu >> 16, 0, maxU),
+                                                 std::clamp<int64_t>(fv >> 16, 0, maxV));
+            fu += du;
+            fv += dv;
+        }
+    }
+    auto* row =
+        reinterpret_cast<uint32_t*>(target.Pixels + static_cast<ptrdiff_t>(y) * target.Pitch);
+    BlendSpan(row + from, line.data(), count, tint);
+}
+
+bool SameColor(const SDL_Color& a, const SDL_Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+
 }  // namespace
 
 bool RasterTriangles(SDL_Surface& target, const SDL_Rect& clip,
@@ -587,6 +651,91 @@ bool RasterTriangles(SDL_Surface& target, const SDL_Rect& clip,
         SDL_UnlockSurface(&target);
     }
     return true;
+}
+
+bool RasterBlendedTriangles(const PixelTarget& target, const SDL_Rect& clip,
+                            std::span<const SDL_Vertex> vertices, const PixelView& texture) {
+    if (texture.Pixels == nullptr || texture.Width <= 0 || texture.Height <= 0 ||
+        vertices.size() % 3 != 0) {
+        return false;
+    }
+    for (size_t i = 0; i < vertices.size(); i += 3) {
+        if (!SameColor(vertices[i].color, vertices[i + 1].color) ||
+            !SameColor(vertices[i].color, vertices[i + 2].color)) {
+            return false;
+        }
+    }
+    SDL_Rect area{};
+    const SDL_Rect whole{0, 0, target.Width, target.Height};
+    if (SDL_IntersectRect(&clip, &whole, &area) == SDL_FALSE) {
+        return true;
+    }
+    for (size_t i = 0; i < vertices.size(); i += 3) {
+        const std::optional<Setup> setup = SetUp(&vertices[i], area, texture.Width, texture.Height);
+        if (!setup) {
+            continue;
+        }
+        // A turned picture is read across its rows: the target is filled in blocks of
+        // kBand rows by kChunk pixels, whose texels stay in the cache while the block is
+        // filled, instead of streaming the whole picture through it row by row.
+        constexpr int kBand = 16;
+        struct Span {
+            int from, to;
+            bool inside;
+        };
+        std::array<Span, kBand> spans{};
+        for (int top = setup->top; top <= setup->bottom; top += kBand) {
+            const int rows = std::min(kBand, setup->bottom - top + 1);
+            int left = setup->right + 1;
+            int right = setup->left - 1;
+            for (int k = 0; k < rows; ++k) {
+                Span& span = spans[static_cast<size_t>(k)];
+                span.inside = RowSpan<true>(*setup, top + k, span.from, span.to);
+                if (span.inside) {
+                    left = std::min(left, span.from);
+                    right = std::max(right, span.to);
+                }
+            }
+            for (int chunk = left; chunk <= right; chunk += kChunk) {
+                const int last = std::min(right, chunk + kChunk - 1);
+                for (int k = 0; k < rows; ++k) {
+                    const Span& span = spans[static_cast<size_t>(k)];
+                    const int from = std::max(span.from, chunk);
+                    const int to = std::min(span.to, last);
+                    if (span.inside && from <= to) {
+                        BlendRow(target, *setup, top + k, from, to, texture, vertices[i].color);
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<SDL_Vertex> TurnedQuad(const SDL_FRect& to, double degrees, SDL_FPoint centre,
+                                   const SDL_Rect& source, int width, int height, SDL_Color tint) {
+    const double a = degrees * 3.14159265358979323846 / 180.0;
+    const auto cs = static_cast<float>(std::cos(a));
+    const auto sn = static_cast<float>(std::sin(a));
+    const float cx = to.x + centre.x;
+    const float cy = to.y + centre.y;
+    // Screen rows run down, so this turn is clockwise as seen.
+    auto place = [&](float x, float y, float u, float v) {
+        const float dx = x - cx;
+        const float dy = y - cy;
+        return SDL_Vertex{{cx + dx * cs - dy * sn, cy + dx * sn + dy * cs}, tint, {u, v}};
+    };
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    const float u0 = static_cast<float>(source.x) / w;
+    const float u1 = static_cast<float>(source.x + source.w) / w;
+    const float v0 = static_cast<float>(source.y) / h;
+    const float v1 = static_cast<float>(source.y + source.h) / h;
+    const SDL_Vertex tl = place(to.x, to.y, u0, v0);
+    const SDL_Vertex tr = place(to.x + to.w, to.y, u1, v0);
+    const SDL_Vertex br = place(to.x + to.w, to.y + to.h, u1, v1);
+    const SDL_Vertex bl = place(to.x, to.y + to.h, u0, v1);
+    return {tl, tr, br, tl, br, bl};
 }
 
 }  // namespace Tesk::Sdl

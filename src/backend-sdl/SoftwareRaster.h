@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "backend-sdl/SoftwareBlit.h"
+
 namespace Tesk::Sdl {
 
 /// A picture kept in memory for drawing by hand: RGBA bytes by row.
@@ -34,5 +36,20 @@ struct RasterStyle {
 bool RasterTriangles(SDL_Surface& target, const SDL_Rect& clip,
                      std::span<const SDL_Vertex> vertices, const RasterImage& texture,
                      RasterStyle style = {});
+
+/// Draws textured triangles of a picture with its own alpha (three vertices each, one tint per
+/// triangle, texture coordinates in 0..1, nearest texel) over the target within `clip`, by
+/// the picture's alpha after the tint's, as SDL blends: a turned picture or text (a wheel, a
+/// card turning) without SDL's software triangles, which are several times slower and, for a
+/// large picture, put the texels out of place. False, drawing nothing, when the vertices are
+/// not of that kind.
+bool RasterBlendedTriangles(const PixelTarget& target, const SDL_Rect& clip,
+                            std::span<const SDL_Vertex> vertices, const PixelView& texture);
+
+/// The two triangles that draw `source` of a `width` × `height` texture onto the target
+/// rectangle `to` turned by `degrees` clockwise (on screen) about `centre` (relative to `to`),
+/// as `SDL_RenderCopyExF` places it; `tint` on every vertex.
+std::vector<SDL_Vertex> TurnedQuad(const SDL_FRect& to, double degrees, SDL_FPoint centre,
+                                   const SDL_Rect& source, int width, int height, SDL_Color tint);
 
 }  // namespace Tesk::Sdl

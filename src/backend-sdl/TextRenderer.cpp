@@ -318,6 +318,16 @@ void TextRenderer::Draw(const PixelRect& box, const std::vector<Engine::TextRun>
                 _blit(s.Texture, {0, 0, s.Width, s.Height}, at, {255, 255, 255, alpha})) {
                 continue;
             }
+            if (turn != nullptr && _turnedBlit &&
+                _turnedBlit(s.Texture,
+                            {static_cast<float>(at.x), static_cast<float>(at.y),
+                             static_cast<float>(at.w), static_cast<float>(at.h)},
+                            turn->Degrees,
+                            {static_cast<float>(static_cast<int>(turn->Centre.x) - at.x),
+                             static_cast<float>(static_cast<int>(turn->Centre.y) - at.y)},
+                            {255, 255, 255, alpha})) {
+                continue;
+            }
             if (turn != nullptr) {
                 const SDL_Point centre{static_cast<int>(turn->Centre.x) - at.x,
                                        static_cast<int>(turn->Centre.y) - at.y};
@@ -344,6 +354,12 @@ void TextRenderer::Draw(const PixelRect& box, const std::vector<Engine::TextRun>
             _blit(r->texture, {0, 0, r->width, r->height},
                   {static_cast<int>(exact.x), static_cast<int>(exact.y), r->width, r->height},
                   {255, 255, 255, alpha})) {
+            continue;
+        }
+        if (turn != nullptr && _turnedBlit &&
+            _turnedBlit(r->texture, exact, turn->Degrees,
+                        {turn->Centre.x - exact.x, turn->Centre.y - exact.y},
+                        {255, 255, 255, alpha})) {
             continue;
         }
         SDL_SetTextureAlphaMod(r->texture, alpha);

@@ -96,6 +96,12 @@ public:
                                     const SDL_Rect& target, SDL_Color tint)>;
     /// Upright pieces are drawn through `blit` while it accepts them.
     void SetBlit(Blit blit) { _blit = std::move(blit); }
+    /// Copies a whole texture to `target` turned by `degrees` clockwise about `centre`
+    /// (relative to `target`) with `tint` by other means than SDL's; false leaves it to SDL.
+    using TurnedBlit = std::function<bool(SDL_Texture* texture, const SDL_FRect& target,
+                                          double degrees, SDL_FPoint centre, SDL_Color tint)>;
+    /// Turned pieces are drawn through `blit` while it accepts them.
+    void SetTurnedBlit(TurnedBlit blit) { _turnedBlit = std::move(blit); }
 
 private:
     /// Larger text is drawn at this size: a bigger texture would not be text any more.
@@ -169,6 +175,7 @@ private:
     int64_t _frame = 0;
     bool _reportedMissingFont = false;
     Blit _blit;
+    TurnedBlit _turnedBlit;
 };
 
 }  // namespace Tesk::Sdl

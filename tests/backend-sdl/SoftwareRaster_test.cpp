@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,88 @@ TEST(SdlSoftwareRaster, APixelDoesNotDependOnTheClip) {
             }
             EXPECT_EQ(whole.Words(), pieces.Words())
                 << c.name << (supersample ? ", supersampled" : "");
+        }
+    }
+}
+
+// A 2x2 picture with its own alpha as ARGB words: opaque red, clear / half-see-through
+// blue, opaque white.
+struct SeeThrough {
+    uint32_t Words[4] = {0xFFFF0000u, 0x0000FF00u, 0x800000FFu, 0xFFFFFFFFu};
+    PixelView View() const {
+        return {reinterpret_cast<const uint8_t*>(Words), 8, 2, 2, false, false};
+    }
+};
+
+TEST(SdlSoftwareRaster, BlendsAPictureByItsAlphaAndTurnsItAsSdlPlacesIt) {
+    Surface target;
+    SDL_FillRect(target.S, nullptr, 0x202020u);
+    const PixelTarget to{static_cast<uint8_t*>(target.S->pixels), target.S->pitch, 8, 8};
+    const SeeThrough picture;
+    const SDL_Color white{255, 255, 255, 255};
+    const std::vector<SDL_Vertex> upright =
+        TurnedQuad({0, 0, 8, 8}, 0.0, {4, 4}, {0, 0, 2, 2}, 2, 2, white);
+    ASSERT_TRUE(RasterBlendedTriangles(to, {0, 0, 8, 8}, upright, picture.View()));
+    EXPECT_EQ(target.At(1, 1), 0xFF0000u);
+    EXPECT_EQ(target.At(6, 1), 0x202020u);  // a clear texel leaves the pixel as it was
+    EXPECT_EQ(target.At(1, 6), 0x0F0F8Fu);  // half blue over the grey
+    EXPECT_EQ(target.At(6, 6), 0xFFFFFFu);
+
+    // A quarter turn clockwise on screen: the top-left quadrant goes to the top right.
+    SDL_FillRect(target.S, nullptr, 0x202020u);
+    const std::vector<SDL_Vertex> turned =
+        TurnedQuad({0, 0, 8, 8}, 90.0, {4, 4}, {0, 0, 2, 2}, 2, 2, white);
+    ASSERT_TRUE(RasterBlendedTriangles(to, {0, 0, 8, 8}, turned, picture.View()));
+    EXPECT_EQ(target.At(6, 1), 0xFF0000u);
+    EXPECT_EQ(target.At(6, 6), 0x202020u);
+    EXPECT_EQ(target.At(1, 1), 0x0F0F8Fu);
+    EXPECT_EQ(target.At(1, 6), 0xFFFFFFu);
+
+    // The tint's alpha fades it (the pixels on the two triangles' shared diagonal blended once,
+    // like the rest), and only the clip changes.
+    SDL_FillRect(target.S, nullptr, 0);
+    const std::vector<SDL_Vertex> faint =
+        TurnedQuad({0, 0, 8, 8}, 0.0, {4, 4}, {0, 0, 2, 2}, 2, 2, {255, 255, 255, 51});
+    ASSERT_TRUE(RasterBlendedTriangles(to, {0, 0, 4, 4}, faint, picture.View()));
+    EXPECT_EQ(target.At(1, 1), 0x330000u);
+    EXPECT_EQ(target.At(6, 6), 0u);
+}
+
+// The two triangles of a turned picture meet on its diagonal at any angle: every pixel inside
+// is blended exactly once, none twice and none left out, and drawn in pieces it is the same.
+TEST(SdlSoftwareRaster, ATurnedPictureBlendsEachPixelOnceWhateverItsAngleAndClip) {
+    const uint32_t opaque = 0xFFFFFFFFu;
+    const PixelView white{reinterpret_cast<const uint8_t*>(&opaque), 4, 1, 1, false, false};
+    const SDL_Color faint{255, 255, 255, 51};
+    for (const double degrees : {0.0, 17.0, 30.0, 45.0, 90.0, 123.4, 200.0, 315.0}) {
+        Surface whole(64, 64);
+        Surface pieces(64, 64);
+        SDL_FillRect(whole.S, nullptr, 0);
+        SDL_FillRect(pieces.S, nullptr, 0);
+        const std::vector<SDL_Vertex> quad =
+            TurnedQuad({12.3f, 11.7f, 40, 40}, degrees, {20, 20}, {0, 0, 1, 1}, 1, 1, faint);
+        const PixelTarget all{static_cast<uint8_t*>(whole.S->pixels), whole.S->pitch, 64, 64};
+        ASSERT_TRUE(RasterBlendedTriangles(all, {0, 0, 64, 64}, quad, white));
+        const PixelTarget cut{static_cast<uint8_t*>(pieces.S->pixels), pieces.S->pitch, 64, 64};
+        for (const SDL_Rect piece :
+             {SDL_Rect{0, 0, 29, 64}, SDL_Rect{29, 0, 35, 33}, SDL_Rect{29, 33, 35, 31}}) {
+            ASSERT_TRUE(RasterBlendedTriangles(cut, piece, quad, white));
+        }
+        EXPECT_EQ(whole.Words(), pieces.Words()) << degrees;
+        const double a = degrees * 3.14159265358979323846 / 180.0;
+        for (int y = 0; y < 64; ++y) {
+            for (int x = 0; x < 64; ++x) {
+                const uint32_t pixel = whole.At(x, y);
+                ASSERT_TRUE(pixel == 0u || pixel == 0x333333u) << degrees << " " << x << "," << y;
+                // The pixel centre in the picture's own frame, turned back about its centre.
+                const double dx = x + 0.5 - 32.3;
+                const double dy = y + 0.5 - 31.7;
+                const double px = dx * std::cos(a) + dy * std::sin(a);
+                const double py = -dx * std::sin(a) + dy * std::cos(a);
+                if (std::abs(px) < 19.0 && std::abs(py) < 19.0) {
+                    EXPECT_EQ(pixel, 0x333333u) << degrees << " " << x << "," << y;
+                }
+            }
         }
     }
 }

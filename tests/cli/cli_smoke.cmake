@@ -267,6 +267,39 @@ foreach(case
     expect_run("settle refuses ${what}" 2 "^$" "^yatzy-cli: ${message}" ${CLI} settle ${parts})
 endforeach()
 
+# The prize wheel: one line per spin, the same seed the same spins, a prize for its slice.
+expect_run("wheel spins" 0 "^({\"Slice\":[0-9]+,\"Prize\":(2000|1000|500|250)}\n)+$" "^$"
+    ${CLI} minigames wheel --spins 40 --seed 7)
+set(first "${LAST_OUT}")
+string(REGEX MATCHALL "\n" lines "${first}")
+list(LENGTH lines count)
+if(NOT count EQUAL 40)
+    message(FATAL_ERROR "wheel spins: ${count} lines, expected 40")
+endif()
+string(REGEX MATCHALL "{\"Slice\":0,\"Prize\":[0-9]+}" jackpots "${first}")
+foreach(line IN LISTS jackpots)
+    if(NOT line STREQUAL "{\"Slice\":0,\"Prize\":2000}")
+        message(FATAL_ERROR "wheel spins: slice 0 paid ${line}")
+    endif()
+endforeach()
+expect_run("wheel spins again" 0 "" "^$" ${CLI} minigames wheel --spins 40 --seed 7)
+if(NOT LAST_OUT STREQUAL first)
+    message(FATAL_ERROR "wheel spins: the same seed gave other spins")
+endif()
+foreach(case
+        "no count|--seed;3|missing --spins N"
+        "no spins|--spins;0|--spins must be a whole number 1..100000000"
+        "a word|--spins;many|--spins must be a whole number"
+        "a negative seed|--spins;2;--seed;-1|--seed must be a non-negative whole number"
+        "an unknown option|--spins;2;--turns;3|unknown option --turns")
+    string(REPLACE "|" ";" parts "${case}")
+    list(GET parts 0 what)
+    list(GET parts -1 message)
+    list(REMOVE_AT parts 0 -1)
+    expect_run("wheel refuses ${what}" 2 "^$" "^yatzy-cli: ${message}[^\n]*\n$"
+        ${CLI} minigames wheel ${parts})
+endforeach()
+
 # minigames: a game it does not know, or none, is refused on one line.
 expect_run("minigames unknown game" 2 "^$" "^yatzy-cli: minigames: unknown game 'dice' [^\n]*\n$"
     ${CLI} minigames dice)

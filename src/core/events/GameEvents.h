@@ -67,7 +67,7 @@ struct TicketsChanged {
 };
 
 /// Where a rewarded advertisement was watched to its reward.
-enum class AdPlacement : int32_t { ExtraRoll, DiceSkin, SevenUp, ScratchCards };
+enum class AdPlacement : int32_t { ExtraRoll, DiceSkin, WheelSpin, SevenUp, ScratchCards };
 
 struct AdWatched {
     AdPlacement Placement = AdPlacement::ExtraRoll;
@@ -122,6 +122,8 @@ enum class Button : int32_t {
     NewGame,
     /// Leaving a match for the menu.
     LeaveMatch,
+    /// The prize wheel's spin.
+    WheelSpin,
     /// Seven up seven down's roll.
     SevenUpRoll,
 };

@@ -112,6 +112,28 @@ Vec2 UvOf(const Rect& r, Vec2 p) {
     return {(p.x - r.Position.x) / r.Size.x, 1.0f - (p.y - r.Position.y) / r.Size.y};
 }
 
+/// The inscribed ellipse as a fan of 48 sides, which strays from the true outline by under a
+/// quarter-percent of its radius.
+ImagePiece Round(const Rect& r) {
+    constexpr int kSides = 48;
+    ImagePiece piece;
+    piece.Local = r;
+    piece.Uv = {{0.0f, 0.0f}, {1.0f, 1.0f}};
+    const Vec2 centre = r.Center();
+    const Vec2 half = r.Size * 0.5f;
+    // The polygon's sides pass just outside the ellipse, so its edge pixels are all drawn.
+    const float reach = 1.0f / std::cos(3.14159265358979f / kSides);
+    for (int i = 0; i < kSides; ++i) {
+        const float a = 2.0f * 3.14159265358979f * static_cast<float>(i) / kSides;
+        const Vec2 p = centre + half * reach * Vec2(std::cos(a), std::sin(a));
+        piece.Polygon.push_back(glm::clamp(p, r.Min(), r.Max()));
+    }
+    for (Vec2 p : piece.Polygon) {
+        piece.PolygonUv.push_back(UvOf(r, p));
+    }
+    return piece;
+}
+
 ImagePiece Radial(const Rect& r, float amount, bool clockwise) {
     ImagePiece piece;
     piece.Local = r;
@@ -179,6 +201,9 @@ std::vector<ImagePiece> ExpandQuad(const QuadDraw& quad, Vec2 pictureSize) {
     if (quad.Border != Vec4(0.0f)) {
         return Sliced(r, quad.Border, pictureSize);
     }
+    if (quad.Fill == FillMethod::Round) {
+        return {Round(r)};
+    }
     const float a = std::clamp(quad.FillAmount, 0.0f, 1.0f);
     if (quad.Fill == FillMethod::None || a >= 1.0f) {
         return {{r, {{0.0f, 0.0f}, {1.0f, 1.0f}}, {}, {}}};
@@ -209,6 +234,7 @@ std::vector<ImagePiece> ExpandQuad(const QuadDraw& quad, Vec2 pictureSize) {
         case FillMethod::Radial:
             return {Radial(r, a, quad.FillClockwise)};
         case FillMethod::None:
+        case FillMethod::Round:
             break;
     }
     return {};

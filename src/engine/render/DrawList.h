@@ -28,6 +28,9 @@ enum class FillMethod : uint8_t {
     Vertical,
     /// A wedge swept round the centre, starting at the top (cooldown dials, wheels).
     Radial,
+    /// Only the ellipse inscribed in the rectangle, whatever the amount: a round picture (a
+    /// turning wheel) whose clear corners then cost nothing to draw or to redraw round.
+    Round,
 };
 
 /// One vertex of a mesh: position, texture coordinate, tint and the surface's normal there

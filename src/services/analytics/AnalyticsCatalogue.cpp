@@ -71,6 +71,7 @@ constexpr ButtonRow kButtons[] = {
     {Events::Button::BackToMenu, "menu_clicked", "Menu_Clicked"},
     {Events::Button::NewGame, "new_game_clicked", "NewGame_Clicked"},
     {Events::Button::LeaveMatch, "game_leave", "GameLeave"},
+    {Events::Button::WheelSpin, "mini_game_spin_start", "SpinStart"},
     {Events::Button::SevenUpRoll, "mini_game_seven_start", "Seven_Start"},
 };
 
@@ -172,6 +173,9 @@ struct Catalogue {
                 break;
             case Events::AdPlacement::DiceSkin:
                 Pair(sink, "dice_ad_watched", "Dice_Ad_Watched");
+                break;
+            case Events::AdPlacement::WheelSpin:
+                Pair(sink, "mini_game_spin_ads", "Spin_Ad_Reward");
                 break;
             case Events::AdPlacement::SevenUp:
                 Pair(sink, "mini_game_seven_ads", "Seven_Ad_Reward");

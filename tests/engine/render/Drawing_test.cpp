@@ -253,6 +253,23 @@ TEST(EngineDrawList, FillsAndFramesExpandIntoPieces) {
     q.FillAmount = 0.9f;
     EXPECT_EQ(ExpandQuad(q, {10, 10})[0].Polygon.size(), 7u);
 
+    // A round picture is the inscribed ellipse whatever the amount: every corner of the
+    // outline within the rectangle, on or just outside the ellipse, its texels where they lie.
+    q.Local = {{0, 0}, {200, 100}};
+    q.Fill = FillMethod::Round;
+    q.FillAmount = 0.0f;
+    auto round = ExpandQuad(q, {10, 10});
+    ASSERT_EQ(round.size(), 1u);
+    ASSERT_GE(round[0].Polygon.size(), 32u);
+    for (size_t i = 0; i < round[0].Polygon.size(); ++i) {
+        const Vec2 p = round[0].Polygon[i];
+        const float e = std::hypot((p.x - 100.0f) / 100.0f, (p.y - 50.0f) / 50.0f);
+        EXPECT_GE(e, 0.999f) << i;
+        EXPECT_LE(e, 1.003f) << i;
+        EXPECT_TRUE(p.x >= 0 && p.x <= 200 && p.y >= 0 && p.y <= 100) << i;
+        ExpectNear(round[0].PolygonUv[i], {p.x / 200.0f, 1.0f - p.y / 100.0f});
+    }
+
     // Nine slices: corners keep their size, and borders wider than the frame shrink together.
     q.Fill = FillMethod::None;
     q.Border = {10, 10, 10, 10};
