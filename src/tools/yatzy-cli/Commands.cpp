@@ -219,7 +219,7 @@ int RunSimulate(std::span<const std::string_view> args, Io io) {
         throw UsageError("unexpected argument '" + std::string(options.positional[0]) + "'");
     }
     const YatzyType type = RequireVariant(options);
-    const int64_t games = RequireGames(options);
+    const int64_t games = RequireCount(options, "--games");
     const uint64_t seed = SeedOption(options);
     if (options.Get("--data-dir") && !options.Has("--loss")) {
         throw UsageError("--data-dir is only for --loss");
@@ -237,44 +237,24 @@ int RunSimulate(std::span<const std::string_view> args, Io io) {
     Tesk::NullDiceCupView view;
     Tesk::DiceCup cup(view);
 
-    double sum = 0;
-    double sumSquares = 0;
-    int32_t low = std::numeric_limits<int32_t>::max();
-    int32_t high = std::numeric_limits<int32_t>::min();
-    int64_t bonuses = 0;
-    int64_t yatzies = 0;
-    const auto start = std::chrono::steady_clock::now();
+    SeasonTally tally;
     for (int64_t g = 0; g < games; ++g) {
         const GameOutcome o = PlayGame(type, bot, roller, cup, loss ? &*loss : nullptr);
-        sum += o.total;
-        sumSquares += static_cast<double>(o.total) * o.total;
-        low = std::min(low, o.total);
-        high = std::max(high, o.total);
-        bonuses += o.upperBonus ? 1 : 0;
-        yatzies += o.yatzy ? 1 : 0;
+        tally.Add(o.total, o.upperBonus, o.yatzy);
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto n = static_cast<double>(games);
-    const double mean = sum / n;
 
     Json out = Json::object();
     out["variant"] = std::string(Tesk::VariantName(type));
     out["games"] = games;
     out["seed"] = seed;
-    out["mean"] = mean;
-    out["stddev"] = std::sqrt(std::max(0.0, sumSquares / n - mean * mean));
-    out["min"] = low;
-    out["max"] = high;
-    out["upperBonusRate"] = static_cast<double>(bonuses) / n;
-    out["yatzyRate"] = static_cast<double>(yatzies) / n;
-    out["gamesPerSecond"] = seconds > 0 ? std::round(n / seconds) : 0.0;
+    tally.WriteTo(out, games);
+    out["gamesPerSecond"] = tally.GamesPerSecond(games);
     if (loss) {
         out["optimalMean"] = table->ExpectedScore();
         out["decisions"] = loss->decisions;
         out["meanLossPerDecision"] =
             loss->decisions > 0 ? loss->total / static_cast<double>(loss->decisions) : 0.0;
-        out["meanLossPerGame"] = loss->total / n;
+        out["meanLossPerGame"] = loss->total / static_cast<double>(games);
     }
     io.out << out.dump() << '\n';
     return 0;

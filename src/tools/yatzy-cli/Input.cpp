@@ -8,6 +8,30 @@
 
 namespace YatzyCli {
 
+uint64_t SeedOption(const Options& options, uint64_t fallback) {
+    const auto text = options.Get("--seed");
+    if (!text) {
+        return fallback;
+    }
+    const auto seed = ParseNumber<uint64_t>(*text);
+    if (!seed) {
+        throw UsageError("--seed must be a non-negative whole number");
+    }
+    return *seed;
+}
+
+int64_t RequireCount(const Options& options, std::string_view name) {
+    const auto text = options.Get(name);
+    if (!text) {
+        throw UsageError("missing " + std::string(name) + " N");
+    }
+    const auto count = ParseNumber<int64_t>(*text);
+    if (!count || *count < 1 || *count > 100'000'000) {
+        throw UsageError(std::string(name) + " must be a whole number 1..100000000");
+    }
+    return *count;
+}
+
 Tesk::YatzyType RequireVariant(const Options& options) {
     const auto text = options.Get("--variant");
     if (!text) {

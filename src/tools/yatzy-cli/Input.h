@@ -21,6 +21,11 @@ namespace YatzyCli {
 using Json = nlohmann::ordered_json;
 using Dice = std::array<int32_t, 5>;
 
+/// The optional --seed S, a non-negative whole number; `fallback` without one.
+uint64_t SeedOption(const Options& options, uint64_t fallback = 1);
+/// The required count `name` ("--games", "--spins", ...), a whole number 1..100000000.
+int64_t RequireCount(const Options& options, std::string_view name);
+
 /// The required --variant option.
 Tesk::YatzyType RequireVariant(const Options& options);
 

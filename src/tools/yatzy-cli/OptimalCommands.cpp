@@ -126,29 +126,6 @@ OptimalOutcome PlayOptimalGame(YatzyType type, Tesk::OptimalAdvisor& advisor,
 
 }  // namespace
 
-int64_t RequireGames(const Options& options) {
-    const auto gamesText = options.Get("--games");
-    if (!gamesText) {
-        throw UsageError("missing --games N");
-    }
-    const auto games = ParseNumber<int64_t>(*gamesText);
-    if (!games || *games < 1 || *games > 100'000'000) {
-        throw UsageError("--games must be a whole number 1..100000000");
-    }
-    return *games;
-}
-
-uint64_t SeedOption(const Options& options) {
-    if (const auto seedText = options.Get("--seed")) {
-        const auto parsed = ParseNumber<uint64_t>(*seedText);
-        if (!parsed) {
-            throw UsageError("--seed must be a non-negative whole number");
-        }
-        return *parsed;
-    }
-    return 1;
-}
-
 OptimalRules RulesOption(const Options& options, YatzyType type) {
     const auto text = options.Get("--rules");
     if (!text || *text == "game") {
@@ -242,7 +219,7 @@ int RunSimulateOptimal(std::span<const std::string_view> args, Io io) {
         throw UsageError("unexpected argument '" + std::string(options.positional[0]) + "'");
     }
     const YatzyType type = RequireVariant(options);
-    const int64_t games = RequireGames(options);
+    const int64_t games = RequireCount(options, "--games");
     const uint64_t seed = SeedOption(options);
     const Tesk::OptimalTable table = OptimalTableFor(options, type, OptimalRules::Game);
 
@@ -251,39 +228,19 @@ int RunSimulateOptimal(std::span<const std::string_view> args, Io io) {
     Tesk::OptimalAdvisor advisor(table);
     Tesk::NullDiceCupView view;
     Tesk::DiceCup cup(view);
-    double sum = 0;
-    double sumSquares = 0;
-    int32_t low = std::numeric_limits<int32_t>::max();
-    int32_t high = std::numeric_limits<int32_t>::min();
-    int64_t bonuses = 0;
-    int64_t yatzies = 0;
-    const auto start = std::chrono::steady_clock::now();
+    SeasonTally tally;
     for (int64_t g = 0; g < games; ++g) {
         const OptimalOutcome o = PlayOptimalGame(type, advisor, roller, cup);
-        sum += o.total;
-        sumSquares += static_cast<double>(o.total) * o.total;
-        low = std::min(low, o.total);
-        high = std::max(high, o.total);
-        bonuses += o.upperBonus ? 1 : 0;
-        yatzies += o.yatzy ? 1 : 0;
+        tally.Add(o.total, o.upperBonus, o.yatzy);
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    const auto n = static_cast<double>(games);
-    const double mean = sum / n;
     Json out = Json::object();
     out["variant"] = std::string(Tesk::VariantName(type));
     out["policy"] = "optimal";
     out["games"] = games;
     out["seed"] = seed;
-    out["mean"] = mean;
-    out["stddev"] = std::sqrt(std::max(0.0, sumSquares / n - mean * mean));
-    out["min"] = low;
-    out["max"] = high;
-    out["upperBonusRate"] = static_cast<double>(bonuses) / n;
-    out["yatzyRate"] = static_cast<double>(yatzies) / n;
+    tally.WriteTo(out, games);
     out["expectedScore"] = table.ExpectedScore();
-    out["gamesPerSecond"] = seconds > 0 ? std::round(n / seconds) : 0.0;
+    out["gamesPerSecond"] = tally.GamesPerSecond(games);
     io.out << out.dump() << '\n';
     return 0;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "CommandOptions.h"
+#include "Input.h"
 #include "core/bot/Result.h"
 #include "core/dice/DiceCup.h"
 #include "core/optimal/OptimalPlay.h"
@@ -12,9 +17,43 @@
 
 namespace YatzyCli {
 
-/// The required --games N (1..100000000) and the optional --seed S (default 1).
-int64_t RequireGames(const Options& options);
-uint64_t SeedOption(const Options& options);
+/// A simulated season's totals as its summary reads them, whoever played the games.
+struct SeasonTally {
+    void Add(int32_t total, bool upperBonus, bool yatzy) {
+        sum += total;
+        sumSquares += static_cast<double>(total) * total;
+        low = std::min(low, total);
+        high = std::max(high, total);
+        bonuses += upperBonus ? 1 : 0;
+        yatzies += yatzy ? 1 : 0;
+    }
+    /// The mean, the spread, the range and the two rates of `games` games.
+    void WriteTo(Json& out, int64_t games) const {
+        const auto n = static_cast<double>(games);
+        const double mean = sum / n;
+        out["mean"] = mean;
+        out["stddev"] = std::sqrt(std::max(0.0, sumSquares / n - mean * mean));
+        out["min"] = low;
+        out["max"] = high;
+        out["upperBonusRate"] = static_cast<double>(bonuses) / n;
+        out["yatzyRate"] = static_cast<double>(yatzies) / n;
+    }
+    /// Games a second since the tally began.
+    double GamesPerSecond(int64_t games) const {
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return seconds > 0 ? std::round(static_cast<double>(games) / seconds) : 0.0;
+    }
+
+    double sum = 0.0;
+    double sumSquares = 0.0;
+    int32_t low = std::numeric_limits<int32_t>::max();
+    int32_t high = std::numeric_limits<int32_t>::min();
+    int64_t bonuses = 0;
+    int64_t yatzies = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+};
+
 /// --rules game|standard (default game); the standard rules are the American sheet's.
 Tesk::OptimalRules RulesOption(const Options& options, Tesk::YatzyType type);
 /// The table of optimal play, from the cache in --data-dir (default: the game's data folder),

@@ -7,6 +7,7 @@
 
 #include "CommandOptions.h"
 #include "Commands.h"
+#include "Input.h"
 #include "core/math/Random.h"
 #include "core/minigames/SevenUp.h"
 
@@ -50,24 +51,9 @@ int RunSevenUp(std::span<const std::string_view> args, Io io) {
     if (!choice) {
         throw UsageError("--choice must be Low, Seven or High");
     }
-    const auto rollsText = options.Get("--rolls");
-    if (!rollsText) {
-        throw UsageError("missing --rolls N");
-    }
-    const auto rolls = ParseNumber<int64_t>(*rollsText);
-    if (!rolls || *rolls < 1 || *rolls > 100'000'000) {
-        throw UsageError("--rolls must be a whole number 1..100000000");
-    }
-    uint64_t seed = 0x5EED5EEDULL;
-    if (const auto seedText = options.Get("--seed")) {
-        const auto parsed = ParseNumber<uint64_t>(*seedText);
-        if (!parsed) {
-            throw UsageError("--seed must be a non-negative whole number");
-        }
-        seed = *parsed;
-    }
-    Tesk::Random random(seed);
-    for (int64_t i = 0; i < *rolls; ++i) {
+    const int64_t rolls = RequireCount(options, "--rolls");
+    Tesk::Random random(SeedOption(options, 0x5EED5EEDULL));
+    for (int64_t i = 0; i < rolls; ++i) {
         const SevenUp::Roll roll = SevenUp::Throw(random, *choice, *bet);
         nlohmann::ordered_json line{
             {"Dice", roll.Dice}, {"Sum", roll.Sum}, {"Won", roll.Won}, {"Payout", roll.Payout}};

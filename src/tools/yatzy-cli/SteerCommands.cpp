@@ -119,18 +119,6 @@ bool RequireIsBot(const Options& options) {
     return text == "bot";
 }
 
-uint64_t SeedOption(const Options& options) {
-    const auto text = options.Get("--seed");
-    if (!text) {
-        return 1;
-    }
-    const auto seed = ParseNumber<uint64_t>(*text);
-    if (!seed) {
-        throw UsageError("--seed must be a non-negative whole number");
-    }
-    return *seed;
-}
-
 int64_t CountOption(std::string_view text, std::string_view name) {
     const auto n = ParseNumber<int64_t>(text);
     if (!n || *n < 1 || *n > 100'000'000) {

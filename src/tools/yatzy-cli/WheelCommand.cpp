@@ -6,6 +6,7 @@
 
 #include "CommandOptions.h"
 #include "Commands.h"
+#include "Input.h"
 #include "core/math/Random.h"
 #include "core/minigames/Wheel.h"
 
@@ -30,24 +31,9 @@ int RunWheel(std::span<const std::string_view> args, Io io) {
     if (!options.positional.empty()) {
         throw UsageError("unexpected argument '" + std::string(options.positional[0]) + "'");
     }
-    const auto spinsText = options.Get("--spins");
-    if (!spinsText) {
-        throw UsageError("missing --spins N");
-    }
-    const auto spins = ParseNumber<int64_t>(*spinsText);
-    if (!spins || *spins < 1 || *spins > 100'000'000) {
-        throw UsageError("--spins must be a whole number 1..100000000");
-    }
-    uint64_t seed = 1;
-    if (const auto seedText = options.Get("--seed")) {
-        const auto parsed = ParseNumber<uint64_t>(*seedText);
-        if (!parsed) {
-            throw UsageError("--seed must be a non-negative whole number");
-        }
-        seed = *parsed;
-    }
-    Tesk::Random random(seed);
-    for (int64_t i = 0; i < *spins; ++i) {
+    const int64_t spins = RequireCount(options, "--spins");
+    Tesk::Random random(SeedOption(options));
+    for (int64_t i = 0; i < spins; ++i) {
         const Tesk::MiniGames::Wheel::Spin spin = Tesk::MiniGames::Wheel::Draw(random);
         const nlohmann::ordered_json line{{"Slice", spin.Slice}, {"Prize", spin.Prize}};
         io.out << line.dump() << '\n';
