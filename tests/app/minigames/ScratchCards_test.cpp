@@ -10,6 +10,7 @@
 #include "app/minigames/MiniGameViews.h"
 #include "app/shell/AdsController.h"
 #include "app/support/AppTesting.h"
+#include "app/support/RecordingHub.h"
 #include "app/support/TestContext.h"
 #include "app/ui/SceneKit.h"
 #include "core/save/MinigameData.h"
@@ -28,25 +29,14 @@ using Engine::Vec2;
 constexpr float kStep = 1.0f / 60.0f;
 constexpr const char* kView = "Canvas/ScratchMiniGame";
 
-/// The hub as a game sees it, writing down what it is asked.
-class FakeHub final : public IMiniGameHub {
+/// The recording hub, holding the scratch cards to their game and noting how much of the
+/// card showed when its prize was kept.
+class FakeHub final : public Testing::RecordingHub {
 public:
-    explicit FakeHub(AppContext& context) : _context(context) {}
+    explicit FakeHub(AppContext& context) : RecordingHub(context, "5h 59m") {}
 
-    struct Prize {
-        bool Active;
-        int64_t Amount;
-        size_t From;
-        Analytics::ItemTypes Type;
-    };
-    std::vector<Prize> Prizes;
-    std::vector<int64_t> Kept;
     /// The zones uncovered when each prize was kept.
     std::vector<int> KeptAtZones;
-    int Started = 0;
-    int LastPlays = 0;
-    int Countdowns = 0;
-    int Reminders = 0;
     const ScratchCards* Game = nullptr;
 
     /// The paid prizes (a result line shown with an amount).
@@ -60,30 +50,15 @@ public:
         return paid;
     }
 
-    void OnStartedMiniGame() override { ++Started; }
-    void SetPrizeText(bool active, int64_t prize, std::vector<Vec2> from,
-                      Analytics::ItemTypes type) override {
-        Prizes.push_back({active, prize, from.size(), type});
-    }
-    void DisableWinText() override {}
     void KeepDecidedPrize(MiniGameType game, int64_t prize) override {
         EXPECT_EQ(game, MiniGameType::Scratch);
-        Kept.push_back(prize);
+        RecordingHub::KeepDecidedPrize(game, prize);
         KeptAtZones.push_back(Game != nullptr ? Game->Zones().Revealed() : -1);
     }
     void SetLastPlayTime(MiniGameType game) override {
         EXPECT_EQ(game, MiniGameType::Scratch);
-        ++LastPlays;
+        RecordingHub::SetLastPlayTime(game);
     }
-    void StartCountdown(MiniGameType /*game*/) override { ++Countdowns; }
-    std::string TimeText(MiniGameType /*game*/) const override { return "5h 59m"; }
-    void ResetNotifications() override { ++Reminders; }
-    Signal<MiniGameType, const std::string&>& CountdownChanged() override { return _countdown; }
-    AppContext& Context() override { return _context; }
-
-private:
-    AppContext& _context;
-    Signal<MiniGameType, const std::string&> _countdown;
 };
 
 class FakeAds final : public IRewardedAds {

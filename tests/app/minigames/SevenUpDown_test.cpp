@@ -9,6 +9,7 @@
 #include "app/minigames/MiniGameViews.h"
 #include "app/shell/SoundManager.h"
 #include "app/support/AppTesting.h"
+#include "app/support/RecordingHub.h"
 #include "app/support/TestContext.h"
 #include "app/ui/SceneKit.h"
 #include "core/math/Random.h"
@@ -23,47 +24,20 @@ namespace {
 constexpr float kStep = 0.125f;
 constexpr const char* kView = "Canvas/SevenUpDown";
 
-/// The hub as the game sees it, writing down what it is asked.
-class FakeHub final : public IMiniGameHub {
+/// The recording hub, holding seven up seven down to its game and its prize kept before the
+/// result shows.
+class FakeHub final : public Testing::RecordingHub {
 public:
-    explicit FakeHub(AppContext& context) : _context(context) {}
+    explicit FakeHub(AppContext& context) : RecordingHub(context, "2h 30m") {}
 
-    struct Prize {
-        bool Active;
-        int64_t Amount;
-        size_t From;
-        Analytics::ItemTypes Type;
-    };
-
-    void OnStartedMiniGame() override { ++Started; }
-    void SetPrizeText(bool active, int64_t prize, std::vector<Engine::Vec2> from,
-                      Analytics::ItemTypes type) override {
-        Prizes.push_back({active, prize, from.size(), type});
-    }
-    void DisableWinText() override {}
     void KeepDecidedPrize(MiniGameType game, int64_t prize) override {
-        Kept.push_back(prize);
+        RecordingHub::KeepDecidedPrize(game, prize);
         EXPECT_EQ(game, MiniGameType::SevenUp);
         // Kept before the result shows, with the ticket already spent.
         EXPECT_EQ(Prizes.size(), ShownBeforeRoll);
     }
-    void SetLastPlayTime(MiniGameType /*game*/) override { ++LastPlays; }
-    void StartCountdown(MiniGameType /*game*/) override { ++Countdowns; }
-    std::string TimeText(MiniGameType /*game*/) const override { return "2h 30m"; }
-    void ResetNotifications() override {}
-    Signal<MiniGameType, const std::string&>& CountdownChanged() override { return Changed; }
-    AppContext& Context() override { return _context; }
 
-    int Started = 0;
-    int LastPlays = 0;
-    int Countdowns = 0;
     size_t ShownBeforeRoll = 0;
-    std::vector<Prize> Prizes;
-    std::vector<int64_t> Kept;
-    Signal<MiniGameType, const std::string&> Changed;
-
-private:
-    AppContext& _context;
 };
 
 /// A seed whose first throw of two dice sums to `sum`.
