@@ -2,11 +2,12 @@
 
 YATZY_BUILD_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libglm-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev
-    fonts-dejavu-core libicu-dev)
+    fonts-dejavu-core libicu-dev libdbus-1-dev)
 YATZY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format
     mono-mcs              # the independent reader and writer of the save format
     clang libclang-rt-14-dev   # libFuzzer
-    dpkg-dev desktop-file-utils appstream)  # the package and the desktop files, checked
+    dpkg-dev desktop-file-utils appstream  # the package and the desktop files, checked
+    dbus-daemon)          # the reminders' tests start a session bus of their own
 
 # install_packages PKG...: apt-get installs those not yet installed; silent when all are present.
 install_packages() {

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -21,13 +22,17 @@
 #include "core/config/Configs.h"
 #include "core/events/GameEvents.h"
 #include "core/log/Log.h"
+#include "core/reminders/ReminderPlan.h"
 #include "engine/Engine.h"
+#include "engine/services/WallClock.h"
 #include "services/analytics/AnalyticsReporter.h"
 #include "services/cloud/GamesService.h"
 #include "services/localization/Languages.h"
 #include "services/localization/LocalizationHolder.h"
+#include "services/localization/LocalizationManager.h"
+#include "services/notifications/DesktopNotifications.h"
+#include "services/notifications/NotificationController.h"
 #include "services/notifications/Notifications.h"
-#include "services/notifications/Reminders.h"
 #include "services/remoteconfig/CountryLookup.h"
 #include "services/remoteconfig/RemoteConfig.h"
 
@@ -41,7 +46,11 @@ struct StandIns {
 
     Cloud::OfflineGamesService Games;
     Notifications::NoNotifications Notifications;
-    Notifications::NoReminders Reminders;
+    /// The desktop's, in the window's run.
+    std::unique_ptr<Notifications::DesktopNotifications> Desktop;
+    /// The reminders' own draws, so planning them never shifts the game's.
+    Random ReminderWords{static_cast<uint64_t>(std::time(nullptr))};
+    std::optional<Notifications::NotificationController> Reminders;
     RemoteConfig::NoRemoteConfig RemoteConfig;
     RemoteConfig::OfflineCountryLookup Country;
 };
@@ -75,6 +84,9 @@ protected:
     // With the developer keys, M in the menu starts a match as the game record sets it up:
     // the way a measuring script reaches the match without knowing where the buttons are.
     void Update() override {
+        if (Services.Desktop != nullptr) {
+            Services.Desktop->Poll();
+        }
         Engine::Engine& engine = GetEngine();
         if (DeveloperOptions::Keys && engine.GetInput().GetKeyDown(Engine::KeyCode::M) &&
             engine.GetWorld().ActiveScene().Name() == kMenuSceneName) {
@@ -99,6 +111,25 @@ private:
     Analytics::NullAnalyticsSink _dropping;
     std::optional<Analytics::AnalyticsReporter> _reporter;
 };
+
+std::unique_ptr<Notifications::DesktopNotifications> DesktopReminders(Engine::World& world,
+                                                                      AppContext& context,
+                                                                      const AppOptions& options) {
+    Notifications::DesktopNotifications::Setup setup;
+    setup.NotifyCommand = options.NotifyCommand;
+    setup.Look.Icon = options.AppId;
+    setup.Look.DesktopEntry = options.AppId;
+    setup.Look.OpenLabel = Localization::LocalizationManager::GetLocalizedText(
+        "play", Localization::LocalizationManager::TextType::NORMAL);
+    Engine::WallClock* clock = context.Clock;
+    setup.Now = [clock] { return clock->Now(); };
+    setup.MainThread = world.GetEngine().GetMainThreadQueue();
+    // The menu's hub opens the game it announced as soon as it is up.
+    setup.Opened = [&context](const std::string& intent) {
+        context.OpenOnMenu = Reminders::GameOfIntent(intent);
+    };
+    return std::make_unique<Notifications::DesktopNotifications>(std::move(setup));
+}
 
 /// Creates one run-long object; its component keeps it across scene changes.
 template <typename T, typename... Args>
@@ -198,7 +229,17 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     // The notifications, the remote configuration and the country check follow, in that
     // order, as they arrive.
     context.Notifications = &host.Services.Notifications;
-    context.Reminders = &host.Services.Reminders;
+    if (options.DesktopReminders) {
+        host.Services.Desktop = DesktopReminders(world, context, options);
+        context.Notifications = host.Services.Desktop.get();
+    }
+    context.OpenOnMenu = Reminders::GameOfIntent(options.OpenIntent);
+    Engine::WallClock* clock = context.Clock;
+    context.Reminders =
+        &host.Services.Reminders.emplace(Notifications::NotificationController::Parts{
+            context.Notifications, context.Store, [clock] { return clock->Now(); },
+            &host.Services.ReminderWords});
+    host.Services.Reminders->Start();
     context.RemoteConfig = &host.Services.RemoteConfig;
     context.Country = &host.Services.Country;
     // The dice textures read the catalogue the store has just sorted.

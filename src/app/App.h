@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace Tesk::Engine {
 class Engine;
@@ -23,6 +25,15 @@ struct AppOptions {
     bool TestAds = false;
     /// The developer keys of the match (`DeveloperOptions`).
     bool DeveloperKeys = false;
+    /// Reminders go to the desktop (the window's run): its notification server while the game
+    /// runs, the user's service manager after. Otherwise none is shown (scripts, figures).
+    bool DesktopReminders = false;
+    /// The game's command line up to `--notify`, which the service manager's timers run.
+    std::vector<std::string> NotifyCommand{};
+    /// The desktop entry's and icon's name of the game's notifications.
+    std::string AppId{};
+    /// The intent the game was opened with from a reminder ("intent:spin" opens that game).
+    std::string OpenIntent{};
 };
 
 /// Starts the game on an engine: registers the three scenes, creates the run-long singletons

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "core/save/SaveEnums.h"
+
 namespace Configuration {
 class Configs;
 }
@@ -98,6 +100,9 @@ struct AppContext {
     std::shared_ptr<const SavedMatch> UnfinishedMatch;
     /// The last run's match could not be read: the menu tells the player its stake came back.
     bool UnfinishedMatchLost = false;
+    /// The mini-game a reminder the player opened announced: the menu opens it when it comes
+    /// up (or at once, when it is up).
+    MiniGameType OpenOnMenu = MiniGameType::None;
     /// The match the next game scene picks up, set when the player resumes.
     std::shared_ptr<const SavedMatch> ResumeMatch;
 };

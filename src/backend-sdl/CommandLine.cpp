@@ -58,7 +58,7 @@ bool ReadSwitch(const std::string& a, LaunchOptions& o) {
 bool TakesValue(const std::string& a) {
     constexpr std::string_view kOptions[] = {"--script",      "--data-dir", "--assets", "--sounds",
                                              "--screenshots", "--renderer", "--seed",   "--now",
-                                             "--size",        "--frames"};
+                                             "--size",        "--frames",   "--notify", "--open"};
     return std::ranges::find(kOptions, a) != std::end(kOptions);
 }
 
@@ -113,6 +113,11 @@ std::string ReadValue(const std::string& a, const std::string& v, LaunchOptions&
             error = "--size takes WIDTHxHEIGHT (16 to 8192), not '" + v + "'";
         }
         sizeGiven = true;
+    } else if (a == "--notify") {
+        o.RunMode = LaunchOptions::Mode::Notify;
+        o.NotifyId = v;
+    } else if (a == "--open") {
+        o.OpenIntent = v;
     } else if (a == "--frames") {
         int64_t n = 0;
         if (!ToInt(v, n) || n < 10 || n > 100000) {
@@ -132,6 +137,9 @@ void CheckTogether(ParsedCommandLine& result, bool sizeGiven) {
         result.Error = "--headless needs --script FILE";
     } else if (!headless && !o.Script.empty()) {
         result.Error = "--script runs only with --headless";
+    }
+    if (!o.NotifyId.empty() && o.RunMode != LaunchOptions::Mode::Notify) {
+        result.Error = "--notify shows a reminder and runs alone";
     }
     if ((headless || o.RunMode == LaunchOptions::Mode::Bench) && !sizeGiven) {
         o.Width = 1080;
@@ -191,11 +199,13 @@ const char* Usage() {
            "             [--screenshots DIR]\n"
            "             [--assets DIR] [--sounds DIR] [--size WxH]\n"
            "       yatzy --bench [--frames N] [--data-dir D]\n"
+           "       yatzy --notify ID [--data-dir D]   show a planned reminder and wait\n"
            "  --demo            show the built-in stress scene instead of the game\n"
            "  --test-ads        a test advertisement is always ready and pays after 1 s\n"
            "  --developer       developer keys: T settles the match at once\n"
            "  --renderer NAME   insist on an SDL render driver (software, opengles2, opengl)\n"
-           "  --now T           start the calendar clock at T seconds since 1970 UTC\n";
+           "  --now T           start the calendar clock at T seconds since 1970 UTC\n"
+           "  --open INTENT     open what a reminder announced (intent:spin, ...)\n";
 }
 
 }  // namespace Tesk::Sdl

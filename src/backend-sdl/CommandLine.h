@@ -10,7 +10,7 @@ namespace Tesk::Sdl {
 
 /// What the `yatzy` command was asked to do.
 struct LaunchOptions {
-    enum class Mode { Window, Headless, Bench, Help };
+    enum class Mode { Window, Headless, Bench, Help, Notify };
     Mode RunMode = Mode::Window;
     /// Empty: the platform's persistent data folder.
     std::optional<std::filesystem::path> DataDir;
@@ -34,6 +34,10 @@ struct LaunchOptions {
     bool Developer = false;
     /// Frames measured per scene by --bench.
     int BenchFrames = 300;
+    /// --notify: the reminder to show (the service manager's timers run it).
+    std::string NotifyId;
+    /// --open: what a reminder opened the game with ("intent:spin").
+    std::string OpenIntent;
 };
 
 /// A parsed command line, or the reason it was refused.

@@ -11,8 +11,56 @@
 #include "backend-sdl/Platform.h"
 
 #ifdef YATZY_HAVE_APP
+#include <unistd.h>
+
 #include "app/App.h"
 #include "app/AppContext.h"
+#include "core/util/DataPath.h"
+#include "services/notifications/ReminderEntry.h"
+#endif
+
+#ifdef YATZY_HAVE_APP
+namespace {
+
+/// The game's arguments that a reminder shown later must repeat: the data folder it was given.
+std::vector<std::string> DataArguments(const Tesk::Sdl::LaunchOptions& options) {
+    if (!options.DataDir) {
+        return {};
+    }
+    // Absolute: the timer runs it from another folder.
+    return {"--data-dir", std::filesystem::absolute(*options.DataDir).string()};
+}
+
+/// `yatzy --notify ID`: shows the reminder; opened, it becomes the game at what it announced.
+int NotifyAndOpen(const Tesk::Sdl::LaunchOptions& options, const std::filesystem::path& self) {
+    const Tesk::Notifications::ReminderOutcome outcome =
+        Tesk::Notifications::ShowReminder({Tesk::PersistentDataPath(options.DataDir),
+                                           options.AssetsDir,
+                                           options.NotifyId,
+                                           {"Yatzy", YATZY_APP_ID, YATZY_APP_ID, ""}});
+    if (!outcome.Error.empty()) {
+        std::fprintf(stderr, "yatzy: the reminder was not shown: %s\n", outcome.Error.c_str());
+        return 1;
+    }
+    if (!outcome.Open) {
+        return 0;
+    }
+    std::vector<std::string> args = {self.string()};
+    for (std::string& arg : DataArguments(options)) {
+        args.push_back(std::move(arg));
+    }
+    args.insert(args.end(), {"--open", *outcome.Open});
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    std::fprintf(stderr, "yatzy: the game could not be opened from the reminder\n");
+    return 1;
+}
+
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
@@ -24,7 +72,8 @@ int main(int argc, char** argv) {
     // built from.
     ContentDefaults content{YATZY_SOURCE_ASSETS_DIR, YATZY_BUILD_SOUNDS_DIR};
     std::error_code error;
-    if (const auto self = std::filesystem::read_symlink("/proc/self/exe", error); !error) {
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
         content = ContentBeside(self, content);
     }
     const ParsedCommandLine parsed =
@@ -39,11 +88,24 @@ int main(int argc, char** argv) {
     }
     GameHooks hooks;
 #ifdef YATZY_HAVE_APP
-    hooks.Boot = [](Tesk::Engine::Engine& engine, Platform&, const LaunchOptions& options,
-                    const std::filesystem::path& dataDir) {
-        return Tesk::App::Boot(engine, {dataDir, options.AssetsDir, options.SoundsDir,
-                                        options.TestAds, options.Developer})
-            .Store;
+    if (parsed.Options.RunMode == LaunchOptions::Mode::Notify) {
+        return NotifyAndOpen(parsed.Options, self);
+    }
+    hooks.Boot = [&self](Tesk::Engine::Engine& engine, Platform&, const LaunchOptions& options,
+                         const std::filesystem::path& dataDir) {
+        Tesk::App::AppOptions app{dataDir, options.AssetsDir, options.SoundsDir, options.TestAds,
+                                  options.Developer};
+        // Scripts and figures leave the desktop alone.
+        app.DesktopReminders = options.RunMode == LaunchOptions::Mode::Window && !options.Demo;
+        if (!self.empty()) {
+            app.NotifyCommand = {self.string()};
+            for (std::string& arg : DataArguments(options)) {
+                app.NotifyCommand.push_back(std::move(arg));
+            }
+        }
+        app.AppId = YATZY_APP_ID;
+        app.OpenIntent = options.OpenIntent;
+        return Tesk::App::Boot(engine, app).Store;
     };
     hooks.Shutdown = [](Tesk::Engine::Engine& engine) { Tesk::App::Shutdown(engine); };
 #else

@@ -40,6 +40,18 @@ TEST(SdlCommandLine, HeadlessRunTakesItsOptions) {
     EXPECT_TRUE(testing.Options.Developer);
 }
 
+TEST(SdlCommandLine, AReminderIsShownByItsIdAndOpensTheGameWithItsIntent) {
+    const ParsedCommandLine notify =
+        ParseCommandLine({"--notify", "spin.1.0", "--data-dir", "/d"}, kDefaults, "", kRenderers);
+    ASSERT_TRUE(notify.Error.empty()) << notify.Error;
+    EXPECT_EQ(notify.Options.RunMode, LaunchOptions::Mode::Notify);
+    EXPECT_EQ(notify.Options.NotifyId, "spin.1.0");
+    const ParsedCommandLine open =
+        ParseCommandLine({"--open", "intent:spin"}, kDefaults, "", kRenderers);
+    EXPECT_EQ(open.Options.RunMode, LaunchOptions::Mode::Window);
+    EXPECT_EQ(open.Options.OpenIntent, "intent:spin");
+}
+
 TEST(SdlCommandLine, AssetsComeFromTheFlagThenTheEnvironmentThenTheDefault) {
     EXPECT_EQ(ParseCommandLine({}, kDefaults, "", kRenderers).Options.AssetsDir, "/src/assets");
     EXPECT_EQ(ParseCommandLine({}, kDefaults, "/env", kRenderers).Options.AssetsDir, "/env");
@@ -85,6 +97,9 @@ TEST(SdlCommandLine, RefusesWrongArguments) {
         {"--data-dir", "/a", "--data-dir", "/b"},
         {"--demo", "--demo"},
         {"--help", "-h"},
+        {"--notify"},
+        {"--notify", "spin.0.0", "--bench"},
+        {"--headless", "--script", "a", "--notify", "spin.0.0"},
     };
     for (const auto& args : bad) {
         EXPECT_FALSE(ParseCommandLine(args, kDefaults, "", kRenderers).Error.empty()) << args[0];

@@ -92,6 +92,22 @@ void MiniGameController::Start() {
     for (const MiniGameType game : MiniGames::kGames) {
         StartCountdown(game);
     }
+    OpenRemindedGame();
+}
+
+void MiniGameController::Update() {
+    // A reminder opened while the game runs.
+    if (_context.OpenOnMenu != MiniGameType::None) {
+        OpenRemindedGame();
+    }
+}
+
+void MiniGameController::OpenRemindedGame() {
+    const MiniGameType game = _context.OpenOnMenu;
+    _context.OpenOnMenu = MiniGameType::None;
+    if (game != MiniGameType::None && OpenGame() == MiniGameType::None) {
+        OpenMiniGame(game);
+    }
 }
 
 void MiniGameController::OnDestroy() {
@@ -381,9 +397,8 @@ Engine::Task MiniGameController::CountDown(MiniGameType game) {
         _remainingTime[index] = remaining;
         if (!(remaining > 0.0)) {
             _remainingTime[index] = 0.0;
-            if (_context.Store != nullptr &&
-                MiniGames::Refill(_context.Store->MiniGameData(), game)) {
-                ResetNotifications();
+            if (_context.Store != nullptr) {
+                MiniGames::Refill(_context.Store->MiniGameData(), game);
             }
             co_return;
         }
@@ -398,16 +413,9 @@ std::string MiniGameController::TimeText(MiniGameType game) const {
 }
 
 void MiniGameController::ResetNotifications() {
-    Save::SaveGame* store = _context.Store;
-    if (_context.Reminders == nullptr || store == nullptr || _context.Clock == nullptr) {
-        return;
+    if (_context.Reminders != nullptr) {
+        _context.Reminders->ResetNotifications();
     }
-    std::array<double, 3> remaining{};
-    for (size_t i = 0; i < MiniGames::kGames.size(); ++i) {
-        remaining[i] = MeasureRemaining(MiniGames::kGames[i]);
-    }
-    _context.Reminders->PlanMiniGames(
-        MiniGames::RefillTimes(store->MiniGameData(), _context.Clock->Now(), remaining));
 }
 
 namespace {

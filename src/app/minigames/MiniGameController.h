@@ -82,6 +82,9 @@ public:
     void OnEndedMiniGame();
     /// Writes the gold counter.
     void SetGoldText();
+    /// Opens the mini-game a reminder the player opened announced (`AppContext::OpenOnMenu`),
+    /// unless a game is open already.
+    void OpenRemindedGame();
 
     /// The game open over the menu, or `None`.
     MiniGameType OpenGame() const;
@@ -113,6 +116,7 @@ public:
 
 protected:
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -106,19 +106,6 @@ double RemainingSeconds(MiniGameType type, double elapsed) {
     return std::clamp(cooldown - elapsed, 0.0, cooldown);
 }
 
-std::vector<RefillTime> RefillTimes(const Save::MinigameData& data, double now,
-                                    const std::array<double, 3>& remaining) {
-    std::vector<RefillTime> times;
-    for (size_t i = 0; i < kGames.size(); ++i) {
-        if (data.GetRemaining(kGames[i]) <= 0) {
-            const double cooldown = CooldownSeconds(kGames[i]);
-            const double left = std::isnan(remaining[i]) ? 0.0 : remaining[i];
-            times.push_back({kGames[i], now + std::clamp(left, 0.0, cooldown)});
-        }
-    }
-    return times;
-}
-
 std::string TimerText(double seconds, std::string_view hours, std::string_view minutes,
                       std::string_view secondsUnit) {
     if (!(seconds > 0.0)) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/save/SaveEnums.h"
 
@@ -54,17 +53,6 @@ void SetLastPlay(Save::MinigameData& data, MiniGameType type, double now);
 /// Seconds of a game's cooldown left after `elapsed` real seconds since its last play: never
 /// below 0 and never above the cooldown, whatever the clock did.
 double RemainingSeconds(MiniGameType type, double elapsed);
-
-/// A game without tickets and the calendar time its tickets refill at.
-struct RefillTime {
-    MiniGameType Type = MiniGameType::None;
-    double At = 0.0;
-};
-
-/// When each game that has no tickets left refills, `remaining[i]` seconds after `now` for
-/// `kGames[i]` (its `RemainingSeconds`): what the reminders are planned from.
-std::vector<RefillTime> RefillTimes(const Save::MinigameData& data, double now,
-                                    const std::array<double, 3>& remaining);
 
 /// The countdown text of `seconds` with the units' texts: hours and minutes from an hour up
 /// ("5h 59m"; whole days dropped), else minutes and seconds each led by a space (" 4m 59s").

@@ -20,6 +20,11 @@ struct Notification {
     /// The icons' names as the platform's resources know them.
     std::string SmallIcon;
     std::string LargeIcon;
+    /// What opening it opens ("intent": the menu; "intent:spin": that mini-game).
+    std::string Intent;
+    /// The reminder's wording by name ("spin.2.1"), for a platform that shows it from
+    /// outside the game and looks its texts up again then.
+    std::string Id;
     /// Seconds since 1970-01-01 UTC.
     double FireTime = 0.0;
 };

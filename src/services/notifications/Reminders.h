@@ -1,32 +1,24 @@
 #pragma once
 
-#include <vector>
-
-#include "core/minigames/MiniGames.h"
-
 namespace Tesk::Notifications {
 
-/// The reminders the game plans for the player: today, that a mini-game's tickets are back.
+/// What the mini-games ask of the reminders: each calls it right after it has stored a new
+/// last play and spent the ticket, so the reminders match the new refill times.
 class IReminders {
 public:
     virtual ~IReminders() = default;
 
-    /// Plans the mini-games' reminders again, replacing those planned before: one for each game
-    /// in `refills` (those without tickets) at the time its tickets refill.
-    virtual void PlanMiniGames(const std::vector<MiniGames::RefillTime>& refills) = 0;
+    /// While the player's switch is on: cancels every reminder and plans them all again.
+    virtual void ResetNotifications() = 0;
 };
 
-/// The game without reminders: nothing is planned. It keeps the last plan, so tests can read
-/// it.
+/// The game without reminders: nothing is planned. It counts the calls, so tests can read
+/// them.
 class NoReminders final : public IReminders {
 public:
-    void PlanMiniGames(const std::vector<MiniGames::RefillTime>& refills) override {
-        LastPlan = refills;
-        ++Plans;
-    }
+    void ResetNotifications() override { ++Resets; }
 
-    std::vector<MiniGames::RefillTime> LastPlan;
-    int Plans = 0;
+    int Resets = 0;
 };
 
 }  // namespace Tesk::Notifications

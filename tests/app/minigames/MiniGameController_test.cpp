@@ -250,7 +250,29 @@ TEST_F(MiniGameHubTest, CountdownsRefillWhenDueAndStepOncePerSecondHoweverOftenS
     const std::vector<std::string> texts = Texts(MiniGameType::Scratch);
     ASSERT_EQ(texts.size(), 6U) << "no text once the time is up";
     EXPECT_EQ(texts.back(), " 0m 0s");
-    EXPECT_GE(Reminders.Plans, 1);
+    EXPECT_EQ(Reminders.Resets, 0) << "only a play plans the reminders again";
+}
+
+TEST_F(MiniGameHubTest, AnOpenedReminderOpensTheGameItAnnouncedOnceTheMenuIsUp) {
+    // Opened from outside: the game starts with it.
+    Ctx.Context.OpenOnMenu = MiniGameType::Scratch;
+    OpenMenu();
+    H.Advance(0.25f, kStep);
+    EXPECT_EQ(Hub->OpenGame(), MiniGameType::Scratch);
+    EXPECT_EQ(Ctx.Context.OpenOnMenu, MiniGameType::None);
+
+    // Opened while another game is open: that game stays.
+    Ctx.Context.OpenOnMenu = MiniGameType::Spin;
+    H.Advance(0.25f, kStep);
+    EXPECT_EQ(Hub->OpenGame(), MiniGameType::Scratch);
+    EXPECT_EQ(Ctx.Context.OpenOnMenu, MiniGameType::None);
+
+    // Opened while the menu shows: at once.
+    Hub->CloseMiniGame();
+    Ctx.Context.OpenOnMenu = MiniGameType::SevenUp;
+    H.Advance(0.25f, kStep);
+    EXPECT_EQ(Hub->OpenGame(), MiniGameType::SevenUp);
+    EXPECT_TRUE(H.IsVisible(std::string(kHub) + "/SevenUpDown"));
 }
 
 TEST_F(MiniGameHubTest, AClockSetBackwardsNeitherRefillsEarlyNorCountsPastTheCooldown) {
@@ -259,9 +281,7 @@ TEST_F(MiniGameHubTest, AClockSetBackwardsNeitherRefillsEarlyNorCountsPastTheCoo
     Tickets().ChangeSevenUp(-5);
     Hub->SetLastPlayTime(MiniGameType::SevenUp);
     Hub->ResetNotifications();
-    ASSERT_EQ(Reminders.LastPlan.size(), 1U);
-    EXPECT_EQ(Reminders.LastPlan[0].Type, MiniGameType::SevenUp);
-    EXPECT_DOUBLE_EQ(Reminders.LastPlan[0].At, Now() + 9000.0);
+    EXPECT_EQ(Reminders.Resets, 1);
     EXPECT_DOUBLE_EQ(Tickets().LastSevenUpTime, Now());
 
     // Turned back a day: the cooldown is still 2.5 h, not 26.5 h.

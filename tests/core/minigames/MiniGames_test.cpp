@@ -93,15 +93,6 @@ TEST(MiniGameCooldown, RemainingStaysWithinTheCooldownWhateverTheClockDid) {
     EXPECT_DOUBLE_EQ(RemainingSeconds(MiniGameType::Scratch, std::nan("")), 0.0);
 
     Save::MinigameData data;
-    data.Spin = 0;
-    data.SevenUp = 0;
-    const auto times = RefillTimes(data, 1000.0, {300.0, 50.0, -4.0});
-    ASSERT_EQ(times.size(), 2u);
-    EXPECT_EQ(times[0].Type, MiniGameType::Spin);
-    EXPECT_DOUBLE_EQ(times[0].At, 1300.0);
-    EXPECT_EQ(times[1].Type, MiniGameType::SevenUp);
-    EXPECT_DOUBLE_EQ(times[1].At, 1000.0);
-
     SetLastPlay(data, MiniGameType::Scratch, 1234.5);
     EXPECT_DOUBLE_EQ(data.LastScratchTime, 1234.5);
     EXPECT_TRUE(data.Dirty);
