@@ -196,11 +196,20 @@ void DesktopNotifications::Show(const Notification& reminder) {
     if (!id) {
         _busFailed = true;
         _bus.reset();
-        Log::Warning("No desktop notification service (" + error +
-                     "): reminders are not shown while the game runs");
+        Warn("No desktop notification service (" + error +
+             "): reminders are not shown while the game runs");
         return;
     }
     _shown[*id] = reminder.Intent;
+}
+
+void DesktopNotifications::Warn(std::string line) {
+    // The game's log is the main thread's.
+    if (_setup.MainThread) {
+        _setup.MainThread->Post([line = std::move(line)] { Log::Warning(line); });
+    } else {
+        Log::Warning(line);
+    }
 }
 
 void DesktopNotifications::Watch(int timeoutMs) {
@@ -248,9 +257,9 @@ bool DesktopNotifications::Manage(const std::vector<std::string>& argv) {
         return true;
     }
     _managerFailed = true;
-    Log::Warning("No user service manager to hand reminders to (" + argv.front() +
-                 (status == 127 ? " not found" : " exited with " + std::to_string(status)) +
-                 "): they are shown only while the game runs");
+    Warn("No user service manager to hand reminders to (" + argv.front() +
+         (status == 127 ? " not found" : " exited with " + std::to_string(status)) +
+         "): they are shown only while the game runs");
     return false;
 }
 

@@ -37,7 +37,8 @@ public:
         DesktopLook Look;
         /// Seconds since 1970-01-01 UTC: the game's calendar clock.
         std::function<double()> Now;
-        /// Where an opened reminder's intent is handed back (on the main thread).
+        /// Where an opened reminder's intent and the log's lines are handed back; without
+        /// one, lines are logged from the worker.
         std::shared_ptr<Engine::MainThreadQueue> MainThread;
         std::function<void(const std::string& intent)> Opened;
         /// The service manager's commands (found on PATH).
@@ -81,6 +82,7 @@ private:
     /// is no manager to reach.
     bool Manage(const std::vector<std::string>& argv);
     void Watch(int timeoutMs);
+    void Warn(std::string line);
 
     Setup _setup;
     std::vector<Notification> _pending;  // main thread

@@ -94,7 +94,9 @@ protected:
         setup.Opened = [this](const std::string& intent) { Opened.push_back(intent); };
         return setup;
     }
+    /// The log as the main thread has it, once it has taken what the worker handed over.
     std::vector<std::string> Logged() {
+        MainThread->Drain();
         std::lock_guard lock(_logMutex);
         return _log;
     }
