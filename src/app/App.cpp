@@ -226,8 +226,8 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     host.StartReporting();
     context.Games = &host.Services.Games;
     context.Ads = &CreateRunLong<AdsController>(world, "AdsController", options.TestAds);
-    // The notifications, the remote configuration and the country check follow, in that
-    // order, as they arrive.
+    // The reminders: the last run's are cancelled and all planned again at once. The remote
+    // configuration and the country check follow, in that order, as they arrive.
     context.Notifications = &host.Services.Notifications;
     if (options.DesktopReminders) {
         host.Services.Desktop = DesktopReminders(world, context, options);

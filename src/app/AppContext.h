@@ -78,10 +78,9 @@ struct AppContext {
     Cloud::IGamesService* Games = nullptr;
     /// Rewarded advertisements.
     AdsController* Ads = nullptr;
-    /// Local notifications (none are scheduled today).
+    /// Local notifications: the desktop's in the window's run, else none are shown.
     Notifications::INotifications* Notifications = nullptr;
-    /// The reminders planned from the game's state (the mini-games' refills); none planned
-    /// today.
+    /// The reminders (the run's `NotificationController`), planned again after each play.
     Notifications::IReminders* Reminders = nullptr;
     /// The remote configuration (no remote values today: every key reads its default).
     RemoteConfig::IRemoteConfig* RemoteConfig = nullptr;
