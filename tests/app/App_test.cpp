@@ -23,6 +23,7 @@
 #include "core/save/FileManager.h"
 #include "core/util/AtomicFile.h"
 #include "services/localization/LocalizationHolder.h"
+#include "services/notifications/Notifications.h"
 #include "support/TempDir.h"
 
 namespace Tesk::App {
@@ -93,6 +94,15 @@ TEST_F(AppBoot, CreatesTheRunLongObjectsInOrderWithTheRecordsLoaded) {
     harness->Step();
     EXPECT_EQ(Scene(), "0_SplashScreen");
     EXPECT_EQ(harness->GetEngine().GetTime().TargetFrameRate, 60);
+
+    // The reminders: the last run's cancelled, then a new player's three general ones planned.
+    auto* reminders = dynamic_cast<Notifications::NoNotifications*>(context->Notifications);
+    ASSERT_NE(reminders, nullptr) << "a run without a window leaves the desktop alone";
+    EXPECT_EQ(reminders->CancelAllCalls, 1);
+    ASSERT_EQ(reminders->Channels.size(), 1U);
+    EXPECT_EQ(reminders->Channels[0].Name, "Reminders");
+    EXPECT_EQ(reminders->Asked.size(), 3U);
+    ASSERT_NE(context->Reminders, nullptr);
 }
 
 TEST_F(AppBoot, SharesThePreferenceFileThePlatformHasOpened) {
