@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "core/save/SaveGame.h"
+#include "engine/scene/GameObject.h"
 
 namespace Tesk::App {
 
@@ -13,6 +14,11 @@ bool CoachTables::IsOn(Save::SaveGame* store) {
 void CoachTables::SetOn(Save::SaveGame& store, bool on) {
     store.Preferences().SetInt(kPreference, on ? 1 : 0);
     store.Preferences().Save();
+}
+
+void CoachTables::Awake() {
+    // Kept for the run: a table once read serves every later match.
+    GetGameObject().DontDestroyOnLoad();
 }
 
 void CoachTables::Request(YatzyType type) {

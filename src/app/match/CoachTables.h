@@ -37,6 +37,9 @@ public:
     /// A table given as is (tests, and tools that hold one already).
     void Provide(YatzyType type, std::shared_ptr<const OptimalTable> table);
 
+protected:
+    void Awake() override;
+
 private:
     struct Slot {
         std::shared_future<std::shared_ptr<const OptimalTable>> Pending;

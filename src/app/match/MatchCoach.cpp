@@ -279,14 +279,14 @@ MatchCoach* BuildMatchCoach(Engine::World& world, GameObject& area, GameControll
     MatchCoach::Parts parts;
     parts.Tables = scoreTables;
 
-    GameObject& badge = MakeElement(world, area, "Badge", {0, 0}, {150, 130});
+    GameObject& badge = MakeElement(world, area, "Badge", {0, 0}, {160, 130});
     parts.Badge = &badge.AddComponent<UI::CanvasGroup>();
     parts.Badge->Alpha = 0.0f;
     parts.BadgeFace =
         &AddFrame(badge, Theme::Art::Button, Theme::Art::ButtonBorder, Colors::Player);
     parts.BadgeButton = &badge.AddComponent<UI::Button>();
     UI::Text& text =
-        AddText(MakeElement(world, badge, "Text", {0, 6}, {140, 100}), "", Theme::TextSize::Body);
+        AddText(MakeElement(world, badge, "Text", {0, 6}, {150, 100}), "", Theme::TextSize::Body);
     text.Color = Colors::OnSide;
     text.RaycastTarget = false;
     parts.BadgeText = &text;
@@ -302,6 +302,7 @@ MatchCoach* BuildMatchCoach(Engine::World& world, GameObject& area, GameControll
     parts.Tip->Alpha = 0.0f;
     parts.Tip->BlocksRaycasts = false;
     AddFrame(tip, Theme::Art::Card, Theme::Art::CardBorder, Colors::Card).RaycastTarget = false;
+    AddShadow(world, tip);
     UI::Text& tipText =
         AddText(MakeElement(world, tip, "Text", {0, 4}, {690, 100}), "", Theme::TextSize::Body);
     tipText.Color = Colors::Ink;

@@ -270,7 +270,7 @@ public:
     /// With the coach, the dice step left and keep their phone size, so its badge has the
     /// felt right of them to itself (25 units clear of the last die and of the edge).
     static constexpr float kCoachShift = 50.0f;
-    static constexpr float kCoachX = 445.0f;
+    static constexpr float kCoachX = 448.0f;
 
     /// The match's bands on a canvas `height` high, in canvas units from its bottom.
     struct Bands {
