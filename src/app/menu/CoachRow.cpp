@@ -42,7 +42,7 @@ CoachRow& BuildCoachRow(Engine::World& world, Engine::GameObject& panel, Engine:
                                         SceneKit::Localized("coach"), Theme::TextSize::Body);
     label.Color = Colors::Ink;
     label.Alignment = Engine::TextAlignment::Left;
-    UI::Text& state = SceneKit::AddText(MakeElement(world, line, "State", {125, 6}, {110, 100}), "",
+    UI::Text& state = SceneKit::AddText(MakeElement(world, line, "State", {112, 6}, {124, 100}), "",
                                         Theme::TextSize::Caption);
     state.Color = Colors::Ink;
     UI::Image& picture =
