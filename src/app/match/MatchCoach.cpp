@@ -68,6 +68,7 @@ void MatchCoach::OnChoice(const MatchChoice& choice) {
     if (choice.Side != 0) {
         _opponentChoice = made;
         _opponentVerdict.reset();
+        _opponentAsked = false;
         ArmHalo(choice.Category);
         return;
     }
@@ -88,6 +89,9 @@ void MatchCoach::Update() {
     _ledger.JudgePending(*_coach);
     if (_opponentChoice && !_opponentVerdict) {
         _opponentVerdict = _coach->Judge(*_opponentChoice);
+        if (_opponentAsked) {
+            ShowOpponent();
+        }
     }
     if (_pending) {
         const size_t index = *_pending;
@@ -182,7 +186,12 @@ void MatchCoach::ShowBest() {
 }
 
 void MatchCoach::ShowOpponent() {
-    if (!_opponentVerdict || !_opponentChoice) {
+    if (!_opponentChoice) {
+        return;
+    }
+    // Asked before the table has arrived: answered when it does.
+    _opponentAsked = !_opponentVerdict;
+    if (!_opponentVerdict) {
         return;
     }
     _shownChoice = _opponentChoice;

@@ -73,7 +73,8 @@ public:
 
     /// The badge's tap: names the best move of the verdict on show.
     void ShowBest();
-    /// The opponent's halo's tap: its last category's verdict, and the best move with it.
+    /// The opponent's halo's tap: its last category's verdict, and the best move with it (once
+    /// the table has arrived, when tapped before).
     void ShowOpponent();
     /// The end panel's line for the match so far: what it gave away and the best play's
     /// expected total ("" while choices wait for the table).
@@ -109,6 +110,8 @@ private:
     /// The opponent's last category, and its verdict once judged.
     std::optional<CoachChoice> _opponentChoice;
     std::optional<CoachVerdict> _opponentVerdict;
+    /// The halo was tapped before the verdict could be given.
+    bool _opponentAsked = false;
     std::optional<CoachVerdict> _shown;
     std::optional<CoachChoice> _shownChoice;
     int _shownSide = 0;
