@@ -105,6 +105,9 @@ void MatchCoach::Update() {
     }
     if (!_summaryWritten && _game.State() == MatchState::Ended) {
         _summaryWritten = true;
+        // The end panel says it all now; nothing of the last turn lingers at its edge.
+        CancelInvoke(&MatchCoach::Hide);
+        Hide();
         const std::string line = Summary();
         for (UI::Text* text : _p.Summaries) {
             if (text != nullptr) {
