@@ -1,5 +1,5 @@
 // The coach only listens: a match with it on plays exactly as with it off, and it judges every
-// choice of the player's, and the opponent's last category.
+// choice of the player's, those made before its table arrived included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,7 +57,6 @@ Played PlayMatch(bool coachOn) {
     v.journal.Clock = &h.GetEngine().GetTime();
     auto& tables =
         h.GetWorld().CreateObject("CoachTables").AddComponent<CoachTables>("unused-folder");
-    tables.Provide(YatzyType::Yahtzee, YahtzeeTable());
     MatchCoach* coach = nullptr;
     h.GetWorld().RegisterScene("2_Game", [&](Engine::World& world) {
         MatchSettings settings;
@@ -73,6 +72,12 @@ Played PlayMatch(bool coachOn) {
     auto& c = *h.GetWorld().FindObjectOfType<GameController>();
     // One action a frame at most, as a finger would.
     for (int frame = 0; frame < 200000 && !v.panel.Result; ++frame) {
+        // The table arrives a few turns in, as a first solve's would.
+        if (frame == 2000) {
+            EXPECT_FALSE(coach->Ready());
+            EXPECT_EQ(coach->Ledger().Count() > 0, coachOn);
+            tables.Provide(YatzyType::Yahtzee, YahtzeeTable());
+        }
         h.Step(kFrame);
         if (c.State() != MatchState::PlayerTurn || c.PlayerCup.IsRolling()) {
             continue;
