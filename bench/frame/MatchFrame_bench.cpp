@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <numeric>
 #include <optional>
@@ -53,7 +54,7 @@ struct MatchScene {
             prefs.SetInt(App::CoachTables::kPreference, 1);
             auto& coachTables = harness->GetWorld()
                                     .CreateObject("CoachTables")
-                                    .AddComponent<App::CoachTables>("unused-folder");
+                                    .AddComponent<App::CoachTables>(std::filesystem::path());
             coachTables.Provide(YatzyType::Yahtzee,
                                 std::make_shared<const OptimalTable>(
                                     OptimalTable::Solve(YatzyType::Yahtzee, OptimalRules::Game)));

@@ -23,7 +23,7 @@ void CoachTables::Awake() {
 
 void CoachTables::Request(YatzyType type) {
     Slot& slot = SlotOf(type);
-    if (slot.Table || slot.Pending.valid()) {
+    if (slot.Table || slot.Pending.valid() || _folder.empty()) {
         return;
     }
     // The game's own bonuses: the coach judges the match as it is scored.

@@ -25,6 +25,7 @@ public:
     /// The preference that holds the settings' coach switch (1 on; off when missing).
     static constexpr std::string_view kPreference = "Coach";
 
+    /// Without a folder, only tables given by `Provide` arrive.
     explicit CoachTables(std::filesystem::path folder) : _folder(std::move(folder)) {}
 
     static bool IsOn(Save::SaveGame* store);

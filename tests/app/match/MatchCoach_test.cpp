@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ Played PlayMatch(bool coachOn) {
     StubMatchViews<> v;
     v.journal.Clock = &h.GetEngine().GetTime();
     auto& tables =
-        h.GetWorld().CreateObject("CoachTables").AddComponent<CoachTables>("unused-folder");
+        h.GetWorld().CreateObject("CoachTables").AddComponent<CoachTables>(std::filesystem::path());
     MatchCoach* coach = nullptr;
     h.GetWorld().RegisterScene("2_Game", [&](Engine::World& world) {
         MatchSettings settings;
