@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <numeric>
 #include <optional>
 #include <vector>
 
 #include "app/AppContext.h"
+#include "app/match/CoachTables.h"
 #include "app/match/GameController.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/DiceTextureController.h"
@@ -20,6 +22,7 @@
 #include "backend-sdl/SdlRenderer.h"
 #include "core/config/ConfigLoader.h"
 #include "core/config/Configs.h"
+#include "core/optimal/OptimalPlay.h"
 #include "core/prefs/Preferences.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
@@ -37,7 +40,7 @@ using Clock = std::chrono::steady_clock;
 
 /// The game scene of a match against the computer, its two cups made to roll without end.
 struct MatchScene {
-    MatchScene() {
+    explicit MatchScene(bool coach = false) {
         canvas.SetTargetSurface(surface);
         canvas.SetPartialRedraw(true);
         canvas.Background = App::Theme::Colors::Felt;
@@ -46,6 +49,17 @@ struct MatchScene {
         store.GameData().PlayModeType = Save::PlayMode::Multi;
         harness = Bench::StartScene(&canvas, router, context, &store, tables.get(), "2_Game",
                                     App::BuildGameScene, false);
+        if (coach) {
+            // The table as a match finds it once it has arrived: solved here, before timing.
+            prefs.SetInt(App::CoachTables::kPreference, 1);
+            auto& coachTables = harness->GetWorld()
+                                    .CreateObject("CoachTables")
+                                    .AddComponent<App::CoachTables>(std::filesystem::path());
+            coachTables.Provide(YatzyType::Yahtzee,
+                                std::make_shared<const OptimalTable>(
+                                    OptimalTable::Solve(YatzyType::Yahtzee, OptimalRules::Game)));
+            context.Coach = &coachTables;
+        }
         harness->LoadScene("2_Game");
         for (int i = 0; i < 5; ++i) {
             Frame();
@@ -98,15 +112,25 @@ struct MatchScene {
     int32_t next = 0;
 };
 
-void MatchSceneRolling(benchmark::State& state, bool both) {
-    MatchScene scene;
+void MatchSceneRolling(benchmark::State& state, bool both, bool coach = false) {
+    MatchScene scene(coach);
     scene.KeepRolling(both);
     for (int i = 0; i < 30; ++i) {
         scene.Frame();
     }
     std::vector<double> samples;
     int64_t pixels = 0;
+    int frame = 0;
     for (auto _ : state) {
+        // With the coach, a hold judged and its badge shown every two seconds.
+        if (coach && frame++ % 120 == 0) {
+            App::MatchChoice hold;
+            hold.Sheet = scene.controller->PlayerSheet.get();
+            hold.Dice = {1, 3, 3, 5, 6};
+            hold.RollsLeft = 2;
+            hold.Hold = 0b00001;
+            App::GameController::OnChoice().Emit(hold);
+        }
         samples.push_back(scene.Frame());
         pixels += scene.canvas.LastDrawnPixels();
     }
@@ -123,6 +147,11 @@ void BM_MatchScenePlayerRolling(benchmark::State& state) {
     MatchSceneRolling(state, false);
 }
 BENCHMARK(BM_MatchScenePlayerRolling)->Unit(benchmark::kMillisecond)->Iterations(600);
+// The same frames with the coach on: set beside the one above, no slower.
+void BM_MatchScenePlayerRollingCoach(benchmark::State& state) {
+    MatchSceneRolling(state, false, true);
+}
+BENCHMARK(BM_MatchScenePlayerRollingCoach)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 void BM_MatchSceneStill(benchmark::State& state) {
     MatchScene scene;

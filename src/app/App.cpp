@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/AppContext.h"
+#include "app/match/CoachTables.h"
 #include "app/match/MatchKeeper.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
@@ -247,6 +248,14 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     CreateRunLong<AssetLoader>(world, "AssetLoader",
                                std::make_unique<FileAssetCatalogue>(options.AssetsDir / "art"),
                                LoaderSetup(context.Tables));
+
+    context.Coach = &CreateRunLong<CoachTables>(world, "CoachTables", dataDir);
+    if (CoachTables::IsOn(context.Store) && context.Store != nullptr) {
+        // Ready by the time a match starts: the game record's variant first.
+        context.Coach->Request(context.Store->GameData().GameYatzyType == YatzyType::Yatzy
+                                   ? YatzyType::Yatzy
+                                   : YatzyType::Yahtzee);
+    }
 
     // Every screen's texts, in every language, kept inside their boxes.
     CreateRunLong<TextFitter>(world, "TextFitter");

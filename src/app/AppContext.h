@@ -15,6 +15,7 @@ struct SavedMatch;
 namespace Tesk::App {
 
 class AdsController;
+class CoachTables;
 class SoundManager;
 
 }  // namespace Tesk::App
@@ -94,6 +95,8 @@ struct AppContext {
     SceneRouter* Router = nullptr;
     /// The one hand-over from other threads to the frame.
     Engine::MainThreadQueue* MainThread = nullptr;
+    /// The coach's tables of optimal play, read or solved on worker threads when asked for.
+    CoachTables* Coach = nullptr;
     /// A match the last run did not finish, offered in the menu until the player resumes or
     /// forfeits it.
     std::shared_ptr<const SavedMatch> UnfinishedMatch;

@@ -72,6 +72,34 @@ Signal<>& GameController::OnPlayerChooseScore() {
     return signal;
 }
 
+Signal<const MatchChoice&>& GameController::OnChoice() {
+    static Signal<const MatchChoice&> signal;
+    return signal;
+}
+
+void GameController::RaiseChoice(int side, const DiceCup& cup, ScoreCategory category) {
+    const ScoreSheet* sheet = side == kPlayer ? PlayerSheet.get() : OpponentSheet.get();
+    if (sheet == nullptr || _views.Tutorial.IsTutorial()) {
+        return;
+    }
+    MatchChoice choice;
+    choice.Side = side;
+    choice.Sheet = sheet;
+    for (const DiceUI& die : cup.Die) {
+        const auto i = static_cast<size_t>(die.Index);
+        choice.Dice[i] = die.Digit;
+        if (die.IsLocked()) {
+            choice.Hold |= 1u << i;
+        }
+    }
+    choice.RollsLeft = cup.RollCount;
+    choice.Category = category;
+    if (category != ScoreCategory::Undefined) {
+        choice.Hold = 0;
+    }
+    OnChoice().Emit(choice);
+}
+
 GameController::GameController(Views views, MatchSettings settings, Save::SaveGame* store)
     : PlayerCup(views.PlayerDice),
       OpponentCup(views.OpponentDice),
@@ -315,6 +343,9 @@ void GameController::RollPlayer() {
         if (PlayerCup.IsAllLocked()) {
             return;
         }
+        if (PlayerCup.RollCount < 3) {
+            RaiseChoice(kPlayer, PlayerCup, ScoreCategory::Undefined);
+        }
         PlayerCup.SetDieUIActive(true);
         PlayerCup.RollCount -= 1;
         _views.Hud.SetRollButton(PlayerCup.RollCount, kButtonReturnTime);
@@ -382,6 +413,7 @@ void GameController::OnScoreChosen(ScoreCategory category) {
     _views.Hud.CancelButtonInvoke();
     _tableClickable = false;
     _playerMayRoll = false;
+    RaiseChoice(kPlayer, PlayerCup, category);
     const int32_t score = PlayerSheet->GetCategoryScore(category, PlayerCup);
     GiveYatzyBonus(*PlayerSheet, PlayerCup, kPlayer);
     ScoreTable->RecordScore(kPlayer, category, score);
@@ -469,6 +501,7 @@ Engine::Task GameController::BotDiceLock(BotDecision decision) {
     if (_settled) {
         co_return;
     }
+    RaiseChoice(kOpponent, OpponentCup, decision.Category);
     OpponentCup.UnlockAll();
     GiveYatzyBonus(*OpponentSheet, OpponentCup, kOpponent);
     const auto value = static_cast<int32_t>(decision.Value);

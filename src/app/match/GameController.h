@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -57,6 +58,20 @@ struct MatchSettings {
     /// A match to go on with instead of a new one (its set-up replaces the game record's);
     /// must outlive the controller's start.
     const SavedMatch* Resume = nullptr;
+};
+
+/// A choice of either side as it is made, before it changes anything: the dice in cup order,
+/// the rolls left, and the dice kept for the next roll or the category recorded. `Sheet` is
+/// the side's sheet before the choice; valid only while the signal runs.
+struct MatchChoice {
+    int Side = 0;
+    const ScoreSheet* Sheet = nullptr;
+    std::array<int32_t, 5> Dice{};
+    int32_t RollsLeft = 0;
+    /// Cup positions kept (bit n = position n), for a hold.
+    uint32_t Hold = 0;
+    /// The category recorded, `Undefined` for a hold.
+    ScoreCategory Category = ScoreCategory::Undefined;
 };
 
 /// Runs one match of the game scene: sets it up from the game record, runs the player's turns
@@ -120,6 +135,9 @@ public:
     static Signal<>& OnPlayerRollEnded();
     /// After the player's category choice has been recorded.
     static Signal<>& OnPlayerChooseScore();
+    /// The player's holds before a roll again (not the turn's first roll, nor an extra roll
+    /// for an advertisement) and both sides' categories, as each is made.
+    static Signal<const MatchChoice&>& OnChoice();
 
     /// The roll button: a roll, or with no rolls left an extra roll for an advertisement.
     void RollPlayer();
@@ -177,6 +195,7 @@ private:
     Engine::Task AnimateScore(int side, ScoreCategory category);
     Engine::Task BotDiceLock(BotDecision decision);
     Random& DelayRandom();
+    void RaiseChoice(int side, const DiceCup& cup, ScoreCategory category);
 
     Views _views;
     MatchSettings _settings;

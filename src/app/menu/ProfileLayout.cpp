@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/AppContext.h"
+#include "app/menu/CoachRow.h"
 #include "app/menu/LanguageRow.h"
 #include "app/menu/MenuParts.h"
 #include "app/menu/Profile.h"
@@ -357,11 +358,12 @@ Popup& BuildAbout(Engine::World& world, GameObject& popups) {
 }
 
 SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save::SaveGame* store,
-                                  const References* references, Events::EventBus* events) {
+                                  const References* references, Events::EventBus* events,
+                                  CoachTables* coach) {
     Popup::Parts parts;
-    GameObject& root = PopupCard(world, popups, "SettingsPopup", {900, 1340}, parts);
+    GameObject& root = PopupCard(world, popups, "SettingsPopup", {900, 1520}, parts);
     GameObject& panel = PanelOf(root);
-    parts.TitleText = &Label(world, panel, "Title", Localized("settings"), {0, 550}, {820, 110},
+    parts.TitleText = &Label(world, panel, "Title", Localized("settings"), {0, 640}, {820, 110},
                              TextSize::Title, Colors::Ink);
     struct Row {
         const char* name;
@@ -376,7 +378,7 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save
     };
     std::vector<SettingsItem*> items;
     std::vector<UI::Button*> buttons;
-    float y = 390.0f;
+    float y = 480.0f;
     for (const Row& row : rows) {
         // The whole row takes the tap, not only the switch.
         GameObject& line = MakeElement(world, panel, row.name, {0, y}, {800, 160});
@@ -393,9 +395,11 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save
             &line.AddComponent<SettingsItem>(row.type, image, &state, store, references, events));
         y -= 180.0f;
     }
+    BuildCoachRow(world, panel, {0, y}, store, coach);
+    y -= 180.0f;
     BuildLanguageRow(world, popups, panel, {0, y}, store);
     UI::Button& close = SceneKit::MakeButton(world, panel, "CloseButton", Localized("close"),
-                                             {0, -530}, {400, 150});
+                                             {0, -620}, {400, 150});
     auto& popup = root.AddComponent<SettingsPopup>(parts, items, events);
     for (size_t i = 0; i < items.size(); ++i) {
         SettingsItem* item = items[i];
@@ -425,8 +429,8 @@ void BuildProfile(Engine::World& world, MenuLayout& layout) {
     Save::SaveGame* store = layout.Context->Store;
     ProfilePopup& profile = BuildProfilePopup(world, *layout.Popups, store, layout.Context->Tables);
     Popup& about = BuildAbout(world, *layout.Popups);
-    SettingsPopup& settings =
-        BuildSettingsPopup(world, *layout.Popups, store, layout.References, layout.Context->Events);
+    SettingsPopup& settings = BuildSettingsPopup(world, *layout.Popups, store, layout.References,
+                                                 layout.Context->Events, layout.Context->Coach);
     BuildPanel(world, layout, profile);
     if (auto* button = PanelOf(profile.GetGameObject()).Find("AboutButton")) {
         button->GetComponent<UI::Button>()->OnClick.AddListener(about, [&about] { about.Enter(); });

@@ -2,9 +2,11 @@
 #include <array>
 #include <memory>
 
+#include "app/match/CoachTables.h"
 #include "app/match/CupView.h"
 #include "app/match/GameController.h"
 #include "app/match/Hints.h"
+#include "app/match/MatchCoach.h"
 #include "app/match/MatchHud.h"
 #include "app/match/MatchKeeper.h"
 #include "app/match/MatchViews.h"
@@ -77,6 +79,8 @@ public:
         GameObject* TableArea = nullptr;
         GameObject* PlayerCupArea = nullptr;
         GameObject* OpponentCupArea = nullptr;
+        /// The coach's badge, right of the dice; none without the coach.
+        GameObject* CoachArea = nullptr;
     };
 
     /// The match's own random sources, seeded from the run's: their states are kept with the
@@ -222,12 +226,18 @@ private:
             return;
         }
         _fitted = canvas;
-        const Bands bands = BandsFor(canvas.y);
+        const bool coach = Areas.CoachArea != nullptr;
+        const Bands bands = BandsFor(canvas.y, coach);
         for (GameObject* area : {Areas.PlayerCupArea, Areas.OpponentCupArea}) {
             if (auto* rect = area->GetComponent<UI::RectTransform>()) {
-                rect->AnchoredPosition = {0.0f, bands.CupCentre};
+                rect->AnchoredPosition = {coach ? -kCoachShift : 0.0f, bands.CupCentre};
             }
             area->GetTransform().LocalScale = Engine::Vec3(bands.CupScale, bands.CupScale, 1.0f);
+        }
+        if (coach) {
+            if (auto* rect = Areas.CoachArea->GetComponent<UI::RectTransform>()) {
+                rect->AnchoredPosition = {kCoachX, bands.CupCentre};
+            }
         }
         const float room = bands.SheetTop - bands.SheetBottom;
         float tallest = 0.0f;
@@ -257,6 +267,10 @@ private:
 public:
     /// Past this a row looks sparse; the rest of a very tall screen goes to the dice and gaps.
     static constexpr float kMaxRowHeight = 120.0f;
+    /// With the coach, the dice step left and keep their phone size, so its badge has the
+    /// felt right of them to itself (25 units clear of the last die and of the edge).
+    static constexpr float kCoachShift = 50.0f;
+    static constexpr float kCoachX = 448.0f;
 
     /// The match's bands on a canvas `height` high, in canvas units from its bottom.
     struct Bands {
@@ -265,7 +279,7 @@ public:
         float SheetBottom;
         float SheetTop;
     };
-    static Bands BandsFor(float height) {
+    static Bands BandsFor(float height, bool coach = false) {
         constexpr float kTopBand = 192.0f;
         // The roll button's row: its margin and height.
         constexpr float kRollRow = 10.0f + 140.0f;
@@ -273,7 +287,7 @@ public:
         constexpr float kDiceSpan = 226.0f;
         const float extra = std::clamp(height - 1920.0f, 0.0f, 480.0f);
         Bands bands{};
-        bands.CupScale = 0.8f + 0.15f * extra / 480.0f;
+        bands.CupScale = coach ? 0.8f : 0.8f + 0.15f * extra / 480.0f;
         const float cupBottom = kRollRow + 10.0f;
         const float span = kDiceSpan * bands.CupScale;
         bands.CupCentre = cupBottom + span * 0.5f;
@@ -379,6 +393,20 @@ GameController& BuildController(Engine::World& world, MatchRig& rig, AppContext&
     return controller;
 }
 
+// The coach's badge beside the dice, when its switch is on, and its line on the end panels.
+void BuildCoach(Engine::World& world, GameObject& canvas, MatchRig& rig, AppContext& context,
+                const MatchParts& parts, GameController& controller) {
+    if (context.Coach == nullptr || !CoachTables::IsOn(context.Store) ||
+        rig.Tutorial->IsTutorial()) {
+        return;
+    }
+    GameObject& area = Area(world, canvas, "Coach", 300.0f);
+    rig.Areas.CoachArea = &area;
+    std::array<GameObject*, 2> panels{canvas.Find("WinLoseSolo"), canvas.Find("WinLoseMulti")};
+    BuildMatchCoach(world, area, controller, context.Coach, context.Store, *rig.Tutorial,
+                    {parts.Yatzy, parts.Yahtzee}, panels);
+}
+
 // The keys' focus ring, the lesson's hold on the match, and the buttons and hints.
 void WireMatch(Engine::World& world, MatchRig& rig, AppContext& context, const MatchParts& parts,
                GameController& controller) {
@@ -434,6 +462,7 @@ void BuildGameScene(Engine::World& world, AppContext& context) {
     BuildPanels(world, canvas, rig, context, overlays, parts);
     GameController& controller = BuildController(world, rig, context, parts);
     WireMatch(world, rig, context, parts, controller);
+    BuildCoach(world, canvas, rig, context, parts, controller);
 }
 
 }  // namespace Tesk::App
