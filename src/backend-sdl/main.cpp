@@ -41,9 +41,16 @@ int main(int argc, char** argv) {
 #ifdef YATZY_HAVE_APP
     hooks.Boot = [](Tesk::Engine::Engine& engine, Platform&, const LaunchOptions& options,
                     const std::filesystem::path& dataDir) {
-        return Tesk::App::Boot(engine, {dataDir, options.AssetsDir, options.SoundsDir,
-                                        options.TestAds, options.Developer})
-            .Store;
+        Tesk::App::AppOptions app{dataDir, options.AssetsDir, options.SoundsDir, options.TestAds,
+                                  options.Developer};
+        if (options.HouseAds) {
+            Tesk::Ads::HouseAdSettings ads;
+            ads.LoadSeconds = options.AdLatency;
+            ads.FailureRate = options.AdFailureRate;
+            ads.Seed = options.Seed.value_or(ads.Seed);
+            app.HouseAds = ads;
+        }
+        return Tesk::App::Boot(engine, app).Store;
     };
     hooks.Shutdown = [](Tesk::Engine::Engine& engine) { Tesk::App::Shutdown(engine); };
 #else
