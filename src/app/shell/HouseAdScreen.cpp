@@ -104,7 +104,7 @@ bool HouseAdScreen::Show(const Ads::HouseAdCard& card, double seconds,
     AddShadow(world, panel);
     AddFrame(panel, Theme::Art::Card, Theme::Art::CardBorder, Theme::Colors::Card);
 
-    Engine::GameObject& tag = MakeElement(world, panel, "AdLabel", {-340, 590}, {160, 76});
+    Engine::GameObject& tag = MakeElement(world, panel, "AdLabel", {-300, 590}, {240, 76});
     AddFrame(tag, Theme::Art::Button, Theme::Art::ButtonBorder, Theme::Colors::Plain);
     AddText(MakeStretched(world, tag, "Text"), Localized("houseAdLabel"), Theme::TextSize::Caption)
         .Color = Theme::Colors::Ink;
