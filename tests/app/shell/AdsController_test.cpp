@@ -138,10 +138,16 @@ TEST(AdsController, ACompletedInitializationStopsTheAttemptsAndRequestsOneAd) {
     f.H.Advance(20.0f, kFrame);
     EXPECT_EQ(f.S.Initializes, 2);
     EXPECT_EQ(f.S.Created, 1);
-    // One request at a time: asking to show while it loads neither requests nor shows.
-    f.Ads->ShowRewarded([] {});
+    // One request at a time: asking to show while it loads neither requests nor shows, and
+    // what the load and a stray reward bring later does not run the dropped callback.
+    int dropped = 0;
+    f.Ads->ShowRewarded([&] { ++dropped; });
     EXPECT_EQ(f.S.Created, 1);
     EXPECT_EQ(f.S.Current().Shows, 0);
+    f.S.Load(true);
+    f.S.OnOtherThread([](Ads::IRewardedAdListener& l) { l.OnEarnedReward(); });
+    f.H.Advance(0.5f, kFrame);
+    EXPECT_EQ(dropped, 0);
 }
 
 TEST(AdsController, EnableButtonsIsRaisedOnceInTheFrameAfterEachLoad) {
