@@ -155,10 +155,11 @@ TEST(HouseAds, ADestroyedAdvertisementIsNeverHeardFromAgain) {
     shown->Load();
     other.WaitFor(1);
     shown->Show();
+    ASSERT_EQ(other.WaitFor(3), (Heard{"loaded", "opening", "paid 0"}));
     shown.reset();
     screen.Ended(true);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(other.WaitFor(3), (Heard{"loaded", "opening", "paid 0"}));
+    EXPECT_EQ(other.WaitFor(3).size(), 3u);
 }
 
 TEST(HouseAds, TheShippedCardsNameTextsAndArtThatExist) {
