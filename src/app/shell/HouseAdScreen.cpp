@@ -9,6 +9,7 @@
 #include "app/ui/SceneKit.h"
 #include "app/ui/Theme.h"
 #include "engine/Engine.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Tesk::App {
@@ -137,6 +138,18 @@ bool HouseAdScreen::Show(const Ads::HouseAdCard& card, double seconds,
 
     UI::Button& close = MakeButton(world, root, "CloseButton", Localized("close"), {0, -780},
                                    {360, 150}, ButtonRole::Plain);
+
+    // The shade covers the scene at once and the card arrives over it as a popup does,
+    // unscaled, as its countdown runs.
+    for (Engine::GameObject* part : {&panel, &close.GetGameObject()}) {
+        auto& group = part->AddComponent<UI::CanvasGroup>();
+        group.Alpha = 0.0f;
+        world.GetEngine()
+            .GetTweens()
+            .Fade(group, 1.0f, Theme::Motion::PopupIn)
+            .SetEase(Engine::Ease::OutQuad)
+            .SetUpdate(true);
+    }
 
     auto& view = root.AddComponent<HouseAdCardView>(seconds, std::move(ended));
     view.Ring = &ring;
