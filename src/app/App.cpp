@@ -174,6 +174,23 @@ AssetLoader::Setup LoaderSetup(const Configuration::Configs* tables) {
     return setup;
 }
 
+/// The house advertisements as the options set them (the test advertisement first), or no
+/// ads service.
+AdsController::Setup AdsSetup(const AppOptions& options, const AppContext& context) {
+    std::optional<Ads::HouseAdSettings> settings = options.HouseAds;
+    if (options.TestAds) {
+        settings = Ads::HouseAdSettings::TestAds();
+    }
+    if (!settings) {
+        AdsController::Setup none;
+        none.Events = context.Events;
+        return none;
+    }
+    return AdsController::HouseAds(
+        *settings, Ads::LoadHouseAdCards(options.AssetsDir / "ads" / "house_ads.json"),
+        context.Events);
+}
+
 }  // namespace
 
 AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
@@ -226,7 +243,7 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     // The cloud copy and the two analytics senders take their places here, as they arrive.
     host.StartReporting();
     context.Games = &host.Services.Games;
-    context.Ads = &CreateRunLong<AdsController>(world, "AdsController", options.TestAds);
+    context.Ads = &CreateRunLong<AdsController>(world, "AdsController", AdsSetup(options, context));
     // The reminders: the last run's are cancelled and all planned again at once. The remote
     // configuration and the country check follow, in that order, as they arrive.
     context.Notifications = &host.Services.Notifications;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "services/ads/HouseAds.h"
 
 namespace Tesk::Engine {
 class Engine;
@@ -20,8 +23,8 @@ struct AppOptions {
     std::filesystem::path AssetsDir;
     /// The generated sounds (WAV files and sounds.json).
     std::filesystem::path SoundsDir;
-    /// The advertisements stand-in reports one loaded and grants its reward after a short
-    /// overlay, so scripts can play the paid paths.
+    /// The test advertisement: house cards that load at once, never fail and pay after 1 s,
+    /// so scripts can play the paid paths. Wins over `HouseAds`.
     bool TestAds = false;
     /// The developer keys of the match (`DeveloperOptions`).
     bool DeveloperKeys = false;
@@ -34,6 +37,8 @@ struct AppOptions {
     std::string AppId{};
     /// The intent the game was opened with from a reminder ("intent:spin" opens that game).
     std::string OpenIntent{};
+    /// The house advertisements' behaviour; none: no ads service, nothing is ever offered.
+    std::optional<Ads::HouseAdSettings> HouseAds{};
 };
 
 /// Starts the game on an engine: registers the three scenes, creates the run-long singletons

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -55,10 +56,33 @@ bool ReadSwitch(const std::string& a, LaunchOptions& o) {
     return false;
 }
 
+// A number of `v` within [low, high], or none.
+std::optional<double> NumberIn(const std::string& v, double low, double high) {
+    double n = 0.0;
+    const auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || ptr != v.data() + v.size() || !std::isfinite(n) || n < low ||
+        n > high) {
+        return std::nullopt;
+    }
+    return n;
+}
+
 bool TakesValue(const std::string& a) {
-    constexpr std::string_view kOptions[] = {"--script",      "--data-dir", "--assets", "--sounds",
-                                             "--screenshots", "--renderer", "--seed",   "--now",
-                                             "--size",        "--frames",   "--notify", "--open"};
+    constexpr std::string_view kOptions[] = {"--script",
+                                             "--data-dir",
+                                             "--assets",
+                                             "--sounds",
+                                             "--screenshots",
+                                             "--renderer",
+                                             "--seed",
+                                             "--now",
+                                             "--size",
+                                             "--frames",
+                                             "--ads",
+                                             "--ad-latency",
+                                             "--ad-failure-rate",
+                                             "--notify",
+                                             "--open"};
     return std::ranges::find(kOptions, a) != std::end(kOptions);
 }
 
@@ -73,12 +97,37 @@ std::string RendererError(const std::string& v, const std::vector<std::string>& 
     return "--renderer takes one of " + known + ", not '" + v + "'";
 }
 
+// What was said of the advertisements, resolved once every option is read.
+struct AdsGiven {
+    std::optional<bool> House;
+    bool Tuned = false;
+};
+
 // Takes the value `v` of option `a` (one `TakesValue` lists); an error message when it does not
 // fit.
 std::string ReadValue(const std::string& a, const std::string& v, LaunchOptions& o,
-                      const std::vector<std::string>& renderers, bool& sizeGiven) {
+                      const std::vector<std::string>& renderers, bool& sizeGiven, AdsGiven& ads) {
     std::string error;
-    if (a == "--script") {
+    if (a == "--ads") {
+        if (v != "house" && v != "none") {
+            error = "--ads takes house or none, not '" + v + "'";
+        }
+        ads.House = v == "house";
+    } else if (a == "--ad-latency") {
+        const std::optional<double> n = NumberIn(v, 0.0, 60.0);
+        if (!n) {
+            error = "--ad-latency takes seconds from 0 to 60, not '" + v + "'";
+        }
+        o.AdLatency = n.value_or(0.0);
+        ads.Tuned = true;
+    } else if (a == "--ad-failure-rate") {
+        const std::optional<double> n = NumberIn(v, 0.0, 1.0);
+        if (!n) {
+            error = "--ad-failure-rate takes a share from 0 to 1, not '" + v + "'";
+        }
+        o.AdFailureRate = n.value_or(0.0);
+        ads.Tuned = true;
+    } else if (a == "--script") {
         o.Script = v;
     } else if (a == "--data-dir") {
         if (v.empty()) {
@@ -130,8 +179,14 @@ std::string ReadValue(const std::string& a, const std::string& v, LaunchOptions&
 
 // What the options mean together: a script needs the headless run and the other way round,
 // and the windowless runs draw a phone's screen unless told otherwise.
-void CheckTogether(ParsedCommandLine& result, bool sizeGiven) {
+void CheckTogether(ParsedCommandLine& result, bool sizeGiven, const AdsGiven& ads) {
     LaunchOptions& o = result.Options;
+    // Scripted runs and the bench show no advertisement unless told, so their screens do not
+    // depend on a load's luck.
+    o.HouseAds = ads.House.value_or(ads.Tuned || o.RunMode == LaunchOptions::Mode::Window);
+    if (ads.House == false && (ads.Tuned || o.TestAds)) {
+        result.Error = "--ads none takes no other advertisement option";
+    }
     const bool headless = o.RunMode == LaunchOptions::Mode::Headless;
     if (headless && o.Script.empty()) {
         result.Error = "--headless needs --script FILE";
@@ -166,6 +221,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
     o.AssetsDir = assetsEnv.empty() ? defaults.AssetsDir : std::filesystem::path(assetsEnv);
     o.SoundsDir = defaults.SoundsDir;
     bool sizeGiven = false;
+    AdsGiven ads;
     // Which of two values was meant cannot be known: a repeated option is refused.
     std::set<std::string, std::less<>> given;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -182,13 +238,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args,
         } else if (i + 1 >= args.size()) {
             result.Error = a + " needs a value";
         } else {
-            result.Error = ReadValue(a, args[++i], o, renderers, sizeGiven);
+            result.Error = ReadValue(a, args[++i], o, renderers, sizeGiven, ads);
         }
         if (!result.Error.empty()) {
             return result;
         }
     }
-    CheckTogether(result, sizeGiven);
+    CheckTogether(result, sizeGiven, ads);
     return result;
 }
 
@@ -201,6 +257,9 @@ const char* Usage() {
            "       yatzy --bench [--frames N] [--data-dir D]\n"
            "       yatzy --notify ID [--data-dir D]   show a planned reminder and wait\n"
            "  --demo            show the built-in stress scene instead of the game\n"
+           "  --ads MODE        house (our own cards; the window's default) or none\n"
+           "  --ad-latency S    seconds a house advertisement takes to load (default 1.5)\n"
+           "  --ad-failure-rate R  share of house advertisement loads that fail (default 0.1)\n"
            "  --test-ads        a test advertisement is always ready and pays after 1 s\n"
            "  --developer       developer keys: T settles the match at once\n"
            "  --renderer NAME   insist on an SDL render driver (software, opengles2, opengl)\n"

@@ -28,8 +28,15 @@ struct LaunchOptions {
     std::string RenderDriver;
     /// Runs the built-in stress scene instead of the game.
     bool Demo = false;
-    /// Test advertisements: one is always ready and pays after a short overlay.
+    /// Test advertisements: one is always ready and its card pays after 1 s.
     bool TestAds = false;
+    /// Our own house advertisements as the ads service (`--ads house`); by default in the
+    /// window, not in scripted runs or the bench unless asked for (`--ads house`, or a latency
+    /// or failure rate given).
+    bool HouseAds = false;
+    /// Seconds a house advertisement takes to load, and the share of loads that fail.
+    double AdLatency = 1.5;
+    double AdFailureRate = 0.1;
     /// The developer keys (T settles a match at once).
     bool Developer = false;
     /// Frames measured per scene by --bench.

@@ -105,6 +105,13 @@ int main(int argc, char** argv) {
         }
         app.AppId = YATZY_APP_ID;
         app.OpenIntent = options.OpenIntent;
+        if (options.HouseAds) {
+            Tesk::Ads::HouseAdSettings ads;
+            ads.LoadSeconds = options.AdLatency;
+            ads.FailureRate = options.AdFailureRate;
+            ads.Seed = options.Seed.value_or(ads.Seed);
+            app.HouseAds = ads;
+        }
         return Tesk::App::Boot(engine, app).Store;
     };
     hooks.Shutdown = [](Tesk::Engine::Engine& engine) { Tesk::App::Shutdown(engine); };

@@ -52,6 +52,33 @@ TEST(SdlCommandLine, AReminderIsShownByItsIdAndOpensTheGameWithItsIntent) {
     EXPECT_EQ(open.Options.OpenIntent, "intent:spin");
 }
 
+TEST(SdlCommandLine, HouseAdsPlayInTheWindowAndInScriptsOnlyWhenAskedFor) {
+    const struct {
+        std::vector<std::string> Args;
+        bool House;
+        double Latency;
+        double FailureRate;
+    } cases[] = {
+        {{}, true, 1.5, 0.1},
+        {{"--ads", "none"}, false, 1.5, 0.1},
+        {{"--headless", "--script", "s"}, false, 1.5, 0.1},
+        {{"--bench"}, false, 1.5, 0.1},
+        {{"--headless", "--script", "s", "--ads", "house"}, true, 1.5, 0.1},
+        {{"--headless", "--script", "s", "--ad-latency", "0", "--ad-failure-rate", "0"},
+         true,
+         0.0,
+         0.0},
+        {{"--ad-failure-rate", "1"}, true, 1.5, 1.0},
+    };
+    for (const auto& c : cases) {
+        const ParsedCommandLine p = ParseCommandLine(c.Args, kDefaults, "", kRenderers);
+        ASSERT_TRUE(p.Error.empty()) << p.Error;
+        EXPECT_EQ(p.Options.HouseAds, c.House) << testing::PrintToString(c.Args);
+        EXPECT_DOUBLE_EQ(p.Options.AdLatency, c.Latency);
+        EXPECT_DOUBLE_EQ(p.Options.AdFailureRate, c.FailureRate);
+    }
+}
+
 TEST(SdlCommandLine, AssetsComeFromTheFlagThenTheEnvironmentThenTheDefault) {
     EXPECT_EQ(ParseCommandLine({}, kDefaults, "", kRenderers).Options.AssetsDir, "/src/assets");
     EXPECT_EQ(ParseCommandLine({}, kDefaults, "/env", kRenderers).Options.AssetsDir, "/env");
@@ -100,6 +127,14 @@ TEST(SdlCommandLine, RefusesWrongArguments) {
         {"--notify"},
         {"--notify", "spin.0.0", "--bench"},
         {"--headless", "--script", "a", "--notify", "spin.0.0"},
+        {"--ads", "some"},
+        {"--ad-latency", "-1"},
+        {"--ad-latency", "61"},
+        {"--ad-failure-rate", "1.5"},
+        {"--ad-failure-rate", "nan"},
+        // No ads, yet told how they load.
+        {"--ads", "none", "--ad-latency", "1"},
+        {"--ads", "none", "--test-ads"},
     };
     for (const auto& args : bad) {
         EXPECT_FALSE(ParseCommandLine(args, kDefaults, "", kRenderers).Error.empty()) << args[0];

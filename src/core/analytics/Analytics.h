@@ -74,6 +74,11 @@ public:
     virtual void SendProgressionEvent(std::string_view progression, std::string_view prog1,
                                       std::string_view prog2, std::string_view prog3,
                                       int32_t score) = 0;
+    /// The primary service's standard ad-impression event; `adValue` in millionths of
+    /// `adCurrency` (the sender converts it).
+    virtual void SendAdImpressionEvent(std::string_view adPlatform, std::string_view adFormat,
+                                       std::string_view adSource, std::string_view adUnitName,
+                                       std::string_view adCurrency, double adValue) = 0;
 };
 
 /// Drops every call: the run's sink until the senders arrive (services/analytics).
@@ -91,6 +96,8 @@ public:
                          const std::vector<std::string>&) override {}
     void SendProgressionEvent(std::string_view, std::string_view, std::string_view,
                               std::string_view, int32_t) override {}
+    void SendAdImpressionEvent(std::string_view, std::string_view, std::string_view,
+                               std::string_view, std::string_view, double) override {}
 };
 
 }  // namespace Tesk::Analytics

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -74,6 +75,15 @@ struct AdWatched {
     bool operator==(const AdWatched&) const = default;
 };
 
+/// A rewarded advertisement earned money: `ValueMicros` millionths of `Currency`, on the ad
+/// network `Platform`.
+struct AdImpression {
+    std::string Platform;
+    std::string Currency;
+    int64_t ValueMicros = 0;
+    bool operator==(const AdImpression&) const = default;
+};
+
 /// A mini-game's play began (a scratch card's first stroke).
 struct MiniGameStarted {
     MiniGameType Game = MiniGameType::None;
@@ -141,8 +151,8 @@ struct ChatLinePicked {
 
 using GameEvent =
     std::variant<GoldChanged, LevelUp, MatchStarted, MatchSettled, ResultShown, DiceBought,
-                 TicketsChanged, AdWatched, MiniGameStarted, RecordsReplaced, SettingChanged,
-                 TutorialBegun, TutorialEnded, ButtonPressed, ChatLinePicked>;
+                 TicketsChanged, AdWatched, AdImpression, MiniGameStarted, RecordsReplaced,
+                 SettingChanged, TutorialBegun, TutorialEnded, ButtonPressed, ChatLinePicked>;
 
 /// The run's one stream of game events; subscribers are called in the order they subscribed.
 class EventBus {

@@ -3,51 +3,26 @@
 namespace Tesk::Ads {
 namespace {
 
-void RefuseShow(IRewardedAdService& service) {
-    service.FailedToShow.Emit(AdError{0, "no advertisement is loaded"});
-}
+/// An advertisement of no service: it never loads.
+class NoRewardedAd final : public IRewardedAd {
+public:
+    void SetListener(IRewardedAdListener* listener) override { _listener.Set(listener); }
+    void Load() override {}
+    bool IsLoaded() const override { return false; }
+    void Show() override {
+        _listener.Raise([](IRewardedAdListener& l) {
+            l.OnFailedToShow(AdError{0, "no advertisement is loaded"});
+        });
+    }
+
+private:
+    ListenerSlot _listener;
+};
 
 }  // namespace
 
-void NoRewardedAds::Show() {
-    RefuseShow(*this);
-}
-
-void TestRewardedAd::Load() {
-    if (_loaded || _showing) {
-        return;
-    }
-    _loaded = true;
-    Loaded.Emit();
-}
-
-void TestRewardedAd::Show() {
-    if (!_loaded) {
-        RefuseShow(*this);
-        return;
-    }
-    _loaded = false;
-    _showing = true;
-    Opening.Emit();
-}
-
-void TestRewardedAd::Finish() {
-    Close(true);
-}
-
-void TestRewardedAd::Abort() {
-    Close(false);
-}
-
-void TestRewardedAd::Close(bool watched) {
-    if (!_showing) {
-        return;
-    }
-    _showing = false;
-    if (watched) {
-        RewardEarned.Emit();
-    }
-    Closed.Emit();
+std::unique_ptr<IRewardedAd> NoAdsService::CreateRewardedAd(const std::string& /*adUnitId*/) {
+    return std::make_unique<NoRewardedAd>();
 }
 
 }  // namespace Tesk::Ads

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
-
-#include "core/signal/Signal.h"
 
 namespace Tesk::Ads {
 
@@ -21,66 +22,86 @@ struct AdValue {
     std::string CurrencyCode;
     /// How exact the amount is: 0 unknown, 1 estimated, 2 publisher-provided, 3 precise.
     int32_t Precision = 0;
+    bool operator==(const AdValue&) const = default;
 };
 
-/// The platform's rewarded-advertisement service, as `AdsController` drives it: one
-/// advertisement at a time is loaded, then shown. Everything it reports comes through its
-/// signals, on the main thread: a load ends in `Loaded` or `FailedToLoad`; a show starts with
-/// `Opening` (or ends at once in `FailedToShow`), raises `RewardEarned` when the viewer has
-/// earned the reward and `Paid` when the advertisement earned money, and ends with `Closed`.
-/// After `Closed` nothing is loaded until the next `Load`.
-class IRewardedAdService {
+/// What one rewarded advertisement reports. The ads service calls it on threads of its own,
+/// so an implementation only records (atomics, a lock held briefly) and never calls back into
+/// the advertisement or the game.
+class IRewardedAdListener {
 public:
-    virtual ~IRewardedAdService() = default;
+    virtual ~IRewardedAdListener() = default;
+    virtual void OnLoaded() = 0;
+    virtual void OnFailedToLoad(const AdError& error) = 0;
+    virtual void OnOpening() = 0;
+    virtual void OnFailedToShow(const AdError& error) = 0;
+    /// The viewer has earned the reward.
+    virtual void OnEarnedReward() = 0;
+    virtual void OnClosed() = 0;
+    /// The advertisement earned money.
+    virtual void OnPaid(const AdValue& value) = 0;
+};
 
-    /// Starts the service; once per run, before the first load.
-    virtual void Initialize() = 0;
-    /// Asks for the next advertisement, unless one is loaded or loading.
+/// One rewarded advertisement of the ads service: loaded once, then shown once. A load ends
+/// in `OnLoaded` or `OnFailedToLoad`; a show starts with `OnOpening` (or ends at once in
+/// `OnFailedToShow`), may report `OnPaid`, reports `OnEarnedReward` when watched to its end and
+/// ends with `OnClosed`. Destroying it ends its signals. Called from the main thread only.
+class IRewardedAd {
+public:
+    virtual ~IRewardedAd() = default;
+    /// Where its signals go from now on; none stops them. Once it returns, the listener it
+    /// replaced is never called again, so the listener may be freed.
+    virtual void SetListener(IRewardedAdListener* listener) = 0;
+    /// Asks for the advertisement with a default request.
     virtual void Load() = 0;
-    /// Whether an advertisement is loaded and not yet shown.
+    /// Whether it has loaded and has not been shown to its end.
     virtual bool IsLoaded() const = 0;
-    /// Shows the loaded advertisement over the game.
     virtual void Show() = 0;
-
-    Signal<> Loaded;
-    Signal<const AdError&> FailedToLoad;
-    Signal<> Opening;
-    Signal<const AdError&> FailedToShow;
-    Signal<> RewardEarned;
-    Signal<> Closed;
-    Signal<const AdValue&> Paid;
 };
 
-/// The game without an ads service: nothing ever loads, so nothing is offered.
-class NoRewardedAds final : public IRewardedAdService {
+/// The platform's ads service, as `AdsController` drives it.
+class IAdsService {
 public:
-    void Initialize() override {}
-    void Load() override {}
-    bool IsLoaded() const override { return false; }
-    void Show() override;
+    virtual ~IAdsService() = default;
+    /// Starts the service; `completed` runs on any thread once it is ready, or never. May be
+    /// asked again while it has not completed.
+    virtual void Initialize(std::function<void()> completed) = 0;
+    /// A new rewarded advertisement of the ad unit `adUnitId`, not yet loading.
+    virtual std::unique_ptr<IRewardedAd> CreateRewardedAd(const std::string& adUnitId) = 0;
+    /// The ad network's name, as analytics reports it.
+    virtual std::string NetworkName() const = 0;
 };
 
-/// The test advertisement (the game's `--test-ads`): loaded as soon as it is asked for, and
-/// once shown it stays open until whoever puts it on screen ends it, watched (`Finish`: the
-/// reward, then closed) or cut short (`Abort`: closed without the reward). It earns nothing.
-class TestRewardedAd final : public IRewardedAdService {
+/// The game without an ads service: it never becomes ready, so nothing is ever offered.
+class NoAdsService final : public IAdsService {
 public:
-    void Initialize() override {}
-    void Load() override;
-    bool IsLoaded() const override { return _loaded; }
-    void Show() override;
+    void Initialize(std::function<void()> /*completed*/) override { ++InitializeCalls; }
+    std::unique_ptr<IRewardedAd> CreateRewardedAd(const std::string& adUnitId) override;
+    std::string NetworkName() const override { return "none"; }
 
-    bool IsShowing() const { return _showing; }
-    /// The advertisement has run its time: the reward is earned and it closes.
-    void Finish();
-    /// The advertisement is cut short: it closes without the reward.
-    void Abort();
+    int32_t InitializeCalls = 0;
+};
+
+/// An advertisement's listener behind a lock, for implementations whose signals come from
+/// other threads: `Set(nullptr)` waits out a signal being delivered, so after it the old
+/// listener is never touched.
+class ListenerSlot {
+public:
+    void Set(IRewardedAdListener* listener) {
+        std::lock_guard lock(_mutex);
+        _listener = listener;
+    }
+    template <class F>
+    void Raise(F&& signal) {
+        std::lock_guard lock(_mutex);
+        if (_listener != nullptr) {
+            signal(*_listener);
+        }
+    }
 
 private:
-    void Close(bool watched);
-
-    bool _loaded = false;
-    bool _showing = false;
+    std::mutex _mutex;
+    IRewardedAdListener* _listener = nullptr;
 };
 
 }  // namespace Tesk::Ads

@@ -185,6 +185,10 @@ struct Catalogue {
                 break;
         }
     }
+    void operator()(const Events::AdImpression& e) const {
+        sink.SendAdImpressionEvent(e.Platform, "Rewarded", "", "", e.Currency,
+                                   static_cast<double>(e.ValueMicros));
+    }
     void operator()(const Events::MiniGameStarted& e) const {
         if (e.Game == MiniGameType::Scratch) {
             Pair(sink, "mini_game_scratch_start", "Scratch_Start");

@@ -113,6 +113,9 @@ public:
         }
         Events.push_back(std::move(e));
     }
+    // A settlement shows no advertisement.
+    void SendAdImpressionEvent(std::string_view, std::string_view, std::string_view,
+                               std::string_view, std::string_view, double) override {}
 
 private:
     void Money(std::string_view kind, Analytics::ItemTypes item, Analytics::Currency c, double v) {

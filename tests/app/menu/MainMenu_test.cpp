@@ -60,8 +60,11 @@ protected:
     }
     ~MainMenuTest() override { Ctx.NewRun(); }
 
+    /// The test advertisement: its service is up in the first frame, the advertisement it asks
+    /// for then is ready in the next.
     void WithAds() {
         H.GetWorld().CreateObject("AdsController").AddComponent<AdsController>(true);
+        H.Step(kStep);
         H.Step(kStep);
     }
     void Open(double gold) {
@@ -306,24 +309,26 @@ TEST_F(MainMenuTest, AnAdWatchedAfterItsOfferHasGoneIsStillPaid) {
     ASSERT_TRUE(H.Tap(kMenuButton));
     H.Advance(0.5f, kStep);
     ASSERT_TRUE(H.Tap(kWatch));
-    H.LoadScene("1_Menu");
     WatchAd();
+    EXPECT_FALSE(H.IsVisible(kPanel));
     EXPECT_EQ(Gold(), 1100);
 
     // The no-gold offer's reward too, though its popup has gone.
     Open(0);
     ASSERT_TRUE(H.Press(kAd));
-    H.LoadScene("1_Menu");
     WatchAd();
+    EXPECT_FALSE(H.IsVisible(kNoGold));
     EXPECT_EQ(Gold(), 500);
 
-    // Or closed with the back button while the advertisement played.
+    // The back button while the advertisement plays closes the advertisement: nothing is paid.
     Open(0);
     ASSERT_TRUE(H.Press(kAd));
+    H.Step(kStep);
+    ASSERT_TRUE(H.IsVisible("HouseAd"));
     H.PressKey(Engine::KeyCode::Escape);
+    EXPECT_FALSE(H.IsVisible("HouseAd"));
     WatchAd();
-    EXPECT_EQ(Gold(), 500);
-    EXPECT_FALSE(H.IsVisible(kNoGold));
+    EXPECT_EQ(Gold(), 0);
 }
 
 TEST(RotationEffect, TurnsAtItsSpeedInEitherDirection) {

@@ -63,6 +63,14 @@ public:
         Lines.push_back(line);
     }
 
+    void SendAdImpressionEvent(std::string_view platform, std::string_view format,
+                               std::string_view source, std::string_view unit,
+                               std::string_view currency, double value) override {
+        Lines.push_back("impression " + std::string(platform) + " " + std::string(format) + " [" +
+                        std::string(source) + "] [" + std::string(unit) + "] " +
+                        std::string(currency) + " " + Number(value));
+    }
+
 private:
     static std::string Fields(const std::vector<std::string>& names,
                               const std::vector<std::string>& values) {

@@ -76,6 +76,8 @@ const Row kCatalogue[] = {
      {"custom mini_game_spin_ads", "design Spin_Ad_Reward -1"}},
     {E::AdWatched{E::AdPlacement::ScratchCards},
      {"custom mini_game_scratch_ads", "design Scratch_Ad_Reward -1"}},
+    // The value goes on in micro-units; the sender converts it.
+    {E::AdImpression{"house", "USD", 1234567}, {"impression house Rewarded [] [] USD 1234567"}},
     {E::MiniGameStarted{MiniGameType::Scratch},
      {"custom mini_game_scratch_start", "design Scratch_Start -1"}},
     {E::RecordsReplaced{}, {}},
