@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/AssetLoader.h"
+#include "app/shell/CloudController.h"
 #include "app/shell/ConfigHolder.h"
 #include "app/shell/DeveloperOptions.h"
 #include "app/shell/DiceTextureController.h"
@@ -194,6 +196,8 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     // The cloud copy and the two analytics senders take their places here, as they arrive.
     host.StartReporting();
     context.Games = &host.Services.Games;
+    // Signs a player who was signed in back in at once, and reads the account's copy.
+    CreateRunLong<CloudController>(world, "CloudController", context);
     context.Ads = &CreateRunLong<AdsController>(world, "AdsController", options.TestAds);
     // The notifications, the remote configuration and the country check follow, in that
     // order, as they arrive.
@@ -215,6 +219,10 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
 }
 
 void Shutdown(Engine::Engine& engine) {
+    // A closing game waits a little for the server: the copy goes up with the last session.
+    if (CloudController* cloud = CloudController::Instance()) {
+        cloud->SaveBeforeQuit(std::chrono::seconds(3));
+    }
     if (auto* holder = engine.GetWorld().FindObjectOfType<SaveGameHolder>()) {
         if (Save::SaveGame* store = holder->Store()) {
             store->Save();

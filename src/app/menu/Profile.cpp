@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/menu/References.h"
+#include "app/shell/CloudController.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/ScrollSnap.h"
@@ -199,10 +200,15 @@ void StatsController::OnEnable() {
     // Connected after the panel's own gold listener, so the maximum is already recorded.
     _goldChanged = Save::PlayerData::GoldChanged().Connect([this] { DrawMaxGold(); });
     DrawMaxGold();
+    // A cloud load replaces the statistics under an open profile.
+    if (CloudController* cloud = CloudController::Instance()) {
+        _cloudLoaded = cloud->UpdateStats.Connect([this] { InitializeStats(); });
+    }
 }
 
 void StatsController::OnDisable() {
     _goldChanged.Disconnect();
+    _cloudLoaded.Disconnect();
 }
 
 void StatsController::DrawMaxGold() {
