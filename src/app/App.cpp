@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,8 @@
 #include "engine/Engine.h"
 #include "services/analytics/AnalyticsReporter.h"
 #include "services/cloud/GamesService.h"
+#include "services/cloud/SecretStore.h"
+#include "services/cloud/WebDavGamesService.h"
 #include "services/localization/Languages.h"
 #include "services/localization/LocalizationHolder.h"
 #include "services/notifications/Notifications.h"
@@ -65,6 +68,8 @@ public:
 
     AppContext Context;
     StandIns Services;
+    /// The desktop's games service (a WebDAV account), once the store's preferences are there.
+    std::unique_ptr<Cloud::IGamesService> Games;
 
     /// Reports the run's events to the context's analytics sink.
     void StartReporting() {
@@ -196,6 +201,13 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     // The cloud copy and the two analytics senders take their places here, as they arrive.
     host.StartReporting();
     context.Games = &host.Services.Games;
+    if (context.Store != nullptr) {
+        host.Games = std::make_unique<Cloud::WebDavGamesService>(
+            *context.MainThread, context.Store->Preferences(),
+            Cloud::OpenSecretStore(dataDir / "cloud-account"),
+            Cloud::WebDavGamesService::Options{});
+        context.Games = host.Games.get();
+    }
     // Signs a player who was signed in back in at once, and reads the account's copy.
     CreateRunLong<CloudController>(world, "CloudController", context);
     context.Ads = &CreateRunLong<AdsController>(world, "AdsController", options.TestAds);

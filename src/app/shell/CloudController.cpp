@@ -220,6 +220,10 @@ void CloudController::OnCloudSave() {
 }
 
 void CloudController::SaveBeforeQuit(std::chrono::milliseconds limit) {
+    KeepPlayedSeconds();
+    if (_context.Store != nullptr) {
+        _context.Store->Preferences().Save();
+    }
     OnCloudSave();
     Engine::MainThreadQueue* queue = _context.MainThread;
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -314,7 +318,9 @@ std::string CloudController::SyncedAccount() const {
 
 void CloudController::SetSyncedAccount(const std::string& account) {
     if (_context.Store != nullptr && !account.empty()) {
+        KeepPlayedSeconds();
         _context.Store->Preferences().SetString(kSyncedAccountKey, account);
+        _context.Store->Preferences().Save();
     }
 }
 
