@@ -77,8 +77,9 @@ void ProfilePanel::StatsClicked() {
 
 void ProfilePanel::OnEnable() {
     _goldChanged = Save::PlayerData::GoldChanged().Connect([this] { DrawGold(); });
-    // A cloud load replaces the record and raises its events: the level follows it too.
-    _expChanged = Save::PlayerData::ExpChanged().Connect([this] { DrawLevel(); });
+    // A cloud load replaces the record and raises its events: the level follows it, and the
+    // name and the avatar, which the account's copy brings along.
+    _expChanged = Save::PlayerData::ExpChanged().Connect([this] { Draw(); });
     _avatarChanged = Save::PlayerData::AvatarChanged().Connect([this] { DrawAvatar(); });
     _nameChanged = ProfilePopup::NameChanged().Connect([this](const std::string& name) {
         if (_playerName != nullptr) {
