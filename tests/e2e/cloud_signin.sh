@@ -58,5 +58,7 @@ if grep -rq s3cret "$work/b/prefs.json" "$work/b/Data" "$work"/*.out; then
     exit 1
 fi
 run cloud_restart.txt "$work/b"
+grep -q "Signed in to the cloud save as ana@" "$work/cloud_restart.txt.out" ||
+    { echo "cloud_signin: the next start did not sign in by itself"; exit 1; }
 [ ! -e "$work/b/cloud-account" ] || { echo "cloud_signin: signing out kept the password"; exit 1; }
 echo "two devices shared one account's progress through the WebDAV server"

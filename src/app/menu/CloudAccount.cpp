@@ -213,10 +213,10 @@ void BuildCloudButtons(Engine::World& world, MenuLayout& layout) {
     UI::Button* profileOut = nullptr;
     if (GameObject* panel = layout.Popups->Find("ProfilePopup/Panel")) {
         profileIn = &SceneKit::MakeButton(world, *panel, "CloudSignInButton", Localized("signIn"),
-                                          {0, -600}, {290, 150}, SceneKit::ButtonRole::Plain);
+                                          {0, -600}, {300, 150}, SceneKit::ButtonRole::Plain);
         profileOut =
             &SceneKit::MakeButton(world, *panel, "CloudSignOutButton", Localized("signOut"),
-                                  {0, -600}, {290, 150}, SceneKit::ButtonRole::Plain);
+                                  {0, -600}, {300, 150}, SceneKit::ButtonRole::Plain);
         profile.SignIn = &profileIn->GetGameObject();
         profile.SignOut = &profileOut->GetGameObject();
     }
