@@ -2,12 +2,16 @@
 
 YATZY_BUILD_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libglm-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev
-    fonts-dejavu-core libicu-dev libdbus-1-dev)
+    fonts-dejavu-core libicu-dev libdbus-1-dev
+    libcurl4-openssl-dev    # HTTP for the services, TLS through OpenSSL
+    libsecret-1-dev)        # the cloud account's password in the desktop's keyring
 YATZY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    libssl-dev            # the tests' local HTTPS server and its certificate
     mono-mcs              # the independent reader and writer of the save format
     clang libclang-rt-14-dev   # libFuzzer
-    dpkg-dev desktop-file-utils appstream  # the package and the desktop files, checked
-    dbus-daemon)          # the reminders' tests start a session bus of their own
+    dpkg-dev desktop-file-utils appstream   # the package and the desktop files, checked
+    dbus-daemon                             # the reminders' tests start a session bus of their own
+    lighttpd lighttpd-mod-webdav)           # the WebDAV server the cloud save is tested on
 
 # install_packages PKG...: apt-get installs those not yet installed; silent when all are present.
 install_packages() {

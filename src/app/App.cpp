@@ -1,6 +1,8 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -10,6 +12,7 @@
 #include "app/scenes/Scenes.h"
 #include "app/shell/AdsController.h"
 #include "app/shell/AssetLoader.h"
+#include "app/shell/CloudController.h"
 #include "app/shell/ConfigHolder.h"
 #include "app/shell/DeveloperOptions.h"
 #include "app/shell/DiceTextureController.h"
@@ -28,6 +31,8 @@
 #include "engine/services/WallClock.h"
 #include "services/analytics/AnalyticsReporter.h"
 #include "services/cloud/GamesService.h"
+#include "services/cloud/SecretStore.h"
+#include "services/cloud/WebDavGamesService.h"
 #include "services/localization/Languages.h"
 #include "services/localization/LocalizationHolder.h"
 #include "services/localization/LocalizationManager.h"
@@ -73,6 +78,8 @@ public:
 
     AppContext Context;
     StandIns Services;
+    /// The desktop's games service (a WebDAV account), once the store's preferences are there.
+    std::unique_ptr<Cloud::IGamesService> Games;
 
     /// Reports the run's events to the context's analytics sink.
     void StartReporting() {
@@ -243,6 +250,15 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     // The cloud copy and the two analytics senders take their places here, as they arrive.
     host.StartReporting();
     context.Games = &host.Services.Games;
+    if (context.Store != nullptr) {
+        host.Games = std::make_unique<Cloud::WebDavGamesService>(
+            *context.MainThread, context.Store->Preferences(),
+            Cloud::OpenSecretStore(dataDir / "cloud-account"),
+            Cloud::WebDavGamesService::Options{});
+        context.Games = host.Games.get();
+    }
+    // Signs a player who was signed in back in at once, and reads the account's copy.
+    CreateRunLong<CloudController>(world, "CloudController", context);
     context.Ads = &CreateRunLong<AdsController>(world, "AdsController", AdsSetup(options, context));
     // The reminders: the last run's are cancelled and all planned again at once. The remote
     // configuration and the country check follow, in that order, as they arrive.
@@ -282,6 +298,10 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
 }
 
 void Shutdown(Engine::Engine& engine) {
+    // A closing game waits a little for the server: the copy goes up with the last session.
+    if (CloudController* cloud = CloudController::Instance()) {
+        cloud->SaveBeforeQuit(std::chrono::seconds(3));
+    }
     if (auto* holder = engine.GetWorld().FindObjectOfType<SaveGameHolder>()) {
         if (Save::SaveGame* store = holder->Store()) {
             store->Save();

@@ -77,9 +77,10 @@ protected:
 TEST_F(AppBoot, CreatesTheRunLongObjectsInOrderWithTheRecordsLoaded) {
     Start();
     Engine::Scene& kept = World().KeptScene();
-    const char* order[] = {"App",          "Configs",       "Localization",          "SaveGame",
-                           "SoundManager", "AdsController", "DiceTextureController", "AssetLoader",
-                           "CoachTables",  "TextFitter"};
+    const char* order[] = {
+        "App",          "Configs",         "Localization",  "SaveGame",
+        "SoundManager", "CloudController", "AdsController", "DiceTextureController",
+        "AssetLoader",  "CoachTables",     "TextFitter"};
     ASSERT_EQ(kept.RootCount(), std::size(order));
     for (size_t i = 0; i < std::size(order); ++i) {
         EXPECT_EQ(kept.GetRoot(i).Name(), order[i]);
@@ -396,7 +397,7 @@ TEST_F(AppBoot, ASaveThatFailsDuringPlayIsToldAtOnceAndTriedAgain) {
     Store().PlayerData().ChangeGold(InfNumber(1.0), Analytics::ItemTypes::HourlyGift);
     saveNow();
     EXPECT_TRUE(harness->IsVisible("StorageNotice/Banner"));
-    EXPECT_EQ(World().KeptScene().RootCount(), 11u);  // one notice, shown again
+    EXPECT_EQ(World().KeptScene().RootCount(), 12u);  // one notice, shown again
 }
 
 TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
@@ -419,7 +420,7 @@ TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
     harness->LoadScene("Copies");
 
     EXPECT_EQ(World().ActiveScene().RootCount(), 0u);
-    EXPECT_EQ(World().KeptScene().RootCount(), 10u);
+    EXPECT_EQ(World().KeptScene().RootCount(), 11u);
     EXPECT_EQ(AdsController::Instance(), ads);
     EXPECT_FALSE(ads->IsRewardedLoaded()) << "the copy's test ads are not the run's";
     EXPECT_EQ(SaveGameHolder::Instance(), store);

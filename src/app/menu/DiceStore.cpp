@@ -8,6 +8,7 @@
 #include "app/menu/MenuParts.h"
 #include "app/menu/References.h"
 #include "app/shell/AdsController.h"
+#include "app/shell/CloudController.h"
 #include "app/shell/DiceTextureController.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/SceneKit.h"
@@ -398,6 +399,10 @@ void DiceStore::BuildStore() {
     }
     FitContainer();
     _isInitialized = true;
+    // A cloud load replaces the dice record: ownership, the skin in use and the ads watched.
+    if (CloudController* cloud = CloudController::Instance()) {
+        _cloudLoaded = cloud->UpdateShop.Connect([this] { RefreshShop(); });
+    }
 }
 
 void DiceStore::FitContainer() {

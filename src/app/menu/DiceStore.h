@@ -187,6 +187,7 @@ private:
     Connection _selected;
     Connection _goldChanged;
     Connection _adsReady;
+    Connection _cloudLoaded;
 };
 
 /// One store entry for the grid under `parent`, not yet shown for a skin.

@@ -67,6 +67,9 @@ void BuildPlaySetup(Engine::World& world, MenuLayout& layout);
 /// The menu's controller: play, store, how-to-play and settings buttons, watch and earn,
 /// the no-gold popup.
 void BuildMainMenu(Engine::World& world, MenuLayout& layout);
+/// The cloud save's sign-in and sign-out buttons (beside the gold, and in the profile popup,
+/// which must be built already) and its sign-in form.
+void BuildCloudButtons(Engine::World& world, MenuLayout& layout);
 /// The question a match the last run left unfinished asks at start ("ResumePopup": resume or
 /// forfeit it), or the one line saying its file could not be read and its stake came back.
 void BuildResumeOffer(Engine::World& world, MenuLayout& layout);

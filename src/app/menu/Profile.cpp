@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/menu/References.h"
+#include "app/shell/CloudController.h"
 #include "app/shell/SoundManager.h"
 #include "app/ui/SceneKit.h"
 #include "app/ui/ScrollSnap.h"
@@ -76,8 +77,9 @@ void ProfilePanel::StatsClicked() {
 
 void ProfilePanel::OnEnable() {
     _goldChanged = Save::PlayerData::GoldChanged().Connect([this] { DrawGold(); });
-    // A cloud load replaces the record and raises its events: the level follows it too.
-    _expChanged = Save::PlayerData::ExpChanged().Connect([this] { DrawLevel(); });
+    // A cloud load replaces the record and raises its events: the level follows it, and the
+    // name and the avatar, which the account's copy brings along.
+    _expChanged = Save::PlayerData::ExpChanged().Connect([this] { Draw(); });
     _avatarChanged = Save::PlayerData::AvatarChanged().Connect([this] { DrawAvatar(); });
     _nameChanged = ProfilePopup::NameChanged().Connect([this](const std::string& name) {
         if (_playerName != nullptr) {
@@ -199,10 +201,15 @@ void StatsController::OnEnable() {
     // Connected after the panel's own gold listener, so the maximum is already recorded.
     _goldChanged = Save::PlayerData::GoldChanged().Connect([this] { DrawMaxGold(); });
     DrawMaxGold();
+    // A cloud load replaces the statistics under an open profile.
+    if (CloudController* cloud = CloudController::Instance()) {
+        _cloudLoaded = cloud->UpdateStats.Connect([this] { InitializeStats(); });
+    }
 }
 
 void StatsController::OnDisable() {
     _goldChanged.Disconnect();
+    _cloudLoaded.Disconnect();
 }
 
 void StatsController::DrawMaxGold() {

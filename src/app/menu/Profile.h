@@ -140,6 +140,7 @@ private:
     Items _items;
     Save::SaveGame* _store = nullptr;
     Connection _goldChanged;
+    Connection _cloudLoaded;
 };
 
 /// The profile popup: the avatar carousel, the name input and the statistics. Its contents

@@ -318,10 +318,11 @@ ProfilePopup& BuildProfilePopup(Engine::World& world, GameObject& popups, Save::
 
     parts.Stats = &BuildStats(world, panel, store);
 
-    SceneKit::MakeButton(world, panel, "AboutButton", Localized("about"), {-230, -600}, {400, 150},
+    // The middle of the row is the cloud save's sign-in or sign-out (`BuildCloudButtons`).
+    SceneKit::MakeButton(world, panel, "AboutButton", Localized("about"), {-320, -600}, {300, 150},
                          SceneKit::ButtonRole::Plain);
     UI::Button& close = SceneKit::MakeButton(world, panel, "CloseButton", Localized("close"),
-                                             {230, -600}, {400, 150});
+                                             {320, -600}, {300, 150});
 
     auto& popup = root.AddComponent<ProfilePopup>(parts);
     field.OnValueChanged.AddListener(popup, [&popup](const std::string&) { popup.OnNameEdit(); });

@@ -137,6 +137,7 @@ void BuildMenuScene(Engine::World& world, AppContext& context) {
     BuildHourlyGift(world, layout);
     BuildPlaySetup(world, layout);
     BuildMainMenu(world, layout);
+    BuildCloudButtons(world, layout);
     references._rules = &BuildRulesScreen(world, *layout.Popups, context.Store);
 
     // With nothing open, the back key asks whether to quit; closing the question is "Stay".

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/shell/CloudController.h"
 #include "core/save/SaveGame.h"
 #include "engine/Engine.h"
 
@@ -24,8 +25,13 @@ void SceneLoader::Start() {
         store->Save();
     }
     const bool tutorialCompleted = store != nullptr && store->PlayerData().TutorialCompleted;
-    // Later passes of a player past the tutorial are where the cloud copy is requested, once
-    // the cloud controller joins the run-long objects; the start-up pass never requests one.
+    // Every later pass of a player past the tutorial sends the cloud copy up, with what the
+    // last scene completed; the start-up pass has just read it (or has nothing new to send).
+    if (!router.FirstPass() && tutorialCompleted) {
+        if (CloudController* cloud = CloudController::Instance()) {
+            cloud->OnCloudSave();
+        }
+    }
 
     _target = router.Resolve(tutorialCompleted);
     if (_view.FilledBar != nullptr) {

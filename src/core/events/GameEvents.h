@@ -149,10 +149,19 @@ struct ChatLinePicked {
     bool operator==(const ChatLinePicked&) const = default;
 };
 
-using GameEvent =
-    std::variant<GoldChanged, LevelUp, MatchStarted, MatchSettled, ResultShown, DiceBought,
-                 TicketsChanged, AdWatched, AdImpression, MiniGameStarted, RecordsReplaced,
-                 SettingChanged, TutorialBegun, TutorialEnded, ButtonPressed, ChatLinePicked>;
+/// The cloud copy: a sign-in answered (whatever the answer), a load begun, a save that got
+/// through.
+enum class CloudStep : int32_t { SignIn, Load, Save };
+
+struct CloudSynced {
+    CloudStep Step = CloudStep::SignIn;
+    bool operator==(const CloudSynced&) const = default;
+};
+
+using GameEvent = std::variant<GoldChanged, LevelUp, MatchStarted, MatchSettled, ResultShown,
+                               DiceBought, TicketsChanged, AdWatched, AdImpression, MiniGameStarted,
+                               RecordsReplaced, SettingChanged, TutorialBegun, TutorialEnded,
+                               ButtonPressed, ChatLinePicked, CloudSynced>;
 
 /// The run's one stream of game events; subscribers are called in the order they subscribed.
 class EventBus {

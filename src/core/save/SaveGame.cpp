@@ -267,6 +267,18 @@ void SaveGame::Save() {
     ClearDirtyFlags();
 }
 
+void SaveGame::TakeCloudCopy(Save::CloudData copy, std::string userId, std::string userName) {
+    SetPlayerData(std::move(copy.PlayerData));
+    SetMiniGameData(std::move(copy.MinigameData));
+    SetDiceData(std::move(copy.DiceData));
+    SetStatsData(std::move(copy.StatsData));
+    PlayerData().UserID = std::move(userId);
+    PlayerData().PlayerName = std::move(userName);
+    MiniGameData().Dirty = true;
+    DiceData().Dirty = true;
+    StatsData().Dirty = true;
+}
+
 void SaveGame::SavePlayer() {
     PollWrites();
     std::vector<PendingWrite> writes;

@@ -11,6 +11,7 @@
 
 #include "core/events/GameEvents.h"
 #include "core/prefs/Preferences.h"
+#include "core/save/CloudData.h"
 #include "core/save/FileManager.h"
 #include "core/save/RecordList.h"
 
@@ -123,6 +124,11 @@ public:
     void SetMiniGameData(Save::MinigameData record) { Replace(MiniGameData(), std::move(record)); }
     void SetDiceData(Save::DiceData record) { Replace(DiceData(), std::move(record)); }
     void SetStatsData(Save::StatsData record) { Replace(StatsData(), std::move(record)); }
+    /// Takes the progress of the cloud copy: its four records replace the player, mini-game,
+    /// dice and statistics records, the player is named after the account `userName` of id
+    /// `userId`, and the three others are marked to be saved (the caller writes the player
+    /// record at once). The settings and the game's set-up stay this device's.
+    void TakeCloudCopy(Save::CloudData copy, std::string userId, std::string userName);
 
     /// The bus the records raise their changes on (the run's; none raises nothing). The store
     /// attaches it to its records now and whenever it creates, loads, repairs or replaces them.

@@ -171,7 +171,15 @@ void InputField::Update() {
 
 void InputField::UpdateLabels() {
     if (TextComponent != nullptr) {
-        TextComponent->String = _text;
+        if (Masked) {
+            std::string dots;
+            for (size_t i = CharacterCount(_text); i > 0; --i) {
+                dots += "\u2022";
+            }
+            TextComponent->String = std::move(dots);
+        } else {
+            TextComponent->String = _text;
+        }
     }
     if (Placeholder != nullptr) {
         Placeholder->SetEnabled(_text.empty());

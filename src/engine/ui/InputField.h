@@ -22,6 +22,8 @@ public:
     int32_t CharacterLimit = 0;
     /// Shows the text; optional.
     Text* TextComponent = nullptr;
+    /// Shows a dot for each character instead of the text (a password).
+    bool Masked = false;
     /// Shown instead while the text is empty; optional.
     Text* Placeholder = nullptr;
     /// Raised with the text after every change (each keystroke).

@@ -219,6 +219,19 @@ struct Catalogue {
         sink.SendCustomEvent("chat_clicked", "dialog_index", "", kNoDouble, e.Index);
         sink.SendDesignEvent("Chat_Clicked:Dialog_" + std::to_string(e.Index), -1.0f);
     }
+    void operator()(const Events::CloudSynced& e) const {
+        switch (e.Step) {
+            case Events::CloudStep::SignIn:
+                Pair(sink, "cloud_sign_in", "CloudSignIn");
+                break;
+            case Events::CloudStep::Load:
+                Pair(sink, "cloud_load", "Cloud_Load");
+                break;
+            case Events::CloudStep::Save:
+                Pair(sink, "cloud_save", "Cloud_Save");
+                break;
+        }
+    }
 };
 
 }  // namespace

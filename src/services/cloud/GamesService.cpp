@@ -28,7 +28,7 @@ void OfflineGamesService::ReadSavedGame(const SavedGame&,
     Refuse(_mainThread, std::move(done));
 }
 
-void OfflineGamesService::CommitSavedGame(const SavedGame&, std::vector<uint8_t>,
+void OfflineGamesService::CommitSavedGame(const SavedGame&, std::vector<uint8_t>, double,
                                           std::function<void(Expected<void>)> done) {
     Refuse(_mainThread, std::move(done));
 }

@@ -23,7 +23,7 @@ TEST(GamesServiceStandIn, NoOneSignsInAndEverySavedGameRequestFailsInTheNextFram
     games.ReadSavedGame({"save"}, [&errors](Expected<std::vector<uint8_t>> bytes) {
         errors.push_back(bytes ? "read" : bytes.Error());
     });
-    games.CommitSavedGame({"save"}, {1, 2, 3}, [&errors](Expected<void> done) {
+    games.CommitSavedGame({"save"}, {1, 2, 3}, 0.0, [&errors](Expected<void> done) {
         errors.push_back(done ? "committed" : done.Error());
     });
     EXPECT_FALSE(signedIn.has_value()) << "answered inside the request";
