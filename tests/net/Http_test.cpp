@@ -136,6 +136,21 @@ TEST(Http, HttpsTrustsOnlyTheGivenAuthority) {
     EXPECT_TRUE(Net::Perform(request));
 }
 
+TEST(Http, ARedirectNeverLeavesTls) {
+    LocalHttpServer plain([](const ServedRequest&) { return Answer(200, "in the clear"); });
+    LocalHttpServer secure(
+        [&](const ServedRequest&) {
+            ScriptedAnswer answer = Answer(302);
+            answer.Headers = {{"Location", plain.Url("/")}};
+            return answer;
+        },
+        LocalHttpServer::Scheme::Https);
+    HttpRequest request = Get(secure.Url("/"));
+    request.CaFile = secure.CaFile();
+    EXPECT_FALSE(Net::Perform(request));
+    EXPECT_TRUE(plain.Requests().empty());
+}
+
 // Waits until `ready` holds (or a generous bound passes), draining the queue as frames would
 // when one is given.
 template <class Ready>
