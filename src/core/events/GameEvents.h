@@ -158,10 +158,15 @@ struct CloudSynced {
     bool operator==(const CloudSynced&) const = default;
 };
 
+/// The country check made this a reporting player.
+struct CountryPreferred {
+    bool operator==(const CountryPreferred&) const = default;
+};
+
 using GameEvent = std::variant<GoldChanged, LevelUp, MatchStarted, MatchSettled, ResultShown,
                                DiceBought, TicketsChanged, AdWatched, AdImpression, MiniGameStarted,
                                RecordsReplaced, SettingChanged, TutorialBegun, TutorialEnded,
-                               ButtonPressed, ChatLinePicked, CloudSynced>;
+                               ButtonPressed, ChatLinePicked, CloudSynced, CountryPreferred>;
 
 /// The run's one stream of game events; subscribers are called in the order they subscribed.
 class EventBus {

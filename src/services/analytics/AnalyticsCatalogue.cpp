@@ -232,6 +232,9 @@ struct Catalogue {
                 break;
         }
     }
+    void operator()(const Events::CountryPreferred&) const {
+        Pair(sink, "preferred_country", "PreferredCountry");
+    }
 };
 
 }  // namespace

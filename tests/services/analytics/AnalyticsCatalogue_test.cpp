@@ -117,6 +117,7 @@ const Row kCatalogue[] = {
      {"custom mini_game_seven_ads", "design Seven_Ad_Reward -1"}},
     {E::ChatLinePicked{4},
      {"custom chat_clicked dialog_index=4", "design Chat_Clicked:Dialog_4 -1"}},
+    {E::CountryPreferred{}, {"custom preferred_country", "design PreferredCountry -1"}},
 };
 
 TEST(AnalyticsCatalogue, EachEventMakesExactlyItsCallsInOrder) {
