@@ -93,8 +93,8 @@ void GameController::Awake() {
     }
     _yatzyType = game.GameYatzyType == YatzyType::Yatzy ? YatzyType::Yatzy : YatzyType::Yahtzee;
     if (_views.Tutorial.IsTutorial()) {
-        PlayerCup.RollCount = 1;
-        _views.Hud.SetRollButton(1, 0.0f);
+        PlayerCup.RollCount = TurnRolls();
+        _views.Hud.SetRollButton(PlayerCup.RollCount, 0.0f);
     }
     const bool yatzy = _yatzyType == YatzyType::Yatzy;
     ScoreTable = yatzy ? &_views.YatzyTable : &_views.YahtzeeTable;
@@ -519,7 +519,7 @@ void GameController::EndGame() {
         // What the panel is about to say was won is on its way to the disk first.
         _store->SaveOutcome();
     }
-    if (_settings.Recorder != nullptr && !_views.Tutorial.IsTutorial()) {
+    if (_settings.Recorder != nullptr) {
         _settings.Recorder->Ended();
     }
     _views.EndPanel.ShowWinLose(settlement.Result);
@@ -572,8 +572,8 @@ SavedMatch GameController::Snapshot() {
     } else {
         m.Turn = SavedMatch::Phase::PlayerTurn;
         // Between a choice and the next turn's fresh rolls the dice are the last turn's.
-        playerRolled =
-            _state != MatchState::ScoredYatzy && _playerMayRoll && PlayerCup.RollCount < 3;
+        playerRolled = _state != MatchState::ScoredYatzy && _playerMayRoll &&
+                       PlayerCup.RollCount < TurnRolls();
     }
     m.Rolled = playerRolled || opponentRolled;
     m.WatchEarn = playerRolled && PlayerCup.RollCount == 0 ? WatchEarn : 0;
@@ -583,7 +583,19 @@ SavedMatch GameController::Snapshot() {
         m.RollRandom = _settings.Rolls->State();
     }
     m.DelayRandom = DelayRandom().State();
+    if (_views.Tutorial.IsTutorial()) {
+        m.Tutorial = _views.Tutorial.LessonStep();
+    }
     return m;
+}
+
+void GameController::KeepLessonStep() {
+    Record(true);
+}
+
+int32_t GameController::TurnRolls() const {
+    const bool firstTurn = PlayerSheet == nullptr || PlayerSheet->FilledCategoryCount() == 0;
+    return _views.Tutorial.IsTutorial() && firstTurn ? 1 : 3;
 }
 
 void GameController::Forfeit() {
@@ -602,9 +614,14 @@ void GameController::Forfeit() {
     }
 }
 
-void GameController::Record() {
+void GameController::Record(bool lessonStep) {
     _recordedLocks = PlayerLocks();
-    if (_settings.Recorder == nullptr || _settled || _forfeited || _views.Tutorial.IsTutorial()) {
+    if (_settings.Recorder == nullptr || _settled || _forfeited) {
+        return;
+    }
+    // Within a step of the lesson the match stays kept as the step began: the step is begun
+    // again from there, and its dice are those it asks the player about.
+    if (_views.Tutorial.IsTutorial() && _views.Tutorial.LessonRunning() && !lessonStep) {
         return;
     }
     _settings.Recorder->Record(Snapshot());
@@ -670,6 +687,10 @@ void GameController::GoOn(const SavedMatch& saved) {
             }
             if (!saved.Rolled) {
                 ResetRollsPlayer();
+                if (TurnRolls() != 3) {
+                    PlayerCup.RollCount = TurnRolls();
+                    _views.Hud.SetRollButton(PlayerCup.RollCount, 0.0f);
+                }
                 _views.Hud.StartRollButtonAnimation();
                 Record();
                 break;

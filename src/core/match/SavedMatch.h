@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,11 @@ struct SavedMatch {
     bool Rolled = false;
     /// Extra rolls still on offer for advertisements in the player's turn.
     int32_t WatchEarn = 0;
+    /// The lesson's match: the step of its script to start again from (the match is kept as
+    /// that step began), or one past the last once the script has ended and the match plays
+    /// on as the lesson's. None for any other match, and in files written before lessons
+    /// were kept.
+    std::optional<int32_t> Tutorial;
 
     Random::StateWords RollRandom{1, 0, 0, 0};
     Random::StateWords DelayRandom{1, 0, 0, 0};
