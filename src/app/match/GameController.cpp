@@ -660,6 +660,8 @@ void GameController::GoOn(const SavedMatch& saved) {
             break;
         case SavedMatch::Phase::OpponentTurn:
             _lastPlayerState = MatchState::OpponentTurn;
+            // As after the player's choice: no roll button until the player's turn.
+            _views.Hud.HideRollButton();
             if (!saved.Rolled || !OpponentSheet) {
                 SetState(MatchState::OpponentTurn);
                 break;

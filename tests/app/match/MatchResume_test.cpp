@@ -155,6 +155,10 @@ public:
                 seen = _recorder.Records;
                 _resumedFrom = *_recorder.Text;
                 Resume(++t.Resumes);
+                // As played through: no roll button to press while the opponent plays.
+                if (C().State() == MatchState::OpponentTurn) {
+                    EXPECT_FALSE(_views->hud.RollButtonShown()) << "resumed " << t.Resumes;
+                }
             }
         }
         EXPECT_TRUE(_views->panel.Result.has_value()) << _case.Name;
