@@ -102,9 +102,16 @@ void GameController::Awake() {
     _views.YahtzeeTable.SetShown(!yatzy);
 
     _mode = game.PlayModeType;
-    // A match picked up again was counted when it began.
-    const bool begun = _settings.Resume != nullptr && _settings.Resume->Begun;
-    if (_store != nullptr && !begun) {
+    // A match picked up again was counted when it began, and so was one kept at its stake
+    // whose count reached the disk before its begun state did.
+    const SavedMatch* resume = _settings.Resume;
+    bool counted = resume != nullptr && resume->Begun;
+    if (_store != nullptr && resume != nullptr && !resume->Begun && resume->Played) {
+        const Save::StatsData& stats = _store->StatsData();
+        counted = stats.SoloGameStats.GamesPlayed + stats.MultiplayerGameStats.GamesPlayed >
+                  *resume->Played;
+    }
+    if (_store != nullptr && !counted) {
         _store->StatsData().OnGameStarted(_mode);
     }
     Bot = std::make_unique<YatzyBot>(_yatzyType);

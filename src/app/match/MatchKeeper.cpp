@@ -27,8 +27,10 @@ void KeepStakedMatch(AppContext& context, Random& seeds) {
     if (store == nullptr) {
         return;
     }
-    auto staked = std::make_shared<const SavedMatch>(
-        StakedMatch(store->GameData(), store->PlayerData(), seeds));
+    SavedMatch match = StakedMatch(store->GameData(), store->PlayerData(), seeds);
+    const Save::StatsData& stats = store->StatsData();
+    match.Played = stats.SoloGameStats.GamesPlayed + stats.MultiplayerGameStats.GamesPlayed;
+    auto staked = std::make_shared<const SavedMatch>(std::move(match));
     store->SaveMatch(SavedMatch::kFileName, ToJson(*staked));
     context.ResumeMatch = std::move(staked);
 }

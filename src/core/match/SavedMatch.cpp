@@ -374,6 +374,9 @@ std::string ToJson(const SavedMatch& m) {
         {"RollRandom", RandomJson(m.RollRandom)},
         {"DelayRandom", RandomJson(m.DelayRandom)},
     };
+    if (m.Played) {
+        json["Played"] = *m.Played;
+    }
     if (m.Tutorial) {
         json["Tutorial"] = *m.Tutorial;
     }
@@ -434,6 +437,9 @@ Expected<SavedMatch> ReadSavedMatch(std::string_view text) {
     if (!r.Failed() && json.contains("Tutorial")) {
         m.Tutorial = r.Int("Tutorial", 0, kMaxTutorialStep);
     }
+    if (!r.Failed() && json.contains("Played")) {
+        m.Played = r.Int64("Played", 0, std::numeric_limits<int64_t>::max());
+    }
     if (!r.Failed()) {
         for (const auto& [key, value] : json.items()) {
             static constexpr std::string_view kKnown[] = {"Version",
@@ -458,6 +464,7 @@ Expected<SavedMatch> ReadSavedMatch(std::string_view text) {
                                                           "WatchEarn",
                                                           "RollRandom",
                                                           "DelayRandom",
+                                                          "Played",
                                                           "Tutorial"};
             if (std::ranges::find(kKnown, key) == std::end(kKnown)) {
                 r.Fail("holds " + key + ", which no match file has");

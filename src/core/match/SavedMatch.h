@@ -74,6 +74,10 @@ struct SavedMatch {
     /// Whether the match's screen has begun it (and counted it played). A match kept when its
     /// stake was taken, before its screen came up, is begun afresh on its set-up and sources.
     bool Begun = true;
+    /// A match kept at its stake: the matches the player had played (every mode) then. The
+    /// screen counts the match as it begins it, and the count can reach the disk ahead of the
+    /// begun match's file: a count past this one was this match's.
+    std::optional<int64_t> Played;
     Side Player;
     Side Opponent;
     Phase Turn = Phase::PlayerTurn;
