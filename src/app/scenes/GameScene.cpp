@@ -375,6 +375,8 @@ GameController& BuildController(Engine::World& world, MatchRig& rig, AppContext&
     if (rig.Resume != nullptr && rig.Resume->Tutorial) {
         rig.Tutorial->PickUpAt(*rig.Resume->Tutorial);
     }
+    // A match kept at its stake only meets its opponent as it begins.
+    parts.Hud->KeepsOpponent = rig.Resume != nullptr && rig.Resume->Begun;
     GameController& controller = world.CreateObject("GameController")
                                      .AddComponent<GameController>(views, settings, context.Store);
     rig.Controller = &controller;
