@@ -35,17 +35,19 @@ run() {
         --data-dir "$2" >"$work/$1.out" 2>"$work/$1.err"
 }
 
-# The records on disk as one line: gold, experience, matches counted, the lesson done; "none"
-# before the first save.
+# The records on disk as one line: gold, experience, matches counted, the lesson done, and the
+# best score and wins of each mode (the match's own total: it tells a match that rolled
+# otherwise); "none" before the first save.
 records() {
     "$cli" save dump --data-dir "$1" 2>/dev/null | python3 -c '
 import json, sys
 d = json.load(sys.stdin)
-p, s = d["PlayerData"], d["StatsData"]
+p, solo, multi = d["PlayerData"], d["StatsData"]["SoloGameStats"], d["StatsData"]["MultiplayerGameStats"]
 g = p["Gold"]
-print("gold=%s(%r,%r) xp=%s played=%s/%s lesson=%s" % (g["text"], g["precision"], g["exponent"],
-      p["Experience"], s["SoloGameStats"]["GamesPlayed"], s["MultiplayerGameStats"]["GamesPlayed"],
-      str(p["TutorialCompleted"]).lower()))' 2>/dev/null || echo none
+print("gold=%s(%r,%r) xp=%s played=%s/%s lesson=%s score=%s/%s wins=%s/%s" % (
+      g["text"], g["precision"], g["exponent"], p["Experience"], solo["GamesPlayed"],
+      multi["GamesPlayed"], str(p["TutorialCompleted"]).lower(), solo["MaxScore"],
+      multi["MaxScore"], solo["GameWin"], multi["GameWin"]))' 2>/dev/null || echo none
 }
 
 round=-
@@ -102,7 +104,7 @@ for kind in "${kinds[@]}"; do
     took[$kind]=$(($(now_ms) - start))
     reference[$kind]=$(records "$work/reference-$kind")
     case "${reference[$kind]}" in
-    *"played=1/0 lesson=true" | *"played=0/1 lesson=true") ;;
+    *" played=1/0 lesson=true "* | *" played=0/1 lesson=true "*) ;;
     *) fail "the match played through was not counted once: ${reference[$kind]}" ;;
     esac
     [ ! -e "$work/reference-$kind/Data/match.json" ] || fail "a match played through left its file"
