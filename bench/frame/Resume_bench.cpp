@@ -2,12 +2,16 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "app/AppContext.h"
+#include "app/match/GameController.h"
 #include "app/match/MatchKeeper.h"
 #include "app/scenes/Scenes.h"
 #include "app/shell/SceneRouter.h"
@@ -16,6 +20,7 @@
 #include "core/config/Configs.h"
 #include "core/match/SavedMatch.h"
 #include "core/prefs/Preferences.h"
+#include "core/save/FileManager.h"
 #include "core/save/SaveGame.h"
 #include "engine/harness/Harness.h"
 #include "frame/FrameReport.h"
@@ -100,6 +105,39 @@ void BM_ResumeToFirstFrame(benchmark::State& state) {
     Bench::ReportFrames(state, std::move(samples));
 }
 BENCHMARK(BM_ResumeToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// What keeping a step costs the frame in the match scene itself: the state taken from the live
+// match, written as text and handed to the writer thread, as each roll, hold and choice does
+// (through the same call the lesson's steps make). The writer is let finish between steps,
+// outside the timing.
+void BM_KeepMatchStepInTheScene(benchmark::State& state) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("yatzy-bench-keep-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    Save::FileManager::SetPersistentDataPath(folder);
+    auto run = std::make_unique<Resumed>();
+    run->store.Load();
+    run->store.PlayerData().TutorialCompleted = true;
+    run->store.Save();
+    run->store.UseWriterThread();
+    App::ResumeUnfinishedMatch(run->context);
+    run->harness->LoadScene("2_Game");
+    run->harness->Step();
+    auto* match = run->harness->GetWorld().FindObjectOfType<App::GameController>();
+    if (match == nullptr) {
+        state.SkipWithError("no match in the scene");
+        return;
+    }
+    for (auto _ : state) {
+        match->KeepLessonStep();
+        state.PauseTiming();
+        run->store.FinishWrites();
+        state.ResumeTiming();
+    }
+    run.reset();
+    std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_KeepMatchStepInTheScene)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace Tesk

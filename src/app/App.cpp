@@ -333,7 +333,11 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     // Every screen's texts, in every language, kept inside their boxes.
     CreateRunLong<TextFitter>(world, "TextFitter");
 
-    world.LoadScene(kSplashSceneName);
+    if (context.ResumeMatch != nullptr && context.Router != nullptr) {
+        context.Router->Load(SceneId::Game);  // the lesson picked up again
+    } else {
+        world.LoadScene(kSplashSceneName);
+    }
     return context;
 }
 

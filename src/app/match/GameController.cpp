@@ -121,8 +121,8 @@ void GameController::Awake() {
     }
     _yatzyType = game.GameYatzyType == YatzyType::Yatzy ? YatzyType::Yatzy : YatzyType::Yahtzee;
     if (_views.Tutorial.IsTutorial()) {
-        PlayerCup.RollCount = 1;
-        _views.Hud.SetRollButton(1, 0.0f);
+        PlayerCup.RollCount = TurnRolls();
+        _views.Hud.SetRollButton(PlayerCup.RollCount, 0.0f);
     }
     const bool yatzy = _yatzyType == YatzyType::Yatzy;
     ScoreTable = yatzy ? &_views.YatzyTable : &_views.YahtzeeTable;
@@ -130,9 +130,16 @@ void GameController::Awake() {
     _views.YahtzeeTable.SetShown(!yatzy);
 
     _mode = game.PlayModeType;
-    // A match picked up again was counted when it began.
-    const bool begun = _settings.Resume != nullptr && _settings.Resume->Begun;
-    if (_store != nullptr && !begun) {
+    // A match picked up again was counted when it began, and so was one kept at its stake
+    // whose count reached the disk before its begun state did.
+    const SavedMatch* resume = _settings.Resume;
+    bool counted = resume != nullptr && resume->Begun;
+    if (_store != nullptr && resume != nullptr && !resume->Begun && resume->Played) {
+        const Save::StatsData& stats = _store->StatsData();
+        counted = stats.SoloGameStats.GamesPlayed + stats.MultiplayerGameStats.GamesPlayed >
+                  *resume->Played;
+    }
+    if (_store != nullptr && !counted) {
         _store->StatsData().OnGameStarted(_mode);
     }
     Bot = std::make_unique<YatzyBot>(_yatzyType);
@@ -552,7 +559,7 @@ void GameController::EndGame() {
         // What the panel is about to say was won is on its way to the disk first.
         _store->SaveOutcome();
     }
-    if (_settings.Recorder != nullptr && !_views.Tutorial.IsTutorial()) {
+    if (_settings.Recorder != nullptr) {
         _settings.Recorder->Ended();
     }
     _views.EndPanel.ShowWinLose(settlement.Result);
@@ -605,8 +612,8 @@ SavedMatch GameController::Snapshot() {
     } else {
         m.Turn = SavedMatch::Phase::PlayerTurn;
         // Between a choice and the next turn's fresh rolls the dice are the last turn's.
-        playerRolled =
-            _state != MatchState::ScoredYatzy && _playerMayRoll && PlayerCup.RollCount < 3;
+        playerRolled = _state != MatchState::ScoredYatzy && _playerMayRoll &&
+                       PlayerCup.RollCount < TurnRolls();
     }
     m.Rolled = playerRolled || opponentRolled;
     m.WatchEarn = playerRolled && PlayerCup.RollCount == 0 ? WatchEarn : 0;
@@ -616,7 +623,19 @@ SavedMatch GameController::Snapshot() {
         m.RollRandom = _settings.Rolls->State();
     }
     m.DelayRandom = DelayRandom().State();
+    if (_views.Tutorial.IsTutorial()) {
+        m.Tutorial = _views.Tutorial.LessonStep();
+    }
     return m;
+}
+
+void GameController::KeepLessonStep() {
+    Record(true);
+}
+
+int32_t GameController::TurnRolls() const {
+    const bool firstTurn = PlayerSheet == nullptr || PlayerSheet->FilledCategoryCount() == 0;
+    return _views.Tutorial.IsTutorial() && firstTurn ? 1 : 3;
 }
 
 void GameController::Forfeit() {
@@ -635,9 +654,14 @@ void GameController::Forfeit() {
     }
 }
 
-void GameController::Record() {
+void GameController::Record(bool lessonStep) {
     _recordedLocks = PlayerLocks();
-    if (_settings.Recorder == nullptr || _settled || _forfeited || _views.Tutorial.IsTutorial()) {
+    if (_settings.Recorder == nullptr || _settled || _forfeited) {
+        return;
+    }
+    // Within a step of the lesson the match stays kept as the step began: the step is begun
+    // again from there, and its dice are those it asks the player about.
+    if (_views.Tutorial.IsTutorial() && _views.Tutorial.LessonRunning() && !lessonStep) {
         return;
     }
     _settings.Recorder->Record(Snapshot());
@@ -676,6 +700,8 @@ void GameController::GoOn(const SavedMatch& saved) {
             break;
         case SavedMatch::Phase::OpponentTurn:
             _lastPlayerState = MatchState::OpponentTurn;
+            // As after the player's choice: no roll button until the player's turn.
+            _views.Hud.HideRollButton();
             if (!saved.Rolled || !OpponentSheet) {
                 SetState(MatchState::OpponentTurn);
                 break;
@@ -703,6 +729,10 @@ void GameController::GoOn(const SavedMatch& saved) {
             }
             if (!saved.Rolled) {
                 ResetRollsPlayer();
+                if (TurnRolls() != 3) {
+                    PlayerCup.RollCount = TurnRolls();
+                    _views.Hud.SetRollButton(PlayerCup.RollCount, 0.0f);
+                }
                 _views.Hud.StartRollButtonAnimation();
                 Record();
                 break;

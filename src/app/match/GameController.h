@@ -158,6 +158,8 @@ public:
     void Forfeit();
     /// The match as it stands, as it would go on from here.
     SavedMatch Snapshot();
+    /// A step of the lesson begins: the match is kept as it stands, with that step.
+    void KeepLessonStep();
     void ResetRollsPlayer();
     void RollAI();
 
@@ -178,8 +180,11 @@ private:
     };
 
     void SetState(MatchState state, bool paidExtraRoll = false);
-    /// Hands the match's state to the recorder (nothing in the lesson or once settled).
-    void Record();
+    /// Hands the match's state to the recorder (nothing once settled, nor between the steps of
+    /// the lesson's script unless `lessonStep`).
+    void Record(bool lessonStep = false);
+    /// Rolls a turn starts with: the lesson's first turn has one.
+    int32_t TurnRolls() const;
     /// Picks up `saved` where it was left, in place of the first turn.
     void GoOn(const SavedMatch& saved);
     uint8_t PlayerLocks() const;

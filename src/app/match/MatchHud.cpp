@@ -277,7 +277,9 @@ void MatchHud::Start() {
     show(_scoreUI, true);
     if (_scoreUI != nullptr) {
         if (versus) {
-            DrawOpponent();
+            if (!KeepsOpponent) {
+                DrawOpponent();
+            }
             _scoreUI->SetAvatars(kPlayer);
             _scoreUI->SetAvatars(kOpponent);
         } else {

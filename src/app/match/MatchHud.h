@@ -138,6 +138,8 @@ public:
     std::function<void()> SetTableSolo;
     /// The player leaves the match (a forfeit): wired by the scene to `GameController::Forfeit`.
     std::function<void()> Forfeit;
+    /// A match picked up again keeps the opponent it was played against: none is drawn.
+    bool KeepsOpponent = false;
 
     void SetPlayerTurn(int side) override;
     void SetRollButton(int32_t roll, float time) override;

@@ -22,9 +22,17 @@ void StoreMatchRecorder::Ended() {
     _store.EndMatch(SavedMatch::kFileName);
 }
 
-void KeepStakedMatch(Save::SaveGame& store, Random& seeds) {
-    store.SaveMatch(SavedMatch::kFileName,
-                    ToJson(StakedMatch(store.GameData(), store.PlayerData(), seeds)));
+void KeepStakedMatch(AppContext& context, Random& seeds) {
+    Save::SaveGame* store = context.Store;
+    if (store == nullptr) {
+        return;
+    }
+    SavedMatch match = StakedMatch(store->GameData(), store->PlayerData(), seeds);
+    const Save::StatsData& stats = store->StatsData();
+    match.Played = stats.SoloGameStats.GamesPlayed + stats.MultiplayerGameStats.GamesPlayed;
+    auto staked = std::make_shared<const SavedMatch>(std::move(match));
+    store->SaveMatch(SavedMatch::kFileName, ToJson(*staked));
+    context.ResumeMatch = std::move(staked);
 }
 
 void TakeUnfinishedMatch(AppContext& context) {
@@ -66,6 +74,12 @@ void TakeUnfinishedMatch(AppContext& context) {
     if (AlreadySettled(match.Value(), store->PlayerData())) {
         Log::Warning(path.filename().string() + ": the match was settled already");
         store->EndMatch(SavedMatch::kFileName);
+        return;
+    }
+    if (match.Value().Tutorial) {
+        // The lesson's match has no stake to decide on: the start goes straight back into it.
+        ApplySetUp(match.Value(), store->GameData());
+        context.ResumeMatch = std::make_shared<const SavedMatch>(std::move(match).Value());
         return;
     }
     context.UnfinishedMatch = std::make_shared<const SavedMatch>(std::move(match).Value());

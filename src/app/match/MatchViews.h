@@ -107,6 +107,13 @@ public:
     /// Runs first of all; in the tutorial it rewrites the game record's mode and variant.
     virtual void SetTutorial() = 0;
     virtual bool IsTutorial() const = 0;
+    /// Whether the lesson's script runs: the match is then kept only as each step begins
+    /// (`GameController::KeepLessonStep`), so a lesson picked up again starts that step on the
+    /// dice it began with.
+    virtual bool LessonRunning() const { return false; }
+    /// The step a lesson picked up again starts from: the running one, or one past the last
+    /// once the script has ended.
+    virtual int32_t LessonStep() const { return 0; }
 };
 
 /// Where the dice values of a roll come from: a steered roll when it answers, else the fair

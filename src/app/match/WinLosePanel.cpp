@@ -394,7 +394,7 @@ void WinLosePanel::NewGame() {
             }
             return;
         }
-        KeepStakedMatch(*store, GetEngine().GetRandom());
+        KeepStakedMatch(_context, GetEngine().GetRandom());
     }
     _leaving = true;
     StopAnimations();

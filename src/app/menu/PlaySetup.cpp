@@ -408,7 +408,7 @@ void PlayPopup::PlayButtonClicked() {
         ShowAdPopup();
         return;
     }
-    KeepStakedMatch(*store, GetEngine().GetRandom());
+    KeepStakedMatch(*_context, GetEngine().GetRandom());
     _starting = true;
     SoundManager::PlayAudio(Audio::PlayButton);
     _context->Router->Load(SceneId::Game);

@@ -386,6 +386,11 @@ GameController& BuildController(Engine::World& world, MatchRig& rig, AppContext&
     }
     rig.Resume = std::move(context.ResumeMatch);
     settings.Resume = rig.Resume.get();
+    if (rig.Resume != nullptr && rig.Resume->Tutorial) {
+        rig.Tutorial->PickUpAt(*rig.Resume->Tutorial);
+    }
+    // A match kept at its stake only meets its opponent as it begins.
+    parts.Hud->KeepsOpponent = rig.Resume != nullptr && rig.Resume->Begun;
     GameController& controller = world.CreateObject("GameController")
                                      .AddComponent<GameController>(views, settings, context.Store);
     rig.Controller = &controller;
@@ -439,6 +444,8 @@ void WireMatch(Engine::World& world, MatchRig& rig, AppContext& context, const M
         controller.SetTableSolo();
     };
     hud.Forfeit = [&controller] { controller.Forfeit(); };
+    rig.Tutorial->StepBegun = [&controller] { controller.KeepLessonStep(); };
+    rig.Tutorial->Leaving = [&controller] { controller.Forfeit(); };
 }
 
 }  // namespace

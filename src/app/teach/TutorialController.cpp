@@ -1,6 +1,7 @@
 #include "app/teach/TutorialController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "app/shell/SceneRouter.h"
 #include "app/teach/RulesScreen.h"
@@ -96,6 +97,17 @@ TutorialController* TutorialController::Instance() {
 void TutorialController::Awake() {
     s_instance = this;
     Save::SaveGame* store = _context.Store;
+    if (_pickUpAt) {
+        // The lesson's match goes on as the lesson's, answered prompt or not; its set-up is the
+        // saved match's.
+        _isTutorial = _tutorialEnabled && Prepare();
+        if (_isTutorial && *_pickUpAt >= static_cast<int32_t>(_config->Actions.size())) {
+            _ended = true;
+            _actionIndex = static_cast<int32_t>(_config->Actions.size());
+            _showBarOnce = true;
+        }
+        return;
+    }
     const bool completed = store != nullptr && store->PlayerData().TutorialCompleted;
     _isTutorial = _tutorialEnabled && !completed && Prepare();
     if (_isTutorial && store != nullptr) {
@@ -167,7 +179,8 @@ void TutorialController::SetTutorial() {
         return;
     }
     Save::SaveGame* store = _context.Store;
-    if (store != nullptr && !store->PlayerData().TutorialCompleted) {
+    // A lesson picked up again has named the player already.
+    if (store != nullptr && !store->PlayerData().TutorialCompleted && !_pickUpAt) {
         store->PlayerData().SetName("Player" +
                                     std::to_string(GetEngine().GetRandom().Range(1, 1000)));
     }
@@ -182,8 +195,24 @@ void TutorialController::SetTutorial() {
         _parts.SkipButton->SetActive(true);
     }
     InitializeActions();
+    if (_pickUpAt) {
+        _actionIndex = std::max(*_pickUpAt, 0);
+        _keptStep = _actionIndex;
+        // The dice the steps before it lifted and did not put back stay lifted.
+        for (size_t i = 0; i < static_cast<size_t>(_actionIndex); ++i) {
+            LiftDice(i);
+            if (_config->Actions[i].ResetDiePositions) {
+                MoveAllDieBack();
+            }
+        }
+        _restoreLastLit = true;
+    }
     SetNavigation();
     Schedule(&TutorialController::StartNextAction, kFirstStepDelay);
+}
+
+int32_t TutorialController::LessonStep() const {
+    return _running ? _keptStep : _actionIndex;
 }
 
 void TutorialController::Schedule(void (TutorialController::*method)(), float delay) {
@@ -299,6 +328,22 @@ void TutorialController::StartNextAction() {
     if (index >= _config->Actions.size()) {
         EndTutorial();
         return;
+    }
+    _keptStep = static_cast<int32_t>(index);
+    if (StepBegun) {
+        StepBegun();
+    }
+    if (std::exchange(_restoreLastLit, false)) {
+        for (size_t i = index; i-- > 0;) {
+            const Type lighting = _config->Actions[i].Type;
+            if ((lighting == Type::Show || lighting == Type::ForceClick) &&
+                !_stepObjects[i].empty()) {
+                for (const Engine::GameObject* object : _stepObjects[i]) {
+                    _lastLit.push_back(CutoutOf(*object).Area);
+                }
+                break;
+            }
+        }
     }
     SetNavigation();
     const Type type = _config->Actions[index].Type;
@@ -599,6 +644,13 @@ void TutorialController::MoveAllDieBack() {
 }
 
 void TutorialController::LateUpdate() {
+    if (std::exchange(_showBarOnce, false)) {
+        for (Engine::GameObject* button : {_parts.LeaveButton, _parts.Tools[0], _parts.Tools[1]}) {
+            if (button != nullptr) {
+                button->SetActive(true);
+            }
+        }
+    }
     if (_running) {
         KeepControlsInReach();
     }
@@ -743,6 +795,9 @@ void TutorialController::CancelSkip() {
 }
 
 void TutorialController::ExitTutorial() {
+    if (Leaving) {
+        Leaving();
+    }
     CompleteTutorial();
     Events::Raise(_context.Events, Events::TutorialEnded{false});
     _context.Router->Load(App::SceneId::Menu);

@@ -83,6 +83,16 @@ public:
 
     void SetTutorial() override;
     bool IsTutorial() const override { return _isTutorial; }
+    bool LessonRunning() const override { return _running; }
+    int32_t LessonStep() const override;
+
+    /// The match is the lesson's picked up again: the script starts at `step` (past its end,
+    /// none of it runs), whatever the records say of the lesson. Before the component wakes.
+    void PickUpAt(int32_t step) { _pickUpAt = step; }
+    /// Each step as it begins, before it does anything: the match keeps itself then.
+    std::function<void()> StepBegun;
+    /// The lesson is left for the menu (the skip): the match is given up with it.
+    std::function<void()> Leaving;
 
     /// The prompt's answer: completes the tutorial and goes on with the script.
     void CloseWannaPlay();
@@ -165,6 +175,14 @@ private:
     bool _running = false;
     bool _ended = false;
     bool _canNavigate = false;
+    std::optional<int32_t> _pickUpAt;
+    /// The step begun last, which a lesson picked up again starts from.
+    int32_t _keptStep = 0;
+    /// Picked up mid-script: the next step's start places the bubble as if the steps before
+    /// it had run.
+    bool _restoreLastLit = false;
+    /// Picked up after the script: the match's top bar comes back once the match has hidden it.
+    bool _showBarOnce = false;
     Parts _parts;
     std::optional<TutorialConfig> _config;
     TutorialConfig _empty;

@@ -17,6 +17,8 @@ using Json = nlohmann::json;
 
 // The highest any category scores (a Yatzy's 50); a sheet holding more was not played.
 constexpr int32_t kMaxCategoryScore = 50;
+// Far beyond any lesson's script; the lesson itself checks the step against its own.
+constexpr int32_t kMaxTutorialStep = 1000;
 // Each extra Yatzy pays 100 and a sheet has at most twelve other turns to roll one in.
 constexpr int32_t kMaxBonus = 1200;
 
@@ -258,6 +260,10 @@ void CheckTogether(const SavedMatch& m, std::string& fault) {
     const bool solo = m.Mode == Save::PlayMode::Solo;
     const bool playerDone = Completed(m.Player, m.Variant);
     const bool opponentDone = solo || Completed(m.Opponent, m.Variant);
+    if (m.Tutorial && !solo) {
+        fail("Tutorial is given to a match against the computer");
+        return;
+    }
     if (m.Turn == SavedMatch::Phase::Settling) {
         if (!playerDone || !opponentDone) {
             fail("Turn is Settling with a sheet still open");
@@ -344,7 +350,7 @@ bool AlreadySettled(const SavedMatch& m, const Save::PlayerData& player) {
 }
 
 std::string ToJson(const SavedMatch& m) {
-    const Json json = {
+    Json json = {
         {"Version", SavedMatch::kVersion},
         {"Mode", static_cast<int32_t>(m.Mode)},
         {"Variant", static_cast<int32_t>(m.Variant)},
@@ -368,6 +374,12 @@ std::string ToJson(const SavedMatch& m) {
         {"RollRandom", RandomJson(m.RollRandom)},
         {"DelayRandom", RandomJson(m.DelayRandom)},
     };
+    if (m.Played) {
+        json["Played"] = *m.Played;
+    }
+    if (m.Tutorial) {
+        json["Tutorial"] = *m.Tutorial;
+    }
     return json.dump(1) + "\n";
 }
 
@@ -421,6 +433,13 @@ Expected<SavedMatch> ReadSavedMatch(std::string_view text) {
     m.WatchEarn = r.Int("WatchEarn", 0, 3);
     ReadRandom(r, "RollRandom", m.RollRandom);
     ReadRandom(r, "DelayRandom", m.DelayRandom);
+    // Optional: a file without it is no lesson, as every file was before lessons were kept.
+    if (!r.Failed() && json.contains("Tutorial")) {
+        m.Tutorial = r.Int("Tutorial", 0, kMaxTutorialStep);
+    }
+    if (!r.Failed() && json.contains("Played")) {
+        m.Played = r.Int64("Played", 0, std::numeric_limits<int64_t>::max());
+    }
     if (!r.Failed()) {
         for (const auto& [key, value] : json.items()) {
             static constexpr std::string_view kKnown[] = {"Version",
@@ -444,7 +463,9 @@ Expected<SavedMatch> ReadSavedMatch(std::string_view text) {
                                                           "Rolled",
                                                           "WatchEarn",
                                                           "RollRandom",
-                                                          "DelayRandom"};
+                                                          "DelayRandom",
+                                                          "Played",
+                                                          "Tutorial"};
             if (std::ranges::find(kKnown, key) == std::end(kKnown)) {
                 r.Fail("holds " + key + ", which no match file has");
                 break;

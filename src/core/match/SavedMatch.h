@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -73,12 +74,21 @@ struct SavedMatch {
     /// Whether the match's screen has begun it (and counted it played). A match kept when its
     /// stake was taken, before its screen came up, is begun afresh on its set-up and sources.
     bool Begun = true;
+    /// A match kept at its stake: the matches the player had played (every mode) then. The
+    /// screen counts the match as it begins it, and the count can reach the disk ahead of the
+    /// begun match's file: a count past this one was this match's.
+    std::optional<int64_t> Played;
     Side Player;
     Side Opponent;
     Phase Turn = Phase::PlayerTurn;
     bool Rolled = false;
     /// Extra rolls still on offer for advertisements in the player's turn.
     int32_t WatchEarn = 0;
+    /// The lesson's match: the step of its script to start again from (the match is kept as
+    /// that step began), or one past the last once the script has ended and the match plays
+    /// on as the lesson's. None for any other match, and in files written before lessons
+    /// were kept.
+    std::optional<int32_t> Tutorial;
 
     Random::StateWords RollRandom{1, 0, 0, 0};
     Random::StateWords DelayRandom{1, 0, 0, 0};

@@ -230,6 +230,25 @@ TEST_F(MatchHudTest, EachVersusMatchDrawsAnOpponentWhoseNameAndAvatarShareAGende
     }
 }
 
+TEST_F(MatchHudTest, AMatchPickedUpAgainKeepsTheOpponentItWasPlayedAgainst) {
+    Game().SetOpponent("Ada", 3, false);
+    Hud = nullptr;
+    H.GetWorld().RegisterScene("2_Game", [this](Engine::World& world) {
+        App::SceneKit::MakeEventSystem(world);
+        Engine::GameObject& canvas = App::SceneKit::MakeCanvas(world);
+        Solo = &BuildWinLosePanel(world, canvas, PlayMode::Solo, Tutorial, Ctx);
+        Multi = &BuildWinLosePanel(world, canvas, PlayMode::Multi, Tutorial, Ctx);
+        Hud = &BuildMatchHud(world, canvas, Tutorial, *Solo, *Multi, Ctx);
+        Hud->KeepsOpponent = true;
+    });
+    Game().PlayModeType = PlayMode::Multi;
+    H.LoadScene("2_Game");
+    ASSERT_NE(Hud, nullptr);
+    EXPECT_EQ(Game().OpponentName, "Ada");
+    EXPECT_EQ(Game().OpponentAvatarIndex, 3);
+    EXPECT_EQ(H.TextOf("Canvas/Hud/MultiScore/OpponentName"), "Ada");
+}
+
 TEST_F(MatchHudTest, LeaveQuestionShowsTheBetAndTheBackButtonClosesIt) {
     Open(PlayMode::Multi);
     const std::string popup = "Canvas/LeavePopup";

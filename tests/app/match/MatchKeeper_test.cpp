@@ -11,9 +11,11 @@
 #include "app/AppContext.h"
 #include "app/support/TestContext.h"
 #include "core/match/SavedMatch.h"
+#include "core/math/Random.h"
 #include "core/prefs/Preferences.h"
 #include "core/save/FileManager.h"
 #include "core/save/SaveGame.h"
+#include "core/util/AtomicFile.h"
 #include "engine/harness/Harness.h"
 #include "support/RecordingAnalytics.h"
 #include "support/TempDir.h"
@@ -111,6 +113,31 @@ TEST_F(MatchKeeperTest, ResumingPutsTheMatchsSetUpBackForTheGameScene) {
     ASSERT_NE(ctx->Context.ResumeMatch, nullptr);
     EXPECT_EQ(InfNumber::ToInt(store->GameData().Bet), 250);
     EXPECT_TRUE(fs::exists(MatchFile())) << "the match goes on: its state stays";
+}
+
+TEST_F(MatchKeeperTest, AStakedMatchIsWhatTheSceneBeginsAndTheLessonsIsPickedUpUnasked) {
+    Random seeds(5);
+    KeepStakedMatch(ctx->Context, seeds);
+    ASSERT_NE(ctx->Context.ResumeMatch, nullptr);
+    EXPECT_FALSE(ctx->Context.ResumeMatch->Begun);
+    EXPECT_EQ(ctx->Context.ResumeMatch->Played, 0);
+    store->FinishWrites();
+    auto kept = AtomicFile::ReadIfExists(MatchFile(), AtomicFile::kDefaultMaxBytes,
+                                         AtomicFile::Links::Refuse);
+    ASSERT_TRUE(kept && kept.Value());
+    const std::vector<uint8_t>& bytes = *kept.Value();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), ToJson(*ctx->Context.ResumeMatch))
+        << "the sources the scene rolls on are those kept";
+
+    SavedMatch lesson = Match();
+    lesson.Bet = 0;
+    lesson.Tutorial = 4;
+    WriteMatchFile(ToJson(lesson));
+    Restart();
+    TakeUnfinishedMatch(ctx->Context);
+    EXPECT_EQ(ctx->Context.UnfinishedMatch, nullptr) << "nothing to ask";
+    ASSERT_NE(ctx->Context.ResumeMatch, nullptr);
+    EXPECT_EQ(ctx->Context.ResumeMatch->Tutorial, 4);
 }
 
 TEST_F(MatchKeeperTest, ForfeitingLosesTheStakeAsLeavingWouldAndRemovesTheMatch) {

@@ -155,6 +155,10 @@ public:
                 seen = _recorder.Records;
                 _resumedFrom = *_recorder.Text;
                 Resume(++t.Resumes);
+                // As played through: no roll button to press while the opponent plays.
+                if (C().State() == MatchState::OpponentTurn) {
+                    EXPECT_FALSE(_views->hud.RollButtonShown()) << "resumed " << t.Resumes;
+                }
             }
         }
         EXPECT_TRUE(_views->panel.Result.has_value()) << _case.Name;
@@ -357,6 +361,15 @@ TEST(MatchResumeStaked, AMatchKeptAtItsStakeBeginsOnItsSourcesAndCountsOnce) {
     }
     EXPECT_TRUE(plays[0] == plays[1])
         << "the kept sources, not the ones the screen was given, play the match";
+
+    // Kept at a count of 0, the match's own count reached the disk before its begun state: it
+    // is not counted again.
+    staked->Played = 0;
+    MatchRun counted(multi);
+    counted.Store().StatsData().MultiplayerGameStats.GamesPlayed = 1;
+    EXPECT_EQ(counted.PlayFrom(*staked, 700).GamesPlayed, 1);
+    MatchRun uncounted(multi);
+    EXPECT_EQ(uncounted.PlayFrom(*staked, 701).GamesPlayed, 1);
 }
 
 TEST(MatchLeave, LeavingForfeitsAndKeepsNothingToResume) {

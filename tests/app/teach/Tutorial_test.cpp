@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -24,6 +25,7 @@
 #include "app/teach/TutorialShade.h"
 #include "app/ui/Theme.h"
 #include "core/dice/DiceRoller.h"
+#include "core/match/SavedMatch.h"
 #include "core/support/TempDir.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/GameObject.h"
@@ -812,25 +814,137 @@ protected:
         harness.reset();
     }
     Save::PlayerData& Player() { return App::SaveGameHolder::Instance()->Store()->PlayerData(); }
+    TutorialController& Lesson() { return *TutorialController::Instance(); }
+    GameController& Match() { return *harness->GetWorld().FindObjectOfType<GameController>(); }
+    bool MatchKept() {
+        return std::filesystem::exists(dir.Path / "data" / "Data" / SavedMatch::kFileName);
+    }
+    /// Does what each step of the shipped lesson waits for, until step `step` has begun and
+    /// settled (or the script has ended).
+    void PlayTo(int32_t step) {
+        for (int guard = 0; guard < 600 && Lesson().ActionIndex() == 0; ++guard) {
+            harness->Step(kStep);
+        }
+        while (Lesson().IsRunning() && Lesson().ActionIndex() - 1 < step) {
+            const int32_t index = Lesson().ActionIndex();
+            const TutorialAction& action =
+                Lesson().Config().Actions[static_cast<size_t>(index - 1)];
+            harness->Advance(0.5f, kStep);
+            if (action.Type == TutorialActionType::ForceClick) {
+                for (const std::string& path : action.Objects) {
+                    const auto* button = harness->Find(path)->GetComponent<UI::Button>();
+                    if (Lesson().ActionIndex() == index && Lesson().TakesPress(*button)) {
+                        ASSERT_TRUE(harness->Tap(path)) << action.Name;
+                    }
+                }
+            } else if (action.Type == TutorialActionType::AskWannaPlay) {
+                ASSERT_TRUE(harness->Tap(std::string(kPrompt) + "/Panel/PositiveButton"));
+            } else if (action.Type != TutorialActionType::End) {
+                harness->TapAt({540, 1150});
+            }
+            for (int guard = 0;
+                 guard < 600 && Lesson().IsRunning() && Lesson().ActionIndex() == index; ++guard) {
+                harness->Step(kStep);
+            }
+        }
+        harness->Advance(0.5f, kStep);
+    }
+    std::string Dice() {
+        std::string digits;
+        for (const DiceUI& die : Match().PlayerCup.Die) {
+            digits += std::to_string(die.Digit) + (die.IsLocked() ? "L" : "");
+        }
+        return digits;
+    }
 };
 
-TEST_F(TutorialRun, ClosingBeforeThePromptIsAnsweredGivesTheLessonAgainAndAnsweringItDoesNot) {
+// The shipped script: 3 the first roll (3 5 3 2 3), 5 its three of a kind, 8 holding the
+// three sixes of 6 2 6 1 6, 17 the prompt, 18 the step after it, 19 the end.
+TEST_F(TutorialRun, ClosedMidLessonItGoesOnAtTheStepItWasOnWithTheDiceThatStepBeganWith) {
+    struct Case {
+        int32_t Step;
+        std::string Dice;  // the player's dice as the step is picked up ("L": held), if rolled
+        bool Answered;     // the prompt answered: the tutorial counts as completed
+    };
+    const Case cases[] = {
+        {1, "", false},
+        {5, "35323", false},
+        // A die held within the step is held no more: the step asks for all three again.
+        {8, "62616", false},
+        {17, "", false},
+        {18, "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(c.Step));
+        std::filesystem::remove_all(dir.Path / "data");
+        Start();
+        const std::string name = Player().PlayerName;
+        PlayTo(c.Step);
+        ASSERT_EQ(Lesson().ActionIndex() - 1, c.Step);
+        if (c.Step == 8) {
+            ASSERT_TRUE(harness->Tap(std::string(kCup) + "/Die0"));
+            harness->Advance(0.5f, kStep);
+            ASSERT_EQ(Dice().substr(0, 2), "6L");
+        }
+        const auto sheet = Match().PlayerSheet->GrandTotal();
+        Close();
+        ASSERT_TRUE(MatchKept());
+
+        Start();
+        ASSERT_TRUE(Lesson().IsTutorial());
+        harness->Advance(TutorialController::kFirstStepDelay + 0.25f, kStep);
+        EXPECT_TRUE(Lesson().IsRunning());
+        EXPECT_EQ(Lesson().ActionIndex() - 1, c.Step);
+        if (!c.Dice.empty()) {
+            EXPECT_EQ(Dice(), c.Dice);
+        }
+        EXPECT_EQ(Match().PlayerSheet->GrandTotal(), sheet);
+        EXPECT_EQ(Player().TutorialCompleted, c.Answered);
+        EXPECT_EQ(Player().PlayerName, name);
+        // And it plays on to its end as the lesson does.
+        PlayTo(19);
+        EXPECT_FALSE(Lesson().IsRunning());
+        EXPECT_TRUE(Player().TutorialCompleted);
+        Close();
+    }
+}
+
+TEST_F(TutorialRun, TheLessonsMatchPastItsScriptIsPickedUpAsTheLessonsAndSkippingKeepsNothing) {
     Start();
-    harness->Advance(6.0f, kStep);
-    ASSERT_TRUE(TutorialController::Instance()->IsRunning());
+    PlayTo(19);
+    ASSERT_FALSE(Lesson().IsRunning());
+    // A turn of the match after the script: a roll, recorded in Chance.
+    harness->Advance(1.5f, kStep);
+    ASSERT_TRUE(harness->Tap("Canvas/Hud/RollButton"));
+    harness->Advance(1.5f, kStep);
+    ASSERT_TRUE(harness->Tap("Canvas/TableArea/YahtzeeTable/LowerSection/Chance"));
+    harness->Advance(0.5f, kStep);
+    const int32_t total = Match().PlayerSheet->GrandTotal();
     Close();
 
     Start();
-    EXPECT_FALSE(Player().TutorialCompleted);
-    ASSERT_TRUE(TutorialController::Instance()->IsTutorial());
-    TutorialController::Instance()->CloseWannaPlay();
+    EXPECT_TRUE(Lesson().IsTutorial());
+    EXPECT_FALSE(Lesson().IsRunning());
+    harness->Advance(1.5f, kStep);
+    EXPECT_EQ(Match().PlayerSheet->GrandTotal(), total);
+    EXPECT_EQ(Match().PlayerSheet->FilledCategoryCount(), 3);
+    EXPECT_TRUE(harness->IsVisible("Canvas/Hud/LeaveButton"));
+    EXPECT_FALSE(harness->IsVisible(kShade));
     Close();
 
+    // Skipped, the lesson is given up with its match: the next start is the menu's.
+    std::filesystem::remove_all(dir.Path / "data");
+    Start();
+    PlayTo(2);
+    Lesson().ConfirmSkip();
+    UntilScene("1_Menu");
+    harness->Advance(0.5f, kStep);
+    Close();
+    EXPECT_FALSE(MatchKept());
     Testing::WriteManifest(dir.Path / "sounds", 3, 4, 4, 3);
     harness.emplace(Testing::PhoneWith(4096));
     App::Boot(harness->GetEngine(),
               {dir.Path / "data", YATZY_SOURCE_ASSETS_DIR, dir.Path / "sounds"});
-    EXPECT_TRUE(Player().TutorialCompleted);
     harness->Step();
     UntilScene("1_Menu");
     EXPECT_EQ(harness->GetWorld().ActiveScene().Name(), "1_Menu");

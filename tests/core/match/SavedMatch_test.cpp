@@ -128,6 +128,13 @@ TEST(SavedMatch, RefusesWhatNoMatchHolds) {
         {Edited("\"Rolled\": true", "\"Rolled\": true, \"Gold\": 1"), "holds Gold"},
         {Edited("\"Rolled\": true", "\"Rolled\": true, \"Rolled\": true"), "given twice"},
         {Edited("\"Rolled\": true", "\"Rolled\": [[[[[[1]]]]]]"), "nested deeper"},
+        {Edited("\"Rolled\": true", "\"Rolled\": true, \"Tutorial\": -1"), "Tutorial is -1"},
+        {Edited("\"Rolled\": true", "\"Rolled\": true, \"Played\": -1"), "Played is outside"},
+        {Edited("\"Rolled\": true", "\"Rolled\": true, \"Tutorial\": 1.5"),
+         "Tutorial is not a whole number"},
+        // The lesson is a solo match (MidMatch is one against the computer).
+        {Edited("\"Rolled\": true", "\"Rolled\": true, \"Tutorial\": 3"),
+         "Tutorial is given to a match against the computer"},
     };
     for (const Bad& bad : cases) {
         auto read = ReadSavedMatch(bad.Text);
@@ -135,6 +142,26 @@ TEST(SavedMatch, RefusesWhatNoMatchHolds) {
         EXPECT_NE(read.Error().find(bad.Says), std::string::npos)
             << "wanted \"" << bad.Says << "\", got \"" << read.Error() << "\"";
     }
+}
+
+TEST(SavedMatch, TheLaterMembersAreKeptAndAFileWithoutThemReadsAsBefore) {
+    SavedMatch lesson = MidMatch();
+    lesson.Mode = Save::PlayMode::Solo;
+    lesson.Opponent = {};
+    lesson.Tutorial = 8;
+    lesson.Played = 41;
+    auto read = ReadSavedMatch(ToJson(lesson));
+    ASSERT_TRUE(read) << read.Error();
+    EXPECT_EQ(read.Value().Tutorial, 8);
+    EXPECT_EQ(read.Value().Played, 41);
+    EXPECT_EQ(ToJson(read.Value()), ToJson(lesson));
+    // Files written before lessons were kept have no such member.
+    const std::string older = ToJson(MidMatch());
+    ASSERT_EQ(older.find("Tutorial"), std::string::npos);
+    auto plain = ReadSavedMatch(older);
+    ASSERT_TRUE(plain) << plain.Error();
+    EXPECT_FALSE(plain.Value().Tutorial);
+    EXPECT_FALSE(plain.Value().Played);
 }
 
 TEST(SavedMatch, ASoloMatchHasNoOpponentsTurnAndSettlesOnlyWhenFull) {
