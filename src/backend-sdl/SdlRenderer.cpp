@@ -40,6 +40,22 @@ void SdlRenderer::Render(const Engine::DrawList& list, Engine::Vec2 canvasSize) 
     EndFrame();
 }
 
+void SdlRenderer::Prepare(const Engine::DrawList& list, Engine::Vec2 canvasSize) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    const Letterbox box = Letterbox::Fit(canvasSize, w, h);
+    const PixelRect area = box.CanvasArea();
+    const SDL_Rect canvas{
+        static_cast<int>(std::lround(area.X)), static_cast<int>(std::lround(area.Y)),
+        static_cast<int>(std::lround(area.W)), static_cast<int>(std::lround(area.H))};
+    // A recorder of its own: the frame's commands stay as they are.
+    DrawRecorder recorder(*_textures, _composer, *_texts);
+    _textures->SetPreparing(true);
+    recorder.Record(list, {box, canvas, _softwareExecutor.Software(), false});
+    _textures->SetPreparing(false);
+}
+
 void SdlRenderer::BeginFrame(Engine::Vec2 canvasSize) {
     _textures->Sprites().Collect();
     int w = 0;
