@@ -45,7 +45,9 @@ Damage DamageTracker::Compare(const std::vector<DrawCommand>& frame, const SDL_R
         return damage;
     }
     damage.Dirty = Changes(frame);
-    GrowOverScaledPictures(frame, damage.Dirty);
+    if (!_clipsExact) {
+        GrowOverScaledPictures(frame, damage.Dirty);
+    }
     int64_t area = 0;
     for (const SDL_Rect& r : damage.Dirty) {
         area += Area(r);

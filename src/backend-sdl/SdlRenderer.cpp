@@ -16,6 +16,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const std::filesystem::path& as
       _softwareExecutor(renderer, *_textures),
       _composer(renderer, *_textures, _sdlExecutor),
       _recorder(*_textures, _composer, *_texts) {
+    // SDL's software renderer scales the clipped part of a picture on its own; a GPU's
+    // scissor leaves every drawn pixel as a whole draw gives it.
+    _damage.SetClipsExact(!_softwareExecutor.Software());
     // Text is drawn while a command runs, within the clip it set.
     _texts->SetBlit([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& target,
                            SDL_Color tint) {
