@@ -28,7 +28,9 @@ protected:
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             GTEST_SKIP() << "no video: " << SDL_GetError();
         }
-        _video = true;
+        // Left initialised, its GL driver loaded, for the rest of the process: a driver
+        // unloaded at the end would leave the leak checker frames it cannot name.
+        SDL_GL_LoadLibrary(nullptr);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam());
         _window = SDL_CreateWindow("seams", 0, 0, kSize, kSize, SDL_WINDOW_HIDDEN);
         _native = _window != nullptr ? SDL_CreateRenderer(_window, -1, 0) : nullptr;
@@ -49,9 +51,6 @@ protected:
         if (_window != nullptr) {
             SDL_DestroyWindow(_window);
         }
-        if (_video) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
     }
     // The red byte of every pixel, rows from the top.
     std::vector<uint8_t> Reds() {
@@ -66,7 +65,6 @@ protected:
         return reds;
     }
 
-    bool _video = false;
     SDL_Window* _window = nullptr;
     SDL_Renderer* _native = nullptr;
     std::unique_ptr<SdlRenderer> _canvas;
