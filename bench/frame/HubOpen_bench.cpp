@@ -3,12 +3,17 @@
 // showing wakes it), and the frame that follows draws them. Timed from the call until that frame
 // is drawn: headless (the engine's null renderer, what the game's own work costs) and in the SDL
 // software renderer at 1080x1920 (rasterising every text and picture of the view once).
+// `OpenMiniGameHubAsTheWindow` draws as the window does, its art rastered on a worker and the
+// menu's frames a sixtieth of a second apart: timed until the first frame that holds every
+// picture of the game.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "app/AppContext.h"
@@ -45,14 +50,18 @@ struct Records {
     std::unique_ptr<Save::SaveGame> store;
 };
 
-/// A fresh run's menu scene over `records`, drawn for a second, with the hub closed.
+/// A fresh run's menu scene over `records`, drawn for a second (`paced`: of real time too),
+/// with the hub closed.
 struct Menu {
-    Menu(Engine::IRenderer* canvas, Records& records) {
+    Menu(Engine::IRenderer* canvas, Records& records, bool paced = false) {
         harness = Bench::StartScene(canvas, router, context, records.store.get(),
                                     records.tables.get(), "1_Menu", App::BuildMenuScene, true);
         harness->LoadScene("1_Menu");
         for (int i = 0; i < 60; ++i) {
             Frame();
+            if (paced) {
+                std::this_thread::sleep_for(std::chrono::microseconds(16'667));
+            }
         }
         hub = harness->Find("Canvas/Popups")->GetComponent<App::MiniGameController>();
     }
@@ -68,18 +77,24 @@ struct Menu {
 
 /// Times opening the hub on game `state.range(0)` and its first frame in fresh menus drawn by
 /// `canvas` (none: the engine's null renderer); `present` finishes a frame.
+/// `complete`, when given, tells whether the last frame held every picture asked for; frames
+/// are then drawn until one does.
 template <typename Present>
-void OpenHubs(benchmark::State& state, Engine::IRenderer* canvas, Present present) {
+void OpenHubs(benchmark::State& state, Engine::IRenderer* canvas, Present present,
+              const std::function<bool()>& complete = {}) {
     const auto game = static_cast<MiniGameType>(state.range(0));
     Records records;
     std::vector<double> samples;
     for (auto _ : state) {
         state.PauseTiming();
-        auto menu = std::make_unique<Menu>(canvas, records);
+        auto menu = std::make_unique<Menu>(canvas, records, static_cast<bool>(complete));
         state.ResumeTiming();
         const auto start = Clock::now();
         menu->hub->OpenMiniGame(game);
         menu->Frame();
+        while (complete && !complete()) {
+            menu->Frame();
+        }
         present();
         samples.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         state.PauseTiming();
@@ -118,6 +133,29 @@ BENCHMARK(BM_OpenMiniGameHubSoftwareFrame)
     ->DenseRange(1, 3)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
+
+void BM_OpenMiniGameHubAsTheWindow(benchmark::State& state) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
+    {
+        Sdl::SdlRenderer canvas{*native, YATZY_SOURCE_ASSETS_DIR};
+        canvas.SetTargetSurface(surface);
+        canvas.SetPartialRedraw(true);
+        canvas.SetAsyncArt(true);
+        canvas.Background = App::Theme::Colors::Felt;
+        OpenHubs(
+            state, &canvas, [native] { SDL_RenderPresent(native); },
+            [&canvas] { return canvas.PendingArt() == 0; });
+    }
+    SDL_DestroyRenderer(native);
+    SDL_FreeSurface(surface);
+}
+BENCHMARK(BM_OpenMiniGameHubAsTheWindow)
+    ->ArgName("game")
+    ->DenseRange(1, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 }  // namespace Tesk

@@ -45,13 +45,17 @@ Damage DamageTracker::Compare(const std::vector<DrawCommand>& frame, const SDL_R
         return damage;
     }
     damage.Dirty = Changes(frame);
-    GrowOverScaledPictures(frame, damage.Dirty);
+    if (!_clipsExact) {
+        GrowOverScaledPictures(frame, damage.Dirty);
+    }
     int64_t area = 0;
     for (const SDL_Rect& r : damage.Dirty) {
         area += Area(r);
     }
-    // Past half the canvas one full pass is cheaper than many clipped ones.
-    damage.Full = area * 2 > Area(canvas) || damage.Dirty.size() > 32;
+    // Past three quarters of the canvas (or past many rectangles) one full pass costs little
+    // more than the clipped ones; below it a clipped pass is cheaper: the prize wheel's turning
+    // face dirties half the screen every frame.
+    damage.Full = area * 4 > Area(canvas) * 3 || damage.Dirty.size() > 32;
     return damage;
 }
 

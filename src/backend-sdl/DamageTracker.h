@@ -28,6 +28,9 @@ public:
     void SetPartial(bool on) { _partial = on; }
     /// Whether only what changed is redrawn.
     bool Partial() const { return _partial; }
+    /// The renderer cuts what it draws to the clip without changing a drawn pixel (a GPU's
+    /// scissor): a dirty rectangle that cuts a scaled picture need not grow over all of it.
+    void SetClipsExact(bool on) { _clipsExact = on; }
     /// The next frame is drawn whole (the target was replaced or its pixels are unknown).
     void InvalidateAll() { _forceFull = true; }
 
@@ -50,6 +53,7 @@ private:
                                        std::vector<SDL_Rect>& dirty);
 
     bool _partial = false;
+    bool _clipsExact = false;
     bool _forceFull = true;
     std::vector<DrawCommand> _previous;
     SDL_Rect _previousClip{};

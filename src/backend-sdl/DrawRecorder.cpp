@@ -20,12 +20,32 @@ SDL_Rect Cover(float x0, float y0, float x1, float y1) {
             static_cast<int>(std::ceil(y1)) + 1 - top};
 }
 
-SDL_Rect WholePixels(const PixelRect& r) {
-    const int x0 = static_cast<int>(std::lround(r.X));
-    const int y0 = static_cast<int>(std::lround(r.Y));
-    return {x0, y0, static_cast<int>(std::lround(r.X + r.W)) - x0,
-            static_cast<int>(std::lround(r.Y + r.H)) - y0};
-}
+// The screen edges of one quad's pieces, each placed once. Pieces that meet share an edge, but
+// worked out apart a meeting edge can land a hair either side of half a pixel (389.499969 and
+// 389.5), and rounding then leaves a line of background between the two.
+class SharedEdges {
+public:
+    SDL_Rect Whole(const PixelRect& r) {
+        const int x0 = static_cast<int>(std::lround(Snap(_xs, r.X)));
+        const int y0 = static_cast<int>(std::lround(Snap(_ys, r.Y)));
+        const int x1 = static_cast<int>(std::lround(Snap(_xs, r.X + r.W)));
+        const int y1 = static_cast<int>(std::lround(Snap(_ys, r.Y + r.H)));
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+
+private:
+    static float Snap(std::vector<float>& seen, float edge) {
+        for (const float s : seen) {
+            if (std::abs(s - edge) < 1e-3f) {
+                return s;
+            }
+        }
+        seen.push_back(edge);
+        return edge;
+    }
+    std::vector<float> _xs;
+    std::vector<float> _ys;
+};
 
 SDL_Rect CoverOf(const std::vector<SDL_Vertex>& vertices) {
     float x0 = vertices[0].position.x;
@@ -178,12 +198,13 @@ void DrawRecorder::AddQuad(const Engine::QuadDraw& q, const SDL_Rect& clip) {
 
 void DrawRecorder::AddFills(const Engine::QuadDraw& q,
                             const std::vector<Engine::ImagePiece>& pieces, const SDL_Rect& clip) {
+    SharedEdges edges;
     for (const Engine::ImagePiece& piece : pieces) {
         DrawCommand c = CommandOf(DrawCommand::Kind::Rect, q.Tint, clip);
         // Both edges to the nearest pixel edge, as pictures are placed: cut separately, a
         // fill's start and width left a line of pixels between neighbours.
         const PixelRect exact = ScreenOf(q, piece.Local);
-        SDL_Rect whole = WholePixels(exact);
+        SDL_Rect whole = edges.Whole(exact);
         whole.w = exact.W > 0.0f ? std::max(whole.w, 1) : whole.w;
         whole.h = exact.H > 0.0f ? std::max(whole.h, 1) : whole.h;
         c.Fill = {static_cast<float>(whole.x), static_cast<float>(whole.y),
@@ -197,7 +218,8 @@ void DrawRecorder::AddPictures(const Engine::QuadDraw& q,
                                const std::vector<Engine::ImagePiece>& pieces,
                                Engine::Vec2 pictureSize, bool sliced, const SDL_Rect& clip) {
     // Whole pixels: a raster of exactly this size is then copied unscaled.
-    const SDL_Rect whole = WholePixels(ScreenOf(q, q.Local));
+    SharedEdges edges;
+    const SDL_Rect whole = edges.Whole(ScreenOf(q, q.Local));
     if (whole.w <= 0 || whole.h <= 0) {
         return;
     }
@@ -215,7 +237,7 @@ void DrawRecorder::AddPictures(const Engine::QuadDraw& q,
     std::vector<SDL_Rect> targets;
     std::vector<bool> cropped;
     for (const Engine::ImagePiece& piece : pieces) {
-        const SDL_Rect target = WholePixels(ScreenOf(q, piece.Local));
+        const SDL_Rect target = edges.Whole(ScreenOf(q, piece.Local));
         if (target.w <= 0 || target.h <= 0) {
             continue;
         }

@@ -16,6 +16,9 @@ SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const std::filesystem::path& as
       _softwareExecutor(renderer, *_textures),
       _composer(renderer, *_textures, _sdlExecutor),
       _recorder(*_textures, _composer, *_texts) {
+    // SDL's software renderer scales the clipped part of a picture on its own; a GPU's
+    // scissor leaves every drawn pixel as a whole draw gives it.
+    _damage.SetClipsExact(!_softwareExecutor.Software());
     // Text is drawn while a command runs, within the clip it set.
     _texts->SetBlit([this](SDL_Texture* texture, const SDL_Rect& source, const SDL_Rect& target,
                            SDL_Color tint) {
@@ -38,6 +41,22 @@ void SdlRenderer::Render(const Engine::DrawList& list, Engine::Vec2 canvasSize) 
     _recorder.Record(
         list, {_box, _canvasClip, _softwareExecutor.Software(), _softwareExecutor.HandBlits()});
     EndFrame();
+}
+
+void SdlRenderer::Prepare(const Engine::DrawList& list, Engine::Vec2 canvasSize) {
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(_renderer, &w, &h);
+    const Letterbox box = Letterbox::Fit(canvasSize, w, h);
+    const PixelRect area = box.CanvasArea();
+    const SDL_Rect canvas{
+        static_cast<int>(std::lround(area.X)), static_cast<int>(std::lround(area.Y)),
+        static_cast<int>(std::lround(area.W)), static_cast<int>(std::lround(area.H))};
+    // A recorder of its own: the frame's commands stay as they are.
+    DrawRecorder recorder(*_textures, _composer, *_texts);
+    _textures->SetPreparing(true);
+    recorder.Record(list, {box, canvas, _softwareExecutor.Software(), false});
+    _textures->SetPreparing(false);
 }
 
 void SdlRenderer::BeginFrame(Engine::Vec2 canvasSize) {

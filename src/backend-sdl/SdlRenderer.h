@@ -49,6 +49,9 @@ public:
 
     /// The engine's calls, as `Engine::IRenderer` describes them.
     void Render(const Engine::DrawList& list, Engine::Vec2 canvasSize) override;
+    /// Records `list` as a frame would, asking for its art at the sizes it would be drawn at
+    /// (rastered on the worker once the frame's own art has come); nothing else changes.
+    void Prepare(const Engine::DrawList& list, Engine::Vec2 canvasSize) override;
     Engine::TextureId CreateTexture(int32_t width, int32_t height,
                                     std::span<const uint8_t> rgba) override;
     bool UpdateTexture(Engine::TextureId texture, const Engine::PixelRegion& region,

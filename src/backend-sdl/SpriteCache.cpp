@@ -187,7 +187,37 @@ SpriteCache::Sprite SpriteCache::Get(const std::string& name, int width, int hei
     return {found->second.texture, found->first.first, found->first.second, false};
 }
 
+void SpriteCache::Prepare(const std::string& name, int width, int height) {
+    if (!_async) {
+        return;
+    }
+    Entry& entry = Load(name);
+    if (entry.svg.empty()) {
+        return;
+    }
+    const std::pair<int, int> size{std::clamp(width, 1, kMaxRaster),
+                                   std::clamp(height, 1, kMaxRaster)};
+    if (const auto it = entry.rasters.find(size); it != entry.rasters.end()) {
+        it->second.lastUsed = std::max(it->second.lastUsed, _frame + kPreparedFrames);
+        return;
+    }
+    if (entry.pending.insert(size).second) {
+        _later.push_back({name, std::make_shared<const std::string>(entry.svg), size.first,
+                          size.second, entry.generation, nullptr, false});
+    }
+}
+
 void SpriteCache::EndFrame() {
+    if (!_later.empty()) {
+        // One prepared raster at a time, and only while the pictures drawn have all come: what
+        // the player sees is never kept waiting for more than one of them.
+        std::lock_guard lock(_mutex);
+        if (_asked == 0 && _jobs.empty() && !_working) {
+            _jobs.push_back(std::move(_later.front()));
+            _later.pop_front();
+            _wake.notify_one();
+        }
+    }
     ++_frame;
     if (_frame % 60 != 0) {
         return;
@@ -215,6 +245,12 @@ void SpriteCache::SetAsync(bool on) {
         return;
     }
     FinishPending();
+    for (const Job& job : _later) {
+        if (const auto it = _entries.find(job.name); it != _entries.end()) {
+            it->second.pending.erase({job.width, job.height});
+        }
+    }
+    _later.clear();
     {
         std::lock_guard lock(_mutex);
         _stop = true;
@@ -226,19 +262,53 @@ void SpriteCache::SetAsync(bool on) {
 
 size_t SpriteCache::Pending() const {
     std::lock_guard lock(_mutex);
-    return _jobs.size() + _busy + _finished.size();
+    return _asked;
 }
 
 void SpriteCache::Ask(const std::string& name, Entry& entry, std::pair<int, int> size) {
     if (!entry.pending.insert(size).second) {
+        Promote(name, entry, size);
         return;
     }
     {
         std::lock_guard lock(_mutex);
         _jobs.push_back({name, std::make_shared<const std::string>(entry.svg), size.first,
-                         size.second, entry.generation, nullptr});
+                         size.second, entry.generation, nullptr, true});
+        ++_asked;
     }
     _wake.notify_one();
+}
+
+void SpriteCache::Promote(const std::string& name, const Entry& entry, std::pair<int, int> size) {
+    const auto same = [&](const Job& job) {
+        return !job.asked && job.name == name && job.width == size.first &&
+               job.height == size.second && job.generation == entry.generation;
+    };
+    std::lock_guard lock(_mutex);
+    if (const auto it = std::find_if(_later.begin(), _later.end(), same); it != _later.end()) {
+        it->asked = true;
+        _jobs.push_back(std::move(*it));
+        _later.erase(it);
+        ++_asked;
+        _wake.notify_one();
+        return;
+    }
+    const auto mark = [this](Job& job) {
+        job.asked = true;
+        ++_asked;
+    };
+    if (_working && same(*_working)) {
+        mark(*_working);
+        return;
+    }
+    if (const auto it = std::find_if(_jobs.begin(), _jobs.end(), same); it != _jobs.end()) {
+        mark(*it);
+        return;
+    }
+    if (const auto it = std::find_if(_finished.begin(), _finished.end(), same);
+        it != _finished.end()) {
+        mark(*it);
+    }
 }
 
 // The worker turns SVG text into pixels; textures are made on the main thread, which owns the
@@ -250,18 +320,22 @@ void SpriteCache::Work() {
         if (_stop) {
             return;
         }
-        Job job = std::move(_jobs.front());
+        _working = std::move(_jobs.front());
         _jobs.pop_front();
-        ++_busy;
+        // Only `asked` changes meanwhile, under the lock, on the main thread.
+        const std::shared_ptr<const std::string> svg = _working->svg;
+        const int width = _working->width;
+        const int height = _working->height;
         lock.unlock();
-        const std::string sized = SizedSvg(*job.svg, job.width, job.height);
+        const std::string sized = SizedSvg(*svg, width, height);
         SDL_RWops* rw = sized.empty()
                             ? nullptr
                             : SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
-        job.done = rw != nullptr ? IMG_LoadTyped_RW(rw, 1, "SVG") : nullptr;
+        SDL_Surface* done = rw != nullptr ? IMG_LoadTyped_RW(rw, 1, "SVG") : nullptr;
         lock.lock();
-        --_busy;
-        _finished.push_back(std::move(job));
+        _working->done = done;
+        _finished.push_back(std::move(*_working));
+        _working.reset();
         _idle.notify_all();
     }
 }
@@ -279,6 +353,9 @@ void SpriteCache::Collect() {
             ++taken;
         }
         const auto end = _finished.begin() + static_cast<ptrdiff_t>(taken);
+        for (auto it = _finished.begin(); it != end; ++it) {
+            _asked -= it->asked ? 1 : 0;
+        }
         finished.assign(std::make_move_iterator(_finished.begin()), std::make_move_iterator(end));
         _finished.erase(_finished.begin(), end);
     }
@@ -306,7 +383,7 @@ void SpriteCache::Collect() {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         Release(entry.rasters[size].texture);
-        entry.rasters[size] = Raster{texture, _frame};
+        entry.rasters[size] = Raster{texture, job.asked ? _frame : _frame + kPreparedFrames};
     }
 }
 
@@ -316,9 +393,13 @@ void SpriteCache::FinishPending() {
     }
     {
         std::unique_lock lock(_mutex);
-        _idle.wait(lock, [this] { return _jobs.empty() && _busy == 0; });
+        _idle.wait(lock, [this] { return _jobs.empty() && !_working; });
     }
-    while (Pending() > 0) {
+    const auto more = [this] {
+        std::lock_guard lock(_mutex);
+        return !_finished.empty();
+    };
+    while (more()) {
         Collect();
     }
 }

@@ -63,6 +63,11 @@ public:
     /// Ages the rasters; called once per frame.
     void EndFrame();
 
+    /// Has the worker rasterise `name` for drawing `width` x `height` pixels once the pictures
+    /// drawn now have all arrived, and keeps that raster for minutes: a view shown later (a
+    /// mini-game's large pictures) then opens without rasterising. Nothing without the worker.
+    void Prepare(const std::string& name, int width, int height);
+
     /// Rasterise SVG art on a worker thread: a sprite whose raster is not ready draws the
     /// nearest one it has, or nothing the first time, and its raster arrives in a later frame.
     /// Off by default (scripted runs and tests want every frame complete).
@@ -100,11 +105,17 @@ private:
         int height = 0;
         uint64_t generation = 0;
         SDL_Surface* done = nullptr;
+        /// Drawn already, so a frame waits for it; else only prepared.
+        bool asked = true;
     };
     /// Rastered pixels a frame turns into textures at most (past its first raster).
     static constexpr int64_t kCollectPixels = 2'100'000;
     void Work();
+    /// Frames a prepared raster is kept before its first use.
+    static constexpr int64_t kPreparedFrames = 36'000;
     void Ask(const std::string& name, Entry& entry, std::pair<int, int> size);
+    /// A prepared raster on its way is wanted for drawing now.
+    void Promote(const std::string& name, const Entry& entry, std::pair<int, int> size);
     Entry& Load(const std::string& name);
     SDL_Texture* Rasterise(const std::string& name, const std::string& svg, int width, int height);
     SDL_Texture* Placeholder();
@@ -122,8 +133,13 @@ private:
     std::condition_variable _wake;
     std::condition_variable _idle;
     std::deque<Job> _jobs;
+    /// The job the worker is on.
+    std::optional<Job> _working;
     std::vector<Job> _finished;
-    size_t _busy = 0;
+    /// Asked jobs not yet collected.
+    size_t _asked = 0;
+    /// Prepared jobs not yet handed to the worker (this thread's only).
+    std::deque<Job> _later;
     bool _stop = false;
 };
 

@@ -100,6 +100,12 @@ bool TextureRegistry::Register(const std::string& name, int width, int height,
 SpriteCache::Sprite TextureRegistry::Picture(const std::string& sprite, Engine::TextureId handle,
                                              int w, int h, uint32_t& version) {
     version = 0;
+    if (_preparing) {
+        if (handle == 0 && !sprite.empty()) {
+            _sprites.Prepare(sprite, std::max(1, w), std::max(1, h));
+        }
+        return {};
+    }
     if (handle != 0) {
         const auto it = _handles.find(handle);
         if (it == _handles.end()) {

@@ -44,6 +44,9 @@ public:
     /// version; no texture when there is none.
     SpriteCache::Sprite Picture(const std::string& sprite, Engine::TextureId handle, int w, int h,
                                 uint32_t& version);
+    /// While on, `Picture` readies the sprites asked for (`SpriteCache::Prepare`) and gives
+    /// no picture.
+    void SetPreparing(bool on) { _preparing = on; }
     /// A handle's pixel size (when not 0), else a sprite's own size, if it has one.
     std::optional<Engine::Vec2> NativeSize(const std::string& sprite, Engine::TextureId handle);
     /// The pixels of a texture made in code.
@@ -68,6 +71,7 @@ private:
     std::map<std::string, RasterImage, std::less<>> _rasterImages;
     std::map<Engine::TextureId, Handle> _handles;
     Engine::TextureId _nextHandle = 1;
+    bool _preparing = false;
 };
 
 }  // namespace Tesk::Sdl

@@ -59,6 +59,7 @@ constexpr std::array<int, 3> kBlack{0, 0, 0};
 constexpr std::array<int, 3> kRed{255, 0, 0};
 constexpr std::array<int, 3> kGreen{0, 255, 0};
 constexpr std::array<int, 3> kBlue{0, 0, 255};
+constexpr std::array<int, 3> kWhite{255, 255, 255};
 
 TEST_F(SdlDrawPixels, ARotatedBarStandsUpAboutItsPivot) {
     QuadDraw bar = Box({0, 0}, {160, 20}, {1, 0, 0, 1});
@@ -202,6 +203,36 @@ TEST_F(SdlDrawPixels, NineSliceFramesShowNoSeamAtAnyScale) {
             }
         }
     }
+}
+
+TEST(SdlDrawPixelsWide, TheReadyGiftBreathingAt900By1600ShowsNoSeam) {
+    // Its middle piece's right edge came to 389.499969 pixels and the right piece's left edge
+    // to 389.5: a column of felt between them in the frames drawn piece by piece. A canvas 540
+    // units across 450 pixels: the scale of a 900-pixel-wide window.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 450, 200, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
+    {
+        SdlRenderer canvas{*native, "/nonexistent"};
+        canvas.SetTargetSurface(surface);
+        canvas.Background = {0, 0, 0, 1};
+        const std::vector<uint8_t> white(120 * 120 * 4, 255);
+        QuadDraw q;
+        q.Local = {{-240, -100}, {480, 200}};
+        q.Transform = Affine2::Translate({270, 120}) * Affine2::Scale(Vec2(1.05f));
+        q.Tint = {1, 1, 1, 1};
+        q.TextureHandle = canvas.CreateTexture(120, 120, white);
+        q.Border = Engine::Vec4(52.0f);
+        Engine::DrawList list;
+        list.AddQuad(q);
+        canvas.Render(list, {540.0f, 240.0f});
+        int dark = 0;
+        for (int x = 20; x < 430; ++x) {
+            dark += Testing::PixelAt(*surface, x, 100) != kWhite ? 1 : 0;
+        }
+        EXPECT_EQ(dark, 0) << "pixels of background across the frame";
+    }
+    SDL_DestroyRenderer(native);
+    SDL_FreeSurface(surface);
 }
 
 TEST_F(SdlDrawPixels, PlainFillsSideBySideLeaveNoLineBetweenThem) {

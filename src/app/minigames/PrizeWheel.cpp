@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/DrawCanvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -79,6 +80,10 @@ void PrizeWheel::OnDisable() {
     _spinsChanged.Disconnect();
     // A turn under way runs on while the view is hidden: the hub is handed its result when
     // it ends, as it would be on screen.
+    if (!GetGameObject().IsDestroyed()) {
+        // Its pictures are kept ready for the next opening, as they were for the first.
+        UI::PrepareDrawing(GetGameObject(), GetEngine().GetRenderer());
+    }
 }
 
 int32_t PrizeWheel::Spins() const {
@@ -397,6 +402,9 @@ Engine::GameObject& BuildPrizeWheel(Engine::World& world, Engine::GameObject& pa
     auto& wheel = view.AddComponent<PrizeWheel>(hub, std::move(parts));
     spin.OnClick.AddListener(wheel, [&wheel] { wheel.Spin(); });
     ad.OnClick.AddListener(wheel, [&wheel] { wheel.OnAdClicked(); });
+    // The face and the rim are large pictures, slow to rasterise: made while the menu is up,
+    // not in the frame that first shows the wheel.
+    UI::PrepareDrawing(view, world.GetEngine().GetRenderer());
     return view;
 }
 

@@ -31,6 +31,10 @@ public:
     /// Draws one frame: `list` on a canvas of `canvasSize`.
     virtual void Render(const DrawList& list, Vec2 canvasSize) = 0;
 
+    /// Readies the pictures `list` would draw on a canvas of `canvasSize` (a view not shown
+    /// yet), where the platform can do so off the frame; draws nothing.
+    virtual void Prepare(const DrawList& /*list*/, Vec2 /*canvasSize*/) {}
+
     /// A texture of `width` x `height` RGBA pixels (rows from the top; empty: transparent).
     /// 0 when it cannot be made.
     virtual TextureId CreateTexture(int32_t width, int32_t height,

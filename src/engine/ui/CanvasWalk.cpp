@@ -44,9 +44,13 @@ struct Roles {
     }
 };
 
-Roles Scan(const GameObject& object) {
+// `hidden`: the object is not shown yet, and its own settings count.
+Roles Scan(const GameObject& object, bool hidden = false) {
     Roles r;
-    object.ForEachComponent([&r](Component& c) {
+    const auto on = [hidden](const Component& c) {
+        return hidden ? c.Enabled() : c.IsActiveAndEnabled();
+    };
+    object.ForEachComponent([&r, &on](Component& c) {
         switch (c.GetCanvasRole()) {
             case CanvasRole::Layout:
                 r.layout = r.layout != nullptr ? r.layout : static_cast<RectTransform*>(&c);
@@ -55,7 +59,7 @@ Roles Scan(const GameObject& object) {
                 r.group = r.group != nullptr ? r.group : static_cast<CanvasGroup*>(&c);
                 break;
             case CanvasRole::Mask:
-                r.mask = r.mask || c.IsActiveAndEnabled();
+                r.mask = r.mask || on(c);
                 break;
             case CanvasRole::Canvas:
                 r.canvas = r.canvas != nullptr ? r.canvas : static_cast<Canvas*>(&c);
@@ -65,7 +69,7 @@ Roles Scan(const GameObject& object) {
                 break;
             case CanvasRole::Graphic:
             case CanvasRole::Drawable:
-                if (c.IsActiveAndEnabled()) {
+                if (on(c)) {
                     r.AddDrawable(c);
                 }
                 break;
@@ -109,7 +113,35 @@ void Walk(const GameObject& object, const ElementState& parent, CanvasVisitor& v
     }
 }
 
+// As `Walk`, for a subtree that is hidden now, as it will be once shown: every object active
+// in itself, at full alpha.
+void WalkHidden(const GameObject& object, const ElementState& parent, CanvasVisitor& visitor) {
+    const Roles roles = Scan(object, true);
+    ElementState state = StepInto(parent, object, roles.layout);
+    visitor.Element(object, state, roles.Drawables());
+    if (roles.mask) {
+        visitor.PushClip(Engine::BoundsOf(Engine::Affine2::FromMatrix(state.Model), state.Local));
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        if (object.GetChild(i).ActiveSelf()) {
+            WalkHidden(object.GetChild(i), state, visitor);
+        }
+    }
+    if (roles.mask) {
+        visitor.PopClip();
+    }
+}
+
 }  // namespace
+
+void WalkAsShown(const GameObject& root, CanvasVisitor& visitor) {
+    ElementState parent =
+        root.Parent() != nullptr ? PlacementOf(*root.Parent()) : RootState(root.GetEngine());
+    parent.Alpha = 1.0f;
+    visitor.BeginLayer(0);
+    WalkHidden(root, parent, visitor);
+    visitor.EndLayer();
+}
 
 ElementState RootState(const Engine::Engine& engine) {
     ElementState root;

@@ -54,4 +54,8 @@ public:
 /// hierarchy order, one component scan per object and no type look-ups.
 void WalkCanvas(Engine::World& world, CanvasVisitor& visitor);
 
+/// Walks `root` and what lies under it as they will be drawn once shown, though they (or the
+/// objects above) may be hidden now: objects active in themselves, at full alpha, in one layer.
+void WalkAsShown(const Engine::GameObject& root, CanvasVisitor& visitor);
+
 }  // namespace Tesk::UI

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/DrawContext.h"
+#include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasWalk.h"
 
 namespace Tesk::UI {
@@ -39,6 +40,15 @@ void BuildDrawList(Engine::World& world, Engine::DrawList& list) {
     ListBuilder builder(list);
     WalkCanvas(world, builder);
     list.Finish();
+}
+
+void PrepareDrawing(const Engine::GameObject& root, Engine::IRenderer& renderer) {
+    Engine::DrawList list;
+    ListBuilder builder(list);
+    builder.ForDrawing = false;
+    WalkAsShown(root, builder);
+    list.Finish();
+    renderer.Prepare(list, root.GetEngine().CanvasSize());
 }
 
 void DrawCanvas(Engine::World& world, Engine::IRenderer& renderer) {
