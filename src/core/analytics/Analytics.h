@@ -74,6 +74,10 @@ public:
     virtual void SendProgressionEvent(std::string_view progression, std::string_view prog1,
                                       std::string_view prog2, std::string_view prog3,
                                       int32_t score) = 0;
+    /// The primary service's ad-impression event; `micros` is the value in millionths of
+    /// `currency`.
+    virtual void SendAdImpressionEvent(std::string_view /*platform*/, std::string_view /*format*/,
+                                       std::string_view /*currency*/, double /*micros*/) {}
 };
 
 /// Drops every call: the run's sink until the senders arrive (services/analytics).

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <variant>
 
@@ -74,6 +75,16 @@ struct AdWatched {
     bool operator==(const AdWatched&) const = default;
 };
 
+/// A rewarded advertisement's network reported what the impression paid.
+struct AdImpressionPaid {
+    std::string Network;
+    /// The value's currency code ("USD").
+    std::string Currency;
+    /// Millionths of the currency.
+    double Micros = 0.0;
+    bool operator==(const AdImpressionPaid&) const = default;
+};
+
 /// A mini-game's play began (a scratch card's first stroke).
 struct MiniGameStarted {
     MiniGameType Game = MiniGameType::None;
@@ -86,7 +97,15 @@ struct RecordsReplaced {
 };
 
 /// The settings' switches.
-enum class Setting : int32_t { None = 0, Sound = 1, Music = 2, Notification = 3, Hints = 4 };
+enum class Setting : int32_t {
+    None = 0,
+    Sound = 1,
+    Music = 2,
+    Notification = 3,
+    Hints = 4,
+    /// Share usage data (the analytics).
+    ShareUsage = 5,
+};
 
 /// A switch shows its state: after each toggle, and once for every switch when the settings
 /// are first opened.
@@ -141,7 +160,7 @@ struct ChatLinePicked {
 
 using GameEvent =
     std::variant<GoldChanged, LevelUp, MatchStarted, MatchSettled, ResultShown, DiceBought,
-                 TicketsChanged, AdWatched, MiniGameStarted, RecordsReplaced, SettingChanged,
+                 TicketsChanged, AdWatched, AdImpressionPaid, MiniGameStarted, RecordsReplaced, SettingChanged,
                  TutorialBegun, TutorialEnded, ButtonPressed, ChatLinePicked>;
 
 /// The run's one stream of game events; subscribers are called in the order they subscribed.

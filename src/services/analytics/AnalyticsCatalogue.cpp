@@ -47,6 +47,8 @@ std::string_view SettingName(Events::Setting setting) {
             return "Notification";
         case Events::Setting::Hints:
             return "Hints";
+        case Events::Setting::ShareUsage:
+            return "ShareUsage";
         case Events::Setting::None:
             break;
     }
@@ -184,6 +186,9 @@ struct Catalogue {
                 Pair(sink, "mini_game_scratch_ads", "Scratch_Ad_Reward");
                 break;
         }
+    }
+    void operator()(const Events::AdImpressionPaid& e) const {
+        sink.SendAdImpressionEvent(e.Network, "Rewarded", e.Currency, e.Micros);
     }
     void operator()(const Events::MiniGameStarted& e) const {
         if (e.Game == MiniGameType::Scratch) {

@@ -1,0 +1,123 @@
+#include "services/analytics/DesktopAnalytics.h"
+
+#include <utility>
+
+namespace Tesk::Analytics {
+namespace {
+
+std::unique_ptr<HttpSender> MakeSender(const DesktopAnalytics::Options& options) {
+    if (options.Endpoint.empty() || !options.Post) {
+        return nullptr;
+    }
+    HttpSender::Options sender;
+    sender.Endpoint = options.Endpoint;
+    sender.Outbox = options.Folder / "outbox.jsonl";
+    sender.Post = options.Post;
+    return std::make_unique<HttpSender>(std::move(sender));
+}
+
+}  // namespace
+
+DesktopAnalytics::DesktopAnalytics(Options options)
+    : _sharing(options.Sharing),
+      _reporting(std::move(options.Reporting)),
+      _gate([this] { return _sharing.load() && _reporting && _reporting(); }),
+      _crash(options.Folder),
+      _sender(MakeSender(options)),
+      _primaryFile({options.Folder / "primary.jsonl", options.MaxFileBytes}),
+      _secondaryFile({options.Folder / "secondary.jsonl", options.MaxFileBytes}),
+      _primary(_primaryFile, _stamper, &_crash, Forward()),
+      _secondary(_secondaryFile, _stamper, Forward()),
+      _telemetry(_primary, _gate, std::move(options.Device), options.MainThread),
+      _design(_secondary, _gate) {
+    if (options.CrashHandler) {
+        _crash.Install();
+    }
+}
+
+DesktopAnalytics::~DesktopAnalytics() = default;
+
+LineForward DesktopAnalytics::Forward() {
+    if (_sender == nullptr) {
+        return {};
+    }
+    return [this](const std::string& line) {
+        // Crash reports skip the reporting check, not the player's choice.
+        if (_sharing.load()) {
+            _sender->Enqueue(line);
+        }
+    };
+}
+
+void DesktopAnalytics::Start() {
+    if (std::optional<std::string> report = CrashReporter::TakeReport(_primaryFile.Path().parent_path())) {
+        _primary.RecordCrash(*report);
+    }
+    _telemetry.InitTelemetry();
+}
+
+void DesktopAnalytics::SetSharing(bool on) {
+    _sharing.store(on);
+    _gate.Refresh();
+    if (!on) {
+        _telemetry.DiscardPending();
+        if (_sender != nullptr) {
+            _sender->Discard();
+        }
+    }
+}
+
+void DesktopAnalytics::FlushFiles() {
+    _primaryFile.Flush();
+    _secondaryFile.Flush();
+}
+
+void DesktopAnalytics::SendCustomEvent(std::string_view eventName, std::string_view eventParamName,
+                                       std::string_view paramValueString, double paramValueDouble,
+                                       int32_t paramValueInt) {
+    _telemetry.SendCustomEvent(eventName, eventParamName, paramValueString, paramValueDouble,
+                               paramValueInt);
+}
+
+void DesktopAnalytics::SendMoneyEarnEvent(ItemTypes itemType, Currency currency, double value) {
+    _telemetry.SendMoneyEarnEvent(itemType, currency, value);
+}
+
+void DesktopAnalytics::SendMoneySpendEvent(ItemTypes itemBought, Currency currency,
+                                           double value) {
+    _telemetry.SendMoneySpendEvent(itemBought, currency, value);
+}
+
+void DesktopAnalytics::SendDesignEvent(std::string_view name, float value) {
+    _design.SendDesignEvent(name, value);
+}
+
+void DesktopAnalytics::SendResourcesEvent(ResourceFlow flow, std::string_view currency,
+                                          float amount, std::string_view itemType,
+                                          std::string_view id) {
+    _design.SendResourcesEvent(flow, currency, amount, itemType, id);
+}
+
+void DesktopAnalytics::SendCustomEventParam(std::string_view eventName,
+                                            const CustomParams& params) {
+    _telemetry.SendCustomEventParam(eventName, &params);
+}
+
+void DesktopAnalytics::SendDesignEvent(std::string_view name,
+                                       const std::vector<std::string>& eventParams,
+                                       const std::vector<std::string>& eventValues) {
+    _design.SendDesignEvent(name, eventParams, eventValues);
+}
+
+void DesktopAnalytics::SendProgressionEvent(std::string_view progression, std::string_view prog1,
+                                            std::string_view prog2, std::string_view prog3,
+                                            int32_t score) {
+    _design.SendProgressionEvent(progression, prog1, prog2, prog3, score);
+}
+
+void DesktopAnalytics::SendAdImpressionEvent(std::string_view platform, std::string_view format,
+                                             std::string_view currency, double micros) {
+    _telemetry.SendAdImpressionEvent(platform, format, "", "", currency, micros);
+}
+
+}  // namespace Tesk::Analytics
