@@ -359,9 +359,9 @@ Popup& BuildAbout(Engine::World& world, GameObject& popups) {
 SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save::SaveGame* store,
                                   const References* references, Events::EventBus* events) {
     Popup::Parts parts;
-    GameObject& root = PopupCard(world, popups, "SettingsPopup", {900, 1340}, parts);
+    GameObject& root = PopupCard(world, popups, "SettingsPopup", {900, 1520}, parts);
     GameObject& panel = PanelOf(root);
-    parts.TitleText = &Label(world, panel, "Title", Localized("settings"), {0, 550}, {820, 110},
+    parts.TitleText = &Label(world, panel, "Title", Localized("settings"), {0, 640}, {820, 110},
                              TextSize::Title, Colors::Ink);
     struct Row {
         const char* name;
@@ -373,10 +373,11 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save
         {"Music", "music", SettingsItem::SettingsType::Music},
         {"Notification", "notifications", SettingsItem::SettingsType::Notification},
         {"Hints", "hints", SettingsItem::SettingsType::Hints},
+        {"ShareUsage", "shareUsageData", SettingsItem::SettingsType::ShareUsage},
     };
     std::vector<SettingsItem*> items;
     std::vector<UI::Button*> buttons;
-    float y = 390.0f;
+    float y = 480.0f;
     for (const Row& row : rows) {
         // The whole row takes the tap, not only the switch.
         GameObject& line = MakeElement(world, panel, row.name, {0, y}, {800, 160});
@@ -395,7 +396,7 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save
     }
     BuildLanguageRow(world, popups, panel, {0, y}, store);
     UI::Button& close = SceneKit::MakeButton(world, panel, "CloseButton", Localized("close"),
-                                             {0, -530}, {400, 150});
+                                             {0, -620}, {400, 150});
     auto& popup = root.AddComponent<SettingsPopup>(parts, items, events);
     for (size_t i = 0; i < items.size(); ++i) {
         SettingsItem* item = items[i];

@@ -160,8 +160,8 @@ struct ChatLinePicked {
 
 using GameEvent =
     std::variant<GoldChanged, LevelUp, MatchStarted, MatchSettled, ResultShown, DiceBought,
-                 TicketsChanged, AdWatched, AdImpressionPaid, MiniGameStarted, RecordsReplaced, SettingChanged,
-                 TutorialBegun, TutorialEnded, ButtonPressed, ChatLinePicked>;
+                 TicketsChanged, AdWatched, AdImpressionPaid, MiniGameStarted, RecordsReplaced,
+                 SettingChanged, TutorialBegun, TutorialEnded, ButtonPressed, ChatLinePicked>;
 
 /// The run's one stream of game events; subscribers are called in the order they subscribed.
 class EventBus {

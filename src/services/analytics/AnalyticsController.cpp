@@ -58,9 +58,9 @@ void AnalyticsController::SendResourcesEvent(ResourceFlow flow, std::string_view
     _service.Resource(flow, currency, amount, itemType, id);
 }
 
-void AnalyticsController::SendProgressionEvent(std::string_view progression,
-                                               std::string_view prog1, std::string_view prog2,
-                                               std::string_view prog3, int32_t score) {
+void AnalyticsController::SendProgressionEvent(std::string_view progression, std::string_view prog1,
+                                               std::string_view prog2, std::string_view prog3,
+                                               int32_t score) {
     if (!_gate.Open()) {
         return;
     }

@@ -84,7 +84,7 @@ bool CrashReporter::Install() {
     if (!s_reporter.compare_exchange_strong(none, this)) {
         return none == this;
     }
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = &CrashReporter::Handle;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_ONSTACK;

@@ -1,6 +1,11 @@
 #include "services/analytics/DesktopAnalytics.h"
 
+#include <sys/utsname.h>
+
 #include <utility>
+
+#include "engine/services/SystemInfo.h"
+#include "services/localization/Languages.h"
 
 namespace Tesk::Analytics {
 namespace {
@@ -16,7 +21,35 @@ std::unique_ptr<HttpSender> MakeSender(const DesktopAnalytics::Options& options)
     return std::make_unique<HttpSender>(std::move(sender));
 }
 
+/// English names of the shipped languages, by the culture's language.
+std::string EnglishLanguageName(std::string_view culture) {
+    static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+        {"en", "English"},   {"sv", "Swedish"}, {"da", "Danish"},
+        {"nb", "Norwegian"}, {"fi", "Finnish"}, {"de", "German"},
+        {"fr", "French"},    {"es", "Spanish"}, {"tr", "Turkish"},
+    };
+    for (const auto& [code, name] : kNames) {
+        if (culture.substr(0, 2) == code) {
+            return std::string(name);
+        }
+    }
+    return "Unknown";
+}
+
 }  // namespace
+
+DeviceFacts DesktopDevice(const Engine::SystemInfo& system) {
+    DeviceFacts facts;
+    facts.Language =
+        EnglishLanguageName(Localization::SystemCulture(Localization::ProcessEnvironment));
+    utsname name{};
+    facts.OperatingSystem =
+        ::uname(&name) == 0 ? std::string(name.sysname) + " " + name.release : "Linux";
+    facts.ScreenWidth = system.ScreenWidth;
+    facts.ScreenHeight = system.ScreenHeight;
+    facts.MemoryMb = system.SystemMemorySize;
+    return facts;
+}
 
 DesktopAnalytics::DesktopAnalytics(Options options)
     : _sharing(options.Sharing),
@@ -50,7 +83,8 @@ LineForward DesktopAnalytics::Forward() {
 }
 
 void DesktopAnalytics::Start() {
-    if (std::optional<std::string> report = CrashReporter::TakeReport(_primaryFile.Path().parent_path())) {
+    if (std::optional<std::string> report =
+            CrashReporter::TakeReport(_primaryFile.Path().parent_path())) {
         _primary.RecordCrash(*report);
     }
     _telemetry.InitTelemetry();
@@ -83,8 +117,7 @@ void DesktopAnalytics::SendMoneyEarnEvent(ItemTypes itemType, Currency currency,
     _telemetry.SendMoneyEarnEvent(itemType, currency, value);
 }
 
-void DesktopAnalytics::SendMoneySpendEvent(ItemTypes itemBought, Currency currency,
-                                           double value) {
+void DesktopAnalytics::SendMoneySpendEvent(ItemTypes itemBought, Currency currency, double value) {
     _telemetry.SendMoneySpendEvent(itemBought, currency, value);
 }
 

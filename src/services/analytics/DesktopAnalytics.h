@@ -13,9 +13,18 @@
 #include "services/analytics/FileAnalytics.h"
 #include "services/analytics/HttpSender.h"
 #include "services/analytics/JsonLinesFile.h"
+#include "services/analytics/Sharing.h"
 #include "services/analytics/TelemetryController.h"
 
+namespace Tesk::Engine {
+struct SystemInfo;
+}
+
 namespace Tesk::Analytics {
+
+/// This desktop's facts: the language of its locale in English, the kernel's name and
+/// release, the screen and the memory the engine reports.
+DeviceFacts DesktopDevice(const Engine::SystemInfo& system);
 
 /// The two analytics services of the desktop and their senders, as the game's analytics sink:
 /// each service's events as JSON lines in "<folder>/primary.jsonl" and "secondary.jsonl",
@@ -56,6 +65,8 @@ public:
     CrashReporter& Crash() { return _crash; }
     /// Null without an endpoint.
     HttpSender* Sender() { return _sender.get(); }
+    /// Reads the reporting gate again (each frame), for the senders' worker threads.
+    void RefreshGate() { _gate.Refresh(); }
     /// Waits until both files hold every line sent before the call (tests).
     void FlushFiles();
 

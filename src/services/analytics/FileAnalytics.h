@@ -34,8 +34,8 @@ using LineForward = std::function<void(const std::string& line)>;
 /// crash reporter's log lines and keys kept for a crash report.
 class FileTelemetryService final : public ITelemetryService {
 public:
-    FileTelemetryService(JsonLinesFile& file, EventStamper& stamper,
-                         CrashReporter* crash = nullptr, LineForward forward = {})
+    FileTelemetryService(JsonLinesFile& file, EventStamper& stamper, CrashReporter* crash = nullptr,
+                         LineForward forward = {})
         : _file(file), _stamper(stamper), _crash(crash), _forward(std::move(forward)) {}
 
     std::string CheckDependencies() override;

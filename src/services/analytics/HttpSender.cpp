@@ -22,8 +22,8 @@ void AppendLines(const std::filesystem::path& path, const std::deque<std::string
         chunk += line;
         chunk += '\n';
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                          0600);
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         return;
     }
@@ -113,8 +113,8 @@ void HttpSender::Persist(std::deque<std::string>& incoming) {
         Rewrite();
     } else {
         AppendLines(_options.Outbox,
-                    std::deque<std::string>(_pending.end() - static_cast<ptrdiff_t>(incoming.size()),
-                                            _pending.end()));
+                    std::deque<std::string>(
+                        _pending.end() - static_cast<ptrdiff_t>(incoming.size()), _pending.end()));
     }
     const std::lock_guard lock(_mutex);
     _counts.Dropped += dropped;
@@ -142,8 +142,8 @@ bool HttpSender::PostBatch() {
         (taken ? _counts.Sent : _counts.Dropped) += n;
         return true;
     }
-    _backOff = _backOff.count() == 0 ? _options.FirstRetry
-                                     : std::min(_options.MaxRetry, _backOff * 2);
+    _backOff =
+        _backOff.count() == 0 ? _options.FirstRetry : std::min(_options.MaxRetry, _backOff * 2);
     _retryAt = std::chrono::steady_clock::now() + _backOff;
     const std::lock_guard lock(_mutex);
     ++_counts.FailedPosts;
@@ -229,9 +229,8 @@ HttpSender::Counts HttpSender::Status() const {
 bool HttpSender::WaitSettled(std::chrono::milliseconds limit) {
     std::unique_lock lock(_mutex);
     const uint64_t failures = _counts.FailedPosts;
-    return _settled.wait_for(lock, limit, [&] {
-        return _counts.Waiting == 0 || _counts.FailedPosts != failures;
-    });
+    return _settled.wait_for(
+        lock, limit, [&] { return _counts.Waiting == 0 || _counts.FailedPosts != failures; });
 }
 
 }  // namespace Tesk::Analytics

@@ -56,12 +56,12 @@ bool JsonLinesFile::Open() {
     }
     std::error_code ec;
     std::filesystem::create_directories(_options.Path.parent_path(), ec);
-    _fd = ::open(_options.Path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                 0600);
+    _fd =
+        ::open(_options.Path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (_fd < 0) {
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     _size = ::fstat(_fd, &st) == 0 ? static_cast<size_t>(st.st_size) : 0;
     return true;
 }

@@ -25,7 +25,8 @@ void ThreadLog::Write(LogLevel level, std::string message) const {
     if (std::this_thread::get_id() == _owner) {
         Tesk::Log::Write(level, message);
     } else if (_mainThread != nullptr) {
-        _mainThread->Post([level, message = std::move(message)] { Tesk::Log::Write(level, message); });
+        _mainThread->Post(
+            [level, message = std::move(message)] { Tesk::Log::Write(level, message); });
     }
 }
 
@@ -94,7 +95,8 @@ void TelemetryController::SendCustomEvent(std::string_view eventName,
     if (eventParamName.empty()) {
         _service.LogEvent(eventName, {});
     } else if (!paramValueString.empty()) {
-        _service.LogEvent(eventName, {{std::string(eventParamName), std::string(paramValueString)}});
+        _service.LogEvent(eventName,
+                          {{std::string(eventParamName), std::string(paramValueString)}});
     } else if (paramValueDouble != kNoDouble) {
         _service.LogEvent(eventName, {{std::string(eventParamName), paramValueDouble}});
     } else if (paramValueInt == kNoInt) {
@@ -139,7 +141,8 @@ void TelemetryController::Money(std::string_view event, ItemTypes item, Currency
         params.push_back({std::string(Standard::ItemName), name(ItemTypeName(item))});
     }
     if (currency != Currency::None) {
-        params.push_back({std::string(Standard::VirtualCurrencyName), name(CurrencyName(currency))});
+        params.push_back(
+            {std::string(Standard::VirtualCurrencyName), name(CurrencyName(currency))});
     }
     if (value != kNoDouble) {
         params.push_back({std::string(Standard::Value), value});

@@ -63,6 +63,12 @@ public:
         Lines.push_back(line);
     }
 
+    void SendAdImpressionEvent(std::string_view platform, std::string_view format,
+                               std::string_view currency, double micros) override {
+        Lines.push_back("impression " + std::string(platform) + " " + std::string(format) + " " +
+                        std::string(currency) + " " + Number(micros));
+    }
+
 private:
     static std::string Fields(const std::vector<std::string>& names,
                               const std::vector<std::string>& values) {

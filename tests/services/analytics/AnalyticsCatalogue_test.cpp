@@ -83,6 +83,7 @@ const Row kCatalogue[] = {
     {E::SettingChanged{E::Setting::Music, false}, {"custom toggle_Music_False"}},
     {E::SettingChanged{E::Setting::Notification, false}, {"custom toggle_Notification_False"}},
     {E::SettingChanged{E::Setting::Hints, true}, {"custom toggle_Hints_True"}},
+    {E::SettingChanged{E::Setting::ShareUsage, true}, {"custom toggle_ShareUsage_True"}},
     {E::TutorialBegun{}, {}},
     {E::TutorialEnded{true}, {"custom complete_tutorial", "design Complete_Tutorial -1"}},
     {E::TutorialEnded{false}, {"custom exit_tutorial", "design exit_Tutorial -1"}},
@@ -110,6 +111,7 @@ const Row kCatalogue[] = {
      {"custom mini_game_seven_start", "design Seven_Start -1"}},
     {E::AdWatched{E::AdPlacement::SevenUp},
      {"custom mini_game_seven_ads", "design Seven_Ad_Reward -1"}},
+    {E::AdImpressionPaid{"House", "USD", 1234567}, {"impression House Rewarded USD 1234567"}},
     {E::ChatLinePicked{4},
      {"custom chat_clicked dialog_index=4", "design Chat_Clicked:Dialog_4 -1"}},
 };

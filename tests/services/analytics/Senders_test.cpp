@@ -71,9 +71,10 @@ private:
 class FakeDesign : public IDesignService {
 public:
     void Design(std::string_view name, std::optional<float> value, const Params& f) override {
-        Lines.push_back(Line("design " + std::string(name) +
-                                 (value ? " value=" + std::to_string(static_cast<int>(*value)) : ""),
-                             f));
+        Lines.push_back(
+            Line("design " + std::string(name) +
+                     (value ? " value=" + std::to_string(static_cast<int>(*value)) : ""),
+                 f));
     }
     void Resource(ResourceFlow flow, std::string_view c, float a, std::string_view t,
                   std::string_view id) override {
@@ -177,16 +178,17 @@ TEST_F(TelemetryTest, MoneyAndAdImpressionsNameTheirPartsOnlyWhenGiven) {
     telemetry->SendAdImpressionEvent("House", "Rewarded", "", "", "USD", 1234567);
     telemetry->SendAdImpressionEvent("", "", "", "", "", kNoDouble);
     const Lines taken = service.Taken();
-    EXPECT_EQ(Lines(taken.begin() + static_cast<ptrdiff_t>(first), taken.end()),
-              (Lines{
-                  "earn_virtual_currency item_name=hourlyGift virtual_currency_name=gold value=#500",
-                  "spend_virtual_currency item_name=Dice virtual_currency_name=Gold value=#1500",
-                  "spend_virtual_currency item_name=Scratch virtual_currency_name=Scratch value=#1",
-                  "earn_virtual_currency",
-                  "earn_virtual_currency item_name=noGoldReward",
-                  "ad_impression ad_platform=House ad_format=Rewarded currency=USD value=#1.234567",
-                  "ad_impression",
-              }));
+    EXPECT_EQ(
+        Lines(taken.begin() + static_cast<ptrdiff_t>(first), taken.end()),
+        (Lines{
+            "earn_virtual_currency item_name=hourlyGift virtual_currency_name=gold value=#500",
+            "spend_virtual_currency item_name=Dice virtual_currency_name=Gold value=#1500",
+            "spend_virtual_currency item_name=Scratch virtual_currency_name=Scratch value=#1",
+            "earn_virtual_currency",
+            "earn_virtual_currency item_name=noGoldReward",
+            "ad_impression ad_platform=House ad_format=Rewarded currency=USD value=#1.234567",
+            "ad_impression",
+        }));
 }
 
 TEST_F(TelemetryTest, EventsBeforeTheServiceIsReadyArriveKindByKindInTheirOrder) {
@@ -243,8 +245,8 @@ TEST_F(TelemetryTest, AFailedCheckKeepsEverythingQueuedAndSaysWhy) {
     // The worker's error reaches the log on the main thread.
     EXPECT_TRUE(log.Lines.empty());
     mainThread.Drain();
-    EXPECT_EQ(log.Lines,
-              std::vector<std::string>{"Could not resolve all analytics dependencies: unavailable (3)"});
+    EXPECT_EQ(log.Lines, std::vector<std::string>{
+                             "Could not resolve all analytics dependencies: unavailable (3)"});
 }
 
 TEST_F(TelemetryTest, TheCrashReporterPassesOnOnceReadyWhateverTheGate) {

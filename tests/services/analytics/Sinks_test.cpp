@@ -59,7 +59,8 @@ TEST(JsonLinesFileTest, RotatesSoTheTwoFilesStayBoundedAndKeepTheNewestWholeLine
     {
         JsonLinesFile file({dir / "e.jsonl", 1000});
         for (int i = 0; i < 200; ++i) {
-            file.Append("{\"n\":" + std::to_string(i) + ",\"pad\":\"" + std::string(30, 'x') + "\"}");
+            file.Append("{\"n\":" + std::to_string(i) + ",\"pad\":\"" + std::string(30, 'x') +
+                        "\"}");
         }
     }
     const auto older = ReadEvents(dir / "e.jsonl.1");
@@ -82,12 +83,11 @@ TEST(JsonLinesFileTest, RotatesSoTheTwoFilesStayBoundedAndKeepTheNewestWholeLine
 }
 
 TEST(EventLineTest, EscapesTextAndWritesNumbersExactly) {
-    const std::string line =
-        EventLine({"r", 7, 1.5}, "primary", "event", "n\"a\\me",
-                  {{"text", std::string("tab\tnl\n\x01 \xff end")},
-                   {"d", 1.234567},
-                   {"i", int64_t{-3}},
-                   {"inf", kNoDouble * 10}});
+    const std::string line = EventLine({"r", 7, 1.5}, "primary", "event", "n\"a\\me",
+                                       {{"text", std::string("tab\tnl\n\x01 \xff end")},
+                                        {"d", 1.234567},
+                                        {"i", int64_t{-3}},
+                                        {"inf", kNoDouble * 10}});
     const nlohmann::json e = nlohmann::json::parse(line);
     EXPECT_EQ(e["id"], "r-7");
     EXPECT_EQ(e["name"], "n\"a\\me");
@@ -253,9 +253,9 @@ TEST(CrashReporterTest, KeepsTheNewestLinesOldestFirstAndTheKeys) {
     EXPECT_NE(report->find("\nkey scene=2_Game\nkey gold=5000\nlog line 9\nlog line 10\n"),
               std::string::npos);
     EXPECT_EQ(report->find("line 8\n"), std::string::npos);
-    EXPECT_NE(report->find("\nlog two lines " + std::string(CrashReporter::kLineBytes - 10, 'x') +
-                           "\n"),
-              std::string::npos);
+    EXPECT_NE(
+        report->find("\nlog two lines " + std::string(CrashReporter::kLineBytes - 10, 'x') + "\n"),
+        std::string::npos);
     EXPECT_FALSE(CrashReporter::TakeReport(*dir)) << "a report is handed on once";
 }
 
@@ -285,9 +285,7 @@ TEST(CrashReporterTest, AFatalSignalLeavesAReportAndStillEndsTheProcess) {
 
 TEST(DesktopAnalyticsTest, EachServiceWritesItsFileAndACrashIsHandedOnAtTheNextStart) {
     TempDir dir;
-    {
-        std::ofstream(dir / CrashReporter::kFileName.data()) << "signal 6 SIGABRT\nlog x\n";
-    }
+    { std::ofstream(dir / CrashReporter::kFileName.data()) << "signal 6 SIGABRT\nlog x\n"; }
     DesktopAnalytics::Options options;
     options.Folder = *dir;
     options.Reporting = [] { return true; };
