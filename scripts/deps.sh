@@ -2,8 +2,10 @@
 
 YATZY_BUILD_PACKAGES=(cmake g++ make pkg-config nlohmann-json3-dev libglm-dev
     libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libfontconfig-dev
-    fonts-dejavu-core libicu-dev)
+    fonts-dejavu-core libicu-dev
+    libcurl4-openssl-dev)   # HTTP for the services, TLS through OpenSSL
 YATZY_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev clang-format
+    libssl-dev            # the tests' local HTTPS server and its certificate
     mono-mcs              # the independent reader and writer of the save format
     clang libclang-rt-14-dev   # libFuzzer
     dpkg-dev desktop-file-utils appstream)  # the package and the desktop files, checked
