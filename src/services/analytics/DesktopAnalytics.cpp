@@ -11,13 +11,13 @@ namespace Tesk::Analytics {
 namespace {
 
 std::unique_ptr<HttpSender> MakeSender(const DesktopAnalytics::Options& options) {
-    if (options.Endpoint.empty() || !options.Post) {
+    if (options.Endpoint.empty()) {
         return nullptr;
     }
     HttpSender::Options sender;
     sender.Endpoint = options.Endpoint;
     sender.Outbox = options.Folder / "outbox.jsonl";
-    sender.Post = options.Post;
+    sender.Post = options.Post ? options.Post : HttpSender::HttpTransport();
     return std::make_unique<HttpSender>(std::move(sender));
 }
 

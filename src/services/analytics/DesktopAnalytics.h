@@ -44,7 +44,7 @@ public:
         Engine::MainThreadQueue* MainThread = nullptr;
         /// Where batches are posted; none when empty.
         std::string Endpoint;
-        /// The post (the HTTP client); tests give their own.
+        /// The post; the game's HTTP client when not given.
         HttpSender::Transport Post;
         /// Takes the fatal signals for crash reports.
         bool CrashHandler = true;

@@ -8,12 +8,15 @@
 #include <utility>
 
 #include "core/util/AtomicFile.h"
+#include "services/net/Http.h"
 
 namespace Tesk::Analytics {
 namespace {
 
+/// Only a refusal of the batch itself (a 4xx other than a timeout or a rate limit) will not
+/// change by trying again; a redirect is a setting to fix, not a reason to lose events.
 bool Retryable(long status) {
-    return status == 0 || status == 408 || status == 429 || status >= 500;
+    return status < 400 || status >= 500 || status == 408 || status == 429;
 }
 
 void AppendLines(const std::filesystem::path& path, const std::deque<std::string>& lines) {
@@ -43,6 +46,28 @@ void AppendLines(const std::filesystem::path& path, const std::deque<std::string
 }
 
 }  // namespace
+
+HttpSender::Transport HttpSender::HttpTransport(std::string caFile) {
+    return [caFile = std::move(caFile)](const std::string& url, const std::string& body,
+                                        std::chrono::milliseconds timeout) {
+        Net::HttpRequest request;
+        request.Method = "POST";
+        request.Url = url;
+        request.Headers = {{"Content-Type", "application/json"}};
+        request.Body = body;
+        request.ConnectTimeout = std::min(timeout, std::chrono::milliseconds(5000));
+        request.TotalTimeout = timeout;
+        // The endpoint's answer is only judged by its status.
+        request.MaxBodyBytes = 64 * 1024;
+        request.CaFile = caFile;
+        request.MaxRedirects = 0;
+        const Expected<Net::HttpResponse> response = Net::Perform(request);
+        if (!response) {
+            return Answer{0, response.Error()};
+        }
+        return Answer{response.Value().Status, {}};
+    };
+}
 
 HttpSender::HttpSender(Options options) : _options(std::move(options)) {
     _options.BatchEvents = std::max<size_t>(1, _options.BatchEvents);

@@ -42,6 +42,10 @@ public:
         std::chrono::milliseconds Timeout{5000};
     };
 
+    /// POSTs through the game's HTTP client (`Net::Perform`), trusting `caFile` besides the
+    /// system's authorities when given.
+    static Transport HttpTransport(std::string caFile = {});
+
     /// Reads the outbox that an earlier run left and starts sending it.
     explicit HttpSender(Options options);
     /// Keeps what waits in the outbox; waits at most for the post in flight.

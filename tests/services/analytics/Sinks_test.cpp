@@ -13,6 +13,7 @@
 #include "services/analytics/DesktopAnalytics.h"
 #include "services/analytics/HttpSender.h"
 #include "services/analytics/JsonLinesFile.h"
+#include "support/LocalHttpServer.h"
 
 namespace Tesk::Analytics {
 namespace {
@@ -234,6 +235,72 @@ TEST(HttpSenderTest, TheOutboxKeepsOnlyTheNewestEventsAndDiscardEmptiesIt) {
     ASSERT_TRUE(sender.WaitSettled(5s));
     EXPECT_EQ(sender.Status().Waiting, 0u);
     EXPECT_FALSE(fs::exists(dir / "outbox.jsonl"));
+}
+
+/// The events of each request a server took, by id.
+std::vector<std::vector<std::string>> BatchesOf(
+    const std::vector<Tesk::Test::ServedRequest>& requests) {
+    std::vector<std::vector<std::string>> batches;
+    for (const Tesk::Test::ServedRequest& r : requests) {
+        std::vector<std::string> ids;
+        const nlohmann::json batch = nlohmann::json::parse(r.Body);
+        for (const nlohmann::json& e : batch["events"]) {
+            ids.push_back(e["id"]);
+        }
+        batches.push_back(ids);
+    }
+    return batches;
+}
+
+TEST(HttpSenderTest, ALocalServerTakesEachBatchOnceThroughAnOutageAndARestart) {
+    TempDir dir;
+    std::mutex mutex;
+    int answered = 0;
+    // The second post meets a server error, every other one is taken.
+    Tesk::Test::LocalHttpServer server([&](const Tesk::Test::ServedRequest&) {
+        const std::lock_guard lock(mutex);
+        return Tesk::Test::ScriptedAnswer{++answered == 2 ? 500 : 204, {}, ""};
+    });
+    HttpSender::Options options;
+    options.Outbox = dir / "outbox.jsonl";
+    options.Post = HttpSender::HttpTransport();
+    options.BatchEvents = 3;
+    options.FirstRetry = 20ms;
+    options.MaxRetry = 40ms;
+    // Nobody listens: connections are refused.
+    options.Endpoint = "http://127.0.0.1:" + std::to_string(Tesk::Test::UnusedPort()) + "/events";
+    {
+        HttpSender sender(options);
+        for (int i = 1; i <= 4; ++i) {
+            sender.Enqueue(Event(i));
+        }
+        ASSERT_TRUE(sender.WaitSettled(10s));
+        EXPECT_EQ(sender.Status().Waiting, 4u);
+    }
+    options.Endpoint = server.Url("/events");
+    {
+        HttpSender sender(options);
+        sender.Enqueue(Event(5));
+        sender.Enqueue(Event(6));
+        sender.Enqueue(Event(7));
+        while (sender.Status().Waiting > 0) {
+            ASSERT_TRUE(sender.WaitSettled(10s));
+        }
+        EXPECT_EQ(sender.Status().Sent, 7u);
+    }
+    const std::vector<Tesk::Test::ServedRequest> requests = server.Requests();
+    for (const Tesk::Test::ServedRequest& r : requests) {
+        EXPECT_EQ(r.Method, "POST");
+        EXPECT_EQ(r.Target, "/events");
+        EXPECT_EQ(r.Header("content-type"), "application/json");
+    }
+    // The batch the error met comes again, whole; after it the rest, in order.
+    using Batches = std::vector<std::vector<std::string>>;
+    EXPECT_EQ(BatchesOf(requests), (Batches{{"run-1", "run-2", "run-3"},
+                                            {"run-4", "run-5", "run-6"},
+                                            {"run-4", "run-5", "run-6"},
+                                            {"run-7"}}));
+    EXPECT_TRUE(ReadLines(dir / "outbox.jsonl").empty());
 }
 
 TEST(CrashReporterTest, KeepsTheNewestLinesOldestFirstAndTheKeys) {
