@@ -182,11 +182,8 @@ void HttpSender::Run() {
             return !_pending.empty() && (_retryNow || std::chrono::steady_clock::now() >= _retryAt);
         };
         if (!_stop && !_discard && _incoming.empty() && !due()) {
-            if (_pending.empty()) {
-                _wake.wait(lock);
-            } else {
-                _wake.wait_until(lock, _retryAt);
-            }
+            const auto tick = std::chrono::steady_clock::now() + kTick;
+            _wake.wait_until(lock, _pending.empty() ? tick : std::min(tick, _retryAt));
             continue;
         }
         if (_discard) {
@@ -226,6 +223,10 @@ void HttpSender::Enqueue(std::string line) {
         const std::lock_guard lock(_mutex);
         _incoming.push_back(std::move(line));
         ++_counts.Waiting;
+        // The thread looks every tick; only a burst wakes it sooner (a wake is a system call).
+        if (_incoming.size() != kBurst) {
+            return;
+        }
     }
     _wake.notify_one();
 }

@@ -20,6 +20,10 @@ namespace Tesk::Analytics {
 /// to `MaxRetry`. A send costs the caller a lock and a copy, never the disk or the network.
 class HttpSender {
 public:
+    /// The thread takes new lines this often, or sooner once this many wait.
+    static constexpr std::chrono::milliseconds kTick{200};
+    static constexpr size_t kBurst = 256;
+
     /// A finished post: the status (0 when no answer came) and, without one, why.
     struct Answer {
         long Status = 0;

@@ -35,6 +35,11 @@ void JsonLinesFile::Append(std::string line) {
             return;
         }
         _queue.push_back(std::move(line));
+        // Waking the writer is a system call; it comes on its own every tick, so only a
+        // burst asks for it early.
+        if (_queue.size() != kBurst) {
+            return;
+        }
     }
     _wake.notify_one();
 }
@@ -42,7 +47,10 @@ void JsonLinesFile::Append(std::string line) {
 void JsonLinesFile::Flush() {
     std::unique_lock lock(_mutex);
     const uint64_t target = _appended;
+    ++_flushes;
+    _wake.notify_one();
     _written.wait(lock, [&] { return _done >= target; });
+    --_flushes;
 }
 
 uint64_t JsonLinesFile::Dropped() const {
@@ -97,9 +105,14 @@ void JsonLinesFile::Write(const std::string& chunk) {
 void JsonLinesFile::Run() {
     std::unique_lock lock(_mutex);
     while (true) {
-        _wake.wait(lock, [&] { return _stop || !_queue.empty(); });
-        if (_queue.empty() && _stop) {
-            return;
+        _wake.wait_for(lock, kTick, [&] {
+            return _stop || _queue.size() >= kBurst || (_flushes > 0 && !_queue.empty());
+        });
+        if (_queue.empty()) {
+            if (_stop) {
+                return;
+            }
+            continue;
         }
         std::deque<std::string> lines;
         lines.swap(_queue);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -15,9 +16,14 @@ namespace Tesk::Analytics {
 /// a copy and a lock, never a disk write. The file is rotated once it would pass `MaxBytes`
 /// (the full one becomes "<name>.1", replacing the one before), so the two together never
 /// hold much more than twice that. Lines that arrive while more than `MaxQueued` wait (a
-/// stalled disk) are dropped and counted rather than held without end.
+/// stalled disk) are dropped and counted rather than held without end. Lines reach the disk
+/// within `kTick`.
 class JsonLinesFile {
 public:
+    /// The writer looks for lines this often, or sooner once this many wait.
+    static constexpr std::chrono::milliseconds kTick{100};
+    static constexpr size_t kBurst = 256;
+
     struct Options {
         std::filesystem::path Path;
         size_t MaxBytes = 512 * 1024;
@@ -52,6 +58,7 @@ private:
     uint64_t _appended = 0;
     uint64_t _done = 0;
     uint64_t _dropped = 0;
+    int _flushes = 0;
     bool _stop = false;
     // Only the thread touches these.
     int _fd = -1;
