@@ -78,6 +78,8 @@ public:
     /// `currency`.
     virtual void SendAdImpressionEvent(std::string_view /*platform*/, std::string_view /*format*/,
                                        std::string_view /*currency*/, double /*micros*/) {}
+    /// A design event that every player sends, reporting or not (the cloud rows).
+    virtual void SendDesignEventUngated(std::string_view /*name*/) {}
 };
 
 /// Drops every call: the run's sink until the senders arrive (services/analytics).

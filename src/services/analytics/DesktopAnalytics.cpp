@@ -153,4 +153,8 @@ void DesktopAnalytics::SendAdImpressionEvent(std::string_view platform, std::str
     _telemetry.SendAdImpressionEvent(platform, format, "", "", currency, micros);
 }
 
+void DesktopAnalytics::SendDesignEventUngated(std::string_view name) {
+    _design.SendDesignEventUngated(name);
+}
+
 }  // namespace Tesk::Analytics

@@ -86,6 +86,7 @@ public:
                               int32_t score) override;
     void SendAdImpressionEvent(std::string_view platform, std::string_view format,
                                std::string_view currency, double micros) override;
+    void SendDesignEventUngated(std::string_view name) override;
 
 private:
     LineForward Forward();

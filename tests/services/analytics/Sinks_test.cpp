@@ -363,6 +363,12 @@ TEST(DesktopAnalyticsTest, EachServiceWritesItsFileAndACrashIsHandedOnAtTheNextS
         analytics.SendCustomEvent("level_up", "current_level", "", kNoDouble, 12);
         analytics.SendDesignEvent("LevelUp:Level_12", -1.0f);
     }
+    options.Reporting = [] { return false; };
+    {
+        DesktopAnalytics analytics(options);
+        analytics.SendDesignEvent("Dropped", -1.0f);
+        analytics.SendDesignEventUngated("Cloud_Save");
+    }
     EXPECT_FALSE(fs::exists(dir / CrashReporter::kFileName.data()));
     const auto primary = ReadEvents(dir / "primary.jsonl");
     ASSERT_EQ(primary.size(), 3u);
@@ -374,7 +380,8 @@ TEST(DesktopAnalyticsTest, EachServiceWritesItsFileAndACrashIsHandedOnAtTheNextS
     EXPECT_EQ(primary[level]["name"], "level_up");
     EXPECT_EQ(primary[level]["params"]["current_level"], 12);
     const auto secondary = ReadEvents(dir / "secondary.jsonl");
-    ASSERT_EQ(secondary.size(), 1u);
+    ASSERT_EQ(secondary.size(), 2u);
+    EXPECT_EQ(secondary[1]["name"], "Cloud_Save");
     EXPECT_EQ(secondary[0]["service"], "secondary");
     EXPECT_EQ(secondary[0]["kind"], "design");
     EXPECT_EQ(secondary[0]["name"], "LevelUp:Level_12");
