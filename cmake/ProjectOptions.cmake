@@ -12,6 +12,17 @@ if(YATZY_SANITIZE)
     add_link_options(${_san})
 endif()
 
+# ThreadSanitizer cannot share a build with AddressSanitizer.
+option(YATZY_TSAN "Build with ThreadSanitizer (the tests that run threads)" OFF)
+if(YATZY_TSAN)
+    if(YATZY_SANITIZE)
+        message(FATAL_ERROR "YATZY_TSAN and YATZY_SANITIZE exclude each other")
+    endif()
+    set(_tsan -fsanitize=thread -fno-omit-frame-pointer)
+    add_compile_options(${_tsan})
+    add_link_options(${_tsan})
+endif()
+
 # The fuzzing build instruments every library the targets call, not only the harness, so that
 # libFuzzer sees the reader's branches; the harnesses add the fuzzer's main themselves.
 option(YATZY_FUZZ "Instrument everything for libFuzzer (clang only)" OFF)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <variant>
 
@@ -23,30 +24,40 @@
 #include "core/config/Configs.h"
 #include "core/events/GameEvents.h"
 #include "core/log/Log.h"
+#include "core/math/Random.h"
+#include "core/prefs/Preferences.h"
 #include "engine/Engine.h"
 #include "services/analytics/AnalyticsReporter.h"
 #include "services/analytics/DesktopAnalytics.h"
 #include "services/cloud/GamesService.h"
 #include "services/localization/Languages.h"
 #include "services/localization/LocalizationHolder.h"
+#include "services/net/Http.h"
 #include "services/notifications/Notifications.h"
 #include "services/notifications/Reminders.h"
+#include "services/remoteconfig/CountryChecker.h"
 #include "services/remoteconfig/CountryLookup.h"
 #include "services/remoteconfig/RemoteConfig.h"
 
 namespace Tesk::App {
 namespace {
 
-/// The platform services the game runs without today, owned by the run.
+/// The platform services, owned by the run: the ones the game runs without today, and those
+/// made once the preferences that set them are read.
 struct StandIns {
-    explicit StandIns(Engine::MainThreadQueue& mainThread)
-        : Games(mainThread), RemoteConfig(mainThread), Country(mainThread) {}
+    explicit StandIns(Engine::MainThreadQueue& mainThread) : Games(mainThread), Http(mainThread) {}
 
     Cloud::OfflineGamesService Games;
     Notifications::NoNotifications Notifications;
     Notifications::NoReminders Reminders;
-    RemoteConfig::NoRemoteConfig RemoteConfig;
-    RemoteConfig::OfflineCountryLookup Country;
+    std::optional<RemoteConfig::DocumentRemoteConfig> RemoteConfig;
+    std::optional<RemoteConfig::HttpCountryLookup> Country;
+    std::optional<RemoteConfig::CountryChecker> Checker;
+    // The country draw's own source: a seeded run's stream (its scripts' wheel turns and
+    // rolls) stays the same whether or not the check draws.
+    Random CountryDraws{std::random_device{}()};
+    // Last, so it stops and drops what it still owes before the services it answers go.
+    Net::HttpWorker Http;
 };
 
 /// Owns the run's context, its router, its event bus and the services' stand-ins on the first
@@ -185,6 +196,36 @@ AssetLoader::Setup LoaderSetup(const Configuration::Configs* tables) {
     return setup;
 }
 
+/// The remote configuration and the country look-up as the preferences set them, and the
+/// country check over both, started at once: nothing in it waits on the frame.
+void StartCountryCheck(Engine::Engine& engine, StandIns& services, AppContext& context,
+                       const std::filesystem::path& dataDir) {
+    Engine::MainThreadQueue& mainThread = *engine.GetMainThreadQueue();
+    const IPreferences* prefs = context.Store != nullptr ? &context.Store->Preferences() : nullptr;
+    auto setting = [prefs](std::string_view key) {
+        return prefs != nullptr ? prefs->GetString(key) : std::string();
+    };
+    RemoteConfig::DocumentRemoteConfig::Setup setup;
+    setup.Source = setting(RemoteConfig::kRemoteConfigPref);
+    if (!dataDir.empty()) {
+        setup.CacheFile = dataDir / "remote-config.json";
+    }
+    setup.Now = [clock = context.Clock] { return clock != nullptr ? clock->Now() : 0.0; };
+    context.RemoteConfig = &services.RemoteConfig.emplace(mainThread, services.Http, setup);
+    RemoteConfig::HttpCountryLookup::Setup lookup;
+    lookup.Host = setting(RemoteConfig::kCountryHostPref);
+    context.Country = &services.Country.emplace(mainThread, services.Http, lookup);
+    RemoteConfig::CountryChecker::Parts parts;
+    parts.Store = context.Store;
+    // A game pointed at no remote configuration has no remote check to fail every start.
+    parts.Config = setup.Source.empty() ? nullptr : context.RemoteConfig;
+    parts.Lookup = context.Country;
+    parts.Events = context.Events;
+    parts.Draw = [&random = services.CountryDraws] { return random.Value(); };
+    parts.Region = RemoteConfig::SystemRegion(Localization::ProcessEnvironment);
+    services.Checker.emplace(std::move(parts)).Start();
+}
+
 }  // namespace
 
 AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
@@ -242,12 +283,10 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     host.StartReporting();
     context.Games = &host.Services.Games;
     context.Ads = &CreateRunLong<AdsController>(world, "AdsController", options.TestAds);
-    // The notifications, the remote configuration and the country check follow, in that
-    // order, as they arrive.
+    // The notifications, then the remote configuration and the country check.
     context.Notifications = &host.Services.Notifications;
     context.Reminders = &host.Services.Reminders;
-    context.RemoteConfig = &host.Services.RemoteConfig;
-    context.Country = &host.Services.Country;
+    StartCountryCheck(engine, host.Services, context, storageProblem.empty() ? dataDir : "");
     // The dice textures read the catalogue the store has just sorted.
     CreateRunLong<DiceTextureController>(world, "DiceTextureController", context.Tables);
     CreateRunLong<AssetLoader>(world, "AssetLoader",

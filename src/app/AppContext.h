@@ -81,9 +81,9 @@ struct AppContext {
     /// The reminders planned from the game's state (the mini-games' refills); none planned
     /// today.
     Notifications::IReminders* Reminders = nullptr;
-    /// The remote configuration (no remote values today: every key reads its default).
+    /// The remote configuration (the "RemoteConfigSource" preference: a URL or a file).
     RemoteConfig::IRemoteConfig* RemoteConfig = nullptr;
-    /// Where the player is (offline today: the look-up fails).
+    /// Where the player is (the "CountryLookupHost" preference; none set: the look-up fails).
     RemoteConfig::ICountryLookup* Country = nullptr;
     /// The run's game events: the store's records, the match and the screens raise on it.
     Events::EventBus* Events = nullptr;

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "app/AppContext.h"
 #include "app/scenes/Scenes.h"
@@ -23,6 +26,7 @@
 #include "core/save/FileManager.h"
 #include "core/util/AtomicFile.h"
 #include "services/localization/LocalizationHolder.h"
+#include "support/LocalHttpServer.h"
 #include "support/TempDir.h"
 
 namespace Tesk::App {
@@ -419,6 +423,31 @@ TEST_F(AppBoot, CopiesOfTheRunLongObjectsInALaterSceneDestroyThemselves) {
     EXPECT_FALSE(std::filesystem::exists(other.Path / "prefs.json"));
     SoundManager::PlayAudio(SoundManager::Audio::PopUp);
     EXPECT_EQ(Testing::AudioOf(*harness).Effects.back(), "_popUp");
+}
+
+TEST_F(AppBoot, TheCountryCheckRunsAtStartOnThePreferencesServices) {
+    Tesk::Test::LocalHttpServer lookup([](const Tesk::Test::ServedRequest&) {
+        Tesk::Test::ScriptedAnswer answer;
+        answer.Body = R"({"country":"TR","state":"34"})";
+        return answer;
+    });
+    std::filesystem::create_directories(dir.Path / "data");
+    std::ofstream(dir.Path / "config.json") << R"({"preferred_countries":"{\"TR\":\"1\"}"})";
+    std::ofstream(dir.Path / "data" / "prefs.json") << nlohmann::json{
+        {"RemoteConfigSource", (dir.Path / "config.json").string()},
+        {"CountryLookupHost", lookup.Url("")}}.dump();
+    Start();
+    // The first start's check is made at once (the tests' locale names no region).
+    EXPECT_TRUE(Store().PlayerData().CheckedCountry);
+    EXPECT_FALSE(Store().PlayerData().PreferredCountry);
+    for (int frame = 0; frame < 2000 && !Store().PlayerData().PreferredCountry; ++frame) {
+        harness->Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(Store().PlayerData().PreferredCountry);
+    ASSERT_EQ(lookup.Requests().size(), 1u);
+    EXPECT_EQ(lookup.Requests()[0].Target, "/v4/country");
+    EXPECT_TRUE(std::filesystem::exists(dir.Path / "data" / "remote-config.json"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -134,6 +135,36 @@ TEST(Http, HttpsTrustsOnlyTheGivenAuthority) {
 
     request.Url = "https://localhost:" + std::to_string(server.Port()) + "/";
     EXPECT_TRUE(Net::Perform(request));
+}
+
+TEST(Http, AServiceGoneAndBackOnItsPortIsReachedAgain) {
+    auto served = [](const ServedRequest&) { return Answer(200, "back"); };
+    auto server = std::make_unique<LocalHttpServer>(served, LocalHttpServer::Scheme::Https);
+    const int port = server->Port();
+    HttpRequest request = Get(server->Url("/"));
+    request.CaFile = server->CaFile();
+    ASSERT_TRUE(Net::Perform(request));
+    server.reset();
+    EXPECT_FALSE(Net::Perform(request));
+    server = std::make_unique<LocalHttpServer>(served, LocalHttpServer::Scheme::Https, port);
+    const auto again = Net::Perform(request);
+    ASSERT_TRUE(again) << again.Error();
+    EXPECT_EQ(again.Value().Body, "back");
+}
+
+TEST(Http, ARedirectNeverLeavesTls) {
+    LocalHttpServer plain([](const ServedRequest&) { return Answer(200, "in the clear"); });
+    LocalHttpServer secure(
+        [&](const ServedRequest&) {
+            ScriptedAnswer answer = Answer(302);
+            answer.Headers = {{"Location", plain.Url("/")}};
+            return answer;
+        },
+        LocalHttpServer::Scheme::Https);
+    HttpRequest request = Get(secure.Url("/"));
+    request.CaFile = secure.CaFile();
+    EXPECT_FALSE(Net::Perform(request));
+    EXPECT_TRUE(plain.Requests().empty());
 }
 
 // Waits until `ready` holds (or a generous bound passes), draining the queue as frames would

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <stdexcept>
 
 namespace Tesk::Test {
@@ -48,8 +49,11 @@ int BindLoopback(int& port) {
     if (fd < 0) {
         Fail("no socket");
     }
+    const int reuse = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in address{};
     address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (bind(fd, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
@@ -107,10 +111,34 @@ std::string ServedRequest::Header(std::string_view lowerName) const {
     return {};
 }
 
-/// The server's TLS context with its freshly made key and self-signed certificate.
+/// The servers' TLS context with a key and self-signed certificate made for the process, so a
+/// server started again is trusted by what trusted the first.
 struct LocalHttpServer::Tls {
     SSL_CTX* Context = nullptr;
-    ~Tls() { SSL_CTX_free(Context); }
+    std::string Folder;
+    std::string CertificateFile;
+
+    ~Tls() {
+        SSL_CTX_free(Context);
+        std::error_code ignored;
+        std::filesystem::remove_all(Folder, ignored);
+    }
+
+    static const Tls& OfProcess() {
+        static Tls tls;
+        static std::once_flag made;
+        std::call_once(made, [] {
+            std::string folder =
+                (std::filesystem::temp_directory_path() / "yatzy-http-XXXXXX").string();
+            if (mkdtemp(folder.data()) == nullptr) {
+                Fail("cannot make a folder for the certificate");
+            }
+            tls.Folder = folder;
+            tls.CertificateFile = folder + "/server.pem";
+            tls.Make(tls.CertificateFile);
+        });
+        return tls;
+    }
 
     void Make(const std::string& certificatePath) {
         EVP_PKEY* key = EVP_EC_gen("P-256");
@@ -164,20 +192,13 @@ struct LocalHttpServer::Tls {
     }
 };
 
-LocalHttpServer::LocalHttpServer(Handler handler, Scheme scheme)
-    : _handler(std::move(handler)), _scheme(scheme) {
+LocalHttpServer::LocalHttpServer(Handler handler, Scheme scheme, int port)
+    : _handler(std::move(handler)), _scheme(scheme), _port(port) {
     // A client hanging up mid-answer must not end the test process.
     std::signal(SIGPIPE, SIG_IGN);
     if (_scheme == Scheme::Https) {
-        std::string folder =
-            (std::filesystem::temp_directory_path() / "yatzy-http-XXXXXX").string();
-        if (mkdtemp(folder.data()) == nullptr) {
-            Fail("cannot make a folder for the certificate");
-        }
-        _folder = folder;
-        _caFile = _folder + "/server.pem";
-        _tls = std::make_unique<Tls>();
-        _tls->Make(_caFile);
+        _tls = &Tls::OfProcess();
+        _caFile = _tls->CertificateFile;
     }
     _listener = BindLoopback(_port);
     if (listen(_listener, 16) != 0) {
@@ -188,10 +209,6 @@ LocalHttpServer::LocalHttpServer(Handler handler, Scheme scheme)
 
 LocalHttpServer::~LocalHttpServer() {
     Stop();
-    if (!_folder.empty()) {
-        std::error_code ignored;
-        std::filesystem::remove_all(_folder, ignored);
-    }
 }
 
 std::string LocalHttpServer::Url(std::string_view path) const {

@@ -42,9 +42,10 @@ public:
     using Handler = std::function<ScriptedAnswer(const ServedRequest&)>;
     enum class Scheme { Http, Https };
 
-    /// Listens at once on a free port; HTTPS serves a self-signed certificate for 127.0.0.1 and
-    /// localhost made for this server (trust it through `CaFile()`).
-    explicit LocalHttpServer(Handler handler, Scheme scheme = Scheme::Http);
+    /// Listens at once on `port` (0: a free one; a stopped server's port serves again, as a
+    /// service coming back does). HTTPS serves a self-signed certificate for 127.0.0.1 and
+    /// localhost, made once per test process (trust it through `CaFile()`).
+    explicit LocalHttpServer(Handler handler, Scheme scheme = Scheme::Http, int port = 0);
     ~LocalHttpServer();
     LocalHttpServer(const LocalHttpServer&) = delete;
     LocalHttpServer& operator=(const LocalHttpServer&) = delete;
@@ -66,8 +67,7 @@ private:
 
     Handler _handler;
     Scheme _scheme;
-    std::unique_ptr<Tls> _tls;
-    std::string _folder;
+    const Tls* _tls = nullptr;
     std::string _caFile;
     int _listener = -1;
     int _port = 0;

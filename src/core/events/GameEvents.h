@@ -158,10 +158,16 @@ struct ChatLinePicked {
     bool operator==(const ChatLinePicked&) const = default;
 };
 
+/// The country check made this a reporting player.
+struct CountryPreferred {
+    bool operator==(const CountryPreferred&) const = default;
+};
+
 using GameEvent =
     std::variant<GoldChanged, LevelUp, MatchStarted, MatchSettled, ResultShown, DiceBought,
                  TicketsChanged, AdWatched, AdImpressionPaid, MiniGameStarted, RecordsReplaced,
-                 SettingChanged, TutorialBegun, TutorialEnded, ButtonPressed, ChatLinePicked>;
+                 SettingChanged, TutorialBegun, TutorialEnded, ButtonPressed, ChatLinePicked,
+                 CountryPreferred>;
 
 /// The run's one stream of game events; subscribers are called in the order they subscribed.
 class EventBus {

@@ -220,6 +220,9 @@ struct Catalogue {
         sink.SendCustomEvent("chat_clicked", "dialog_index", "", kNoDouble, e.Index);
         sink.SendDesignEvent("Chat_Clicked:Dialog_" + std::to_string(e.Index), -1.0f);
     }
+    void operator()(const Events::CountryPreferred&) const {
+        Pair(sink, "preferred_country", "PreferredCountry");
+    }
 };
 
 }  // namespace

@@ -156,7 +156,9 @@ Expected<HttpResponse> Run(const HttpRequest& request, CURLM* multi,
 
     curl_easy_setopt(easy, CURLOPT_URL, request.Url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect never leaves TLS once it was asked for.
+    const bool secure = request.Url.size() >= 8 && Lower(request.Url.substr(0, 8)) == "https://";
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
@@ -280,6 +282,13 @@ struct HttpWorker::State {
     };
 
     void Loop() {
+        // Set up here rather than in the constructor: curl's and TLS's start is the worker's
+        // time, not the frame's.
+        InitCurlOnce();
+        {
+            std::lock_guard lock(Mutex);
+            Multi.reset(curl_multi_init());
+        }
         for (;;) {
             Job job;
             {
@@ -308,6 +317,7 @@ struct HttpWorker::State {
     // Read and cleared on the main thread only: answers posted before the worker died are
     // dropped rather than run on a dead owner.
     std::shared_ptr<bool> Alive = std::make_shared<bool>(true);
+    // Made by the worker; the destructor reads it under the mutex to wake it.
     std::unique_ptr<CURLM, MultiFree> Multi;
     std::mutex Mutex;
     std::condition_variable Wake;
@@ -318,8 +328,6 @@ struct HttpWorker::State {
 
 HttpWorker::HttpWorker(Engine::MainThreadQueue& mainThread)
     : _state(std::make_unique<State>(mainThread)) {
-    InitCurlOnce();
-    _state->Multi.reset(curl_multi_init());
     _state->Thread = std::thread([state = _state.get()] { state->Loop(); });
 }
 
@@ -328,11 +336,11 @@ HttpWorker::~HttpWorker() {
         std::lock_guard lock(_state->Mutex);
         _state->Stopping = true;
         _state->Queue.clear();
+        if (_state->Multi) {
+            curl_multi_wakeup(_state->Multi.get());
+        }
     }
     _state->Wake.notify_one();
-    if (_state->Multi) {
-        curl_multi_wakeup(_state->Multi.get());
-    }
     _state->Thread.join();
     *_state->Alive = false;
 }

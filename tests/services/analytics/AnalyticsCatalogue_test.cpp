@@ -114,6 +114,7 @@ const Row kCatalogue[] = {
     {E::AdImpressionPaid{"House", "USD", 1234567}, {"impression House Rewarded USD 1234567"}},
     {E::ChatLinePicked{4},
      {"custom chat_clicked dialog_index=4", "design Chat_Clicked:Dialog_4 -1"}},
+    {E::CountryPreferred{}, {"custom preferred_country", "design PreferredCountry -1"}},
 };
 
 TEST(AnalyticsCatalogue, EachEventMakesExactlyItsCallsInOrder) {
