@@ -163,11 +163,10 @@ struct CountryPreferred {
     bool operator==(const CountryPreferred&) const = default;
 };
 
-using GameEvent =
-    std::variant<GoldChanged, LevelUp, MatchStarted, MatchSettled, ResultShown, DiceBought,
-                 TicketsChanged, AdWatched, AdImpressionPaid, MiniGameStarted, RecordsReplaced,
-                 SettingChanged, TutorialBegun, TutorialEnded, ButtonPressed, ChatLinePicked,
-                 CountryPreferred>;
+using GameEvent = std::variant<GoldChanged, LevelUp, MatchStarted, MatchSettled, ResultShown,
+                               DiceBought, TicketsChanged, AdWatched, AdImpressionPaid,
+                               MiniGameStarted, RecordsReplaced, SettingChanged, TutorialBegun,
+                               TutorialEnded, ButtonPressed, ChatLinePicked, CountryPreferred>;
 
 /// The run's one stream of game events; subscribers are called in the order they subscribed.
 class EventBus {
