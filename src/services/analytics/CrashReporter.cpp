@@ -7,8 +7,9 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <vector>
+
+#include "core/util/AtomicFile.h"
 
 namespace Tesk::Analytics {
 namespace {
@@ -183,15 +184,18 @@ void CrashReporter::Handle(int signal) {
 
 std::optional<std::string> CrashReporter::TakeReport(const std::filesystem::path& folder) {
     const std::filesystem::path path = folder / kFileName;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) {
+    // Ours is a few KB; anything much larger, or not a plain file, was not written by us.
+    const auto bytes = AtomicFile::ReadIfExists(path, 64 * 1024, AtomicFile::Links::Refuse);
+    if (bytes && !bytes.Value()) {
         return std::nullopt;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::error_code ec;
     std::filesystem::remove(path, ec);
-    return text.str();
+    if (!bytes) {
+        return std::nullopt;
+    }
+    const std::vector<uint8_t>& data = *bytes.Value();
+    return std::string(data.begin(), data.end());
 }
 
 }  // namespace Tesk::Analytics
