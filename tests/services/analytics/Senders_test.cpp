@@ -167,7 +167,7 @@ TEST_F(TelemetryTest, ANamedEventTakesTheFirstValueThatIsThere) {
               std::vector<std::string>{"Cannot send an event with parameter without its value!"});
 }
 
-TEST_F(TelemetryTest, MoneyAndAdImpressionsNameTheirPartsOnlyWhenGiven) {
+TEST_F(TelemetryTest, MoneyAndAdImpressionsNameTheirFieldsOnlyWhenGiven) {
     MakeReady();
     const size_t first = service.Taken().size();
     telemetry->SendMoneyEarnEvent(ItemTypes::HourlyGift, Currency::Gold, 500);
