@@ -6,6 +6,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <variant>
 
 #include "app/AppContext.h"
 #include "app/match/CoachTables.h"
@@ -33,6 +34,7 @@
 #include "engine/Engine.h"
 #include "engine/services/WallClock.h"
 #include "services/analytics/AnalyticsReporter.h"
+#include "services/analytics/DesktopAnalytics.h"
 #include "services/cloud/GamesService.h"
 #include "services/cloud/SecretStore.h"
 #include "services/cloud/WebDavGamesService.h"
@@ -83,7 +85,8 @@ public:
         Context.Clock = &world.GetEngine().GetWallClock();
         Context.MainThread = world.GetEngine().GetMainThreadQueue().get();
         Context.Events = &_events;
-        // No sender is there yet: the events are reported into a sink that drops them.
+        // Without a store (no records, no player) the events are reported into a sink that
+        // drops them.
         Context.Analytics = &_dropping;
     }
 
@@ -92,10 +95,34 @@ public:
     /// The desktop's games service (a WebDAV account), once the store's preferences are there.
     std::unique_ptr<Cloud::IGamesService> Games;
 
+    /// The analytics services of the desktop, writing into `folder`, for the store's player.
+    void StartAnalytics(const std::filesystem::path& folder, Save::SaveGame& store) {
+        Analytics::DesktopAnalytics::Options options;
+        options.Folder = folder;
+        options.Reporting = [&store] { return store.PlayerData().PreferredCountry; };
+        options.Sharing = Analytics::SharingChosen(store.Preferences());
+        options.Device = Analytics::DesktopDevice(GetEngine().GetSystem());
+        options.MainThread = Context.MainThread;
+        options.Endpoint = store.Preferences().GetString(Analytics::kEndpointPref);
+        _analytics = std::make_unique<Analytics::DesktopAnalytics>(std::move(options));
+        Context.Analytics = _analytics.get();
+        // Before the reporter: the switch turned off sends nothing, its own event included.
+        _sharing = _events.Subscribe([this](const Events::GameEvent& event) {
+            const auto* changed = std::get_if<Events::SettingChanged>(&event);
+            if (changed != nullptr && changed->Which == Events::Setting::ShareUsage &&
+                changed->On != _analytics->Sharing()) {
+                _analytics->SetSharing(changed->On);
+            }
+        });
+    }
+
     /// Reports the run's events to the context's analytics sink.
     void StartReporting() {
         if (Context.Analytics != nullptr) {
             _reporter.emplace(_events, *Context.Analytics);
+        }
+        if (_analytics != nullptr) {
+            _analytics->Start();
         }
     }
 
@@ -107,6 +134,16 @@ protected:
             Services.Desktop->Poll();
         }
         Engine::Engine& engine = GetEngine();
+        if (_analytics != nullptr) {
+            _analytics->RefreshGate();
+            // The crash reporter tells which scene a crash came in.
+            const std::string& scene = engine.GetWorld().ActiveScene().Name();
+            if (scene != _scene) {
+                _scene = scene;
+                _analytics->Telemetry().SetCrashKeyValue("scene", scene);
+                _analytics->Telemetry().SetCrashLog("scene " + scene);
+            }
+        }
         if (DeveloperOptions::Keys && engine.GetInput().GetKeyDown(Engine::KeyCode::M) &&
             engine.GetWorld().ActiveScene().Name() == kMenuSceneName) {
             _router.Load(SceneId::Game);
@@ -120,6 +157,8 @@ protected:
             Context.Store->SetEvents(nullptr);
         }
         _reporter.reset();
+        _sharing = Connection{};
+        _analytics.reset();
         Context = AppContext{};
         Context.Router = &_router;
     }
@@ -128,6 +167,9 @@ private:
     SceneRouter _router;
     Events::EventBus _events;
     Analytics::NullAnalyticsSink _dropping;
+    std::unique_ptr<Analytics::DesktopAnalytics> _analytics;
+    Connection _sharing;
+    std::string _scene;
     std::optional<Analytics::AnalyticsReporter> _reporter;
 };
 
@@ -288,7 +330,11 @@ AppContext& Boot(Engine::Engine& engine, const AppOptions& options) {
     TakeUnfinishedMatch(context);
     context.Sound = &CreateRunLong<SoundManager>(world, "SoundManager",
                                                  ClipCountsIn(options.SoundsDir), context.Store);
-    // The cloud copy and the two analytics senders take their places here, as they arrive.
+    // The two analytics senders, and the cloud copy here as it arrives.
+    // A folder that cannot keep progress cannot keep events either.
+    if (context.Store != nullptr && storageProblem.empty()) {
+        host.StartAnalytics(dataDir / "analytics", *context.Store);
+    }
     host.StartReporting();
     context.Games = &host.Services.Games;
     if (context.Store != nullptr) {

@@ -18,6 +18,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "services/analytics/Sharing.h"
 #include "services/localization/TextFormat.h"
 
 namespace Tesk::App {
@@ -333,6 +334,8 @@ bool SettingsItem::Value() const {
             return store->SettingsData().IsNotificationsOn;
         case SettingsType::Hints:
             return store->PlayerData().HintsEnabled;
+        case SettingsType::ShareUsage:
+            return Analytics::SharingChosen(store->Preferences());
         case SettingsType::None:
             break;
     }
@@ -365,6 +368,11 @@ void SettingsItem::ButtonClick() {
             break;
         case SettingsType::Hints:
             store->PlayerData().SetHintsEnabled(!store->PlayerData().HintsEnabled);
+            break;
+        case SettingsType::ShareUsage:
+            // The senders follow the switch's event (off drops what waits).
+            Analytics::ChooseSharing(store->Preferences(),
+                                     !Analytics::SharingChosen(store->Preferences()));
             break;
         case SettingsType::None:
             break;

@@ -362,9 +362,10 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save
                                   const References* references, Events::EventBus* events,
                                   CoachTables* coach) {
     Popup::Parts parts;
-    GameObject& root = PopupCard(world, popups, "SettingsPopup", {900, 1520}, parts);
+    // Seven rows of a full touch height: the card takes most of the screen's height.
+    GameObject& root = PopupCard(world, popups, "SettingsPopup", {900, 1700}, parts);
     GameObject& panel = PanelOf(root);
-    parts.TitleText = &Label(world, panel, "Title", Localized("settings"), {0, 640}, {820, 110},
+    parts.TitleText = &Label(world, panel, "Title", Localized("settings"), {0, 760}, {820, 110},
                              TextSize::Title, Colors::Ink);
     struct Row {
         const char* name;
@@ -376,10 +377,12 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save
         {"Music", "music", SettingsItem::SettingsType::Music},
         {"Notification", "notifications", SettingsItem::SettingsType::Notification},
         {"Hints", "hints", SettingsItem::SettingsType::Hints},
+        {"ShareUsage", "shareUsageData", SettingsItem::SettingsType::ShareUsage},
     };
     std::vector<SettingsItem*> items;
     std::vector<UI::Button*> buttons;
-    float y = 480.0f;
+    constexpr float kRowStep = 170.0f;
+    float y = 600.0f;
     for (const Row& row : rows) {
         // The whole row takes the tap, not only the switch.
         GameObject& line = MakeElement(world, panel, row.name, {0, y}, {800, 160});
@@ -394,13 +397,13 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save
         image.RaycastTarget = false;
         items.push_back(
             &line.AddComponent<SettingsItem>(row.type, image, &state, store, references, events));
-        y -= 180.0f;
+        y -= kRowStep;
     }
     BuildCoachRow(world, panel, {0, y}, store, coach);
-    y -= 180.0f;
+    y -= kRowStep;
     BuildLanguageRow(world, popups, panel, {0, y}, store);
     UI::Button& close = SceneKit::MakeButton(world, panel, "CloseButton", Localized("close"),
-                                             {0, -620}, {400, 150});
+                                             {0, -640}, {400, 150});
     auto& popup = root.AddComponent<SettingsPopup>(parts, items, events);
     for (size_t i = 0; i < items.size(); ++i) {
         SettingsItem* item = items[i];

@@ -79,6 +79,8 @@ public:
     virtual void SendAdImpressionEvent(std::string_view adPlatform, std::string_view adFormat,
                                        std::string_view adSource, std::string_view adUnitName,
                                        std::string_view adCurrency, double adValue) = 0;
+    /// A design event that every player sends, reporting or not (the cloud rows).
+    virtual void SendDesignEventUngated(std::string_view /*name*/) {}
 };
 
 /// Drops every call: the run's sink until the senders arrive (services/analytics).

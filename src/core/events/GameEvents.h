@@ -96,7 +96,15 @@ struct RecordsReplaced {
 };
 
 /// The settings' switches.
-enum class Setting : int32_t { None = 0, Sound = 1, Music = 2, Notification = 3, Hints = 4 };
+enum class Setting : int32_t {
+    None = 0,
+    Sound = 1,
+    Music = 2,
+    Notification = 3,
+    Hints = 4,
+    /// Share usage data (the analytics).
+    ShareUsage = 5,
+};
 
 /// A switch shows its state: after each toggle, and once for every switch when the settings
 /// are first opened.

@@ -47,6 +47,8 @@ std::string_view SettingName(Events::Setting setting) {
             return "Notification";
         case Events::Setting::Hints:
             return "Hints";
+        case Events::Setting::ShareUsage:
+            return "ShareUsage";
         case Events::Setting::None:
             break;
     }

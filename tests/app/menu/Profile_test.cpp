@@ -380,7 +380,7 @@ TEST_F(ProfileTest, ANameKeepsTwentyFourCharactersAndNoControls) {
     EXPECT_EQ(Player().PlayerName, "ghi\xC2\xA0j");
 }
 
-TEST_F(ProfileTest, FirstOpeningSendsFourToggleEventsAndEachRedrawOneMore) {
+TEST_F(ProfileTest, FirstOpeningSendsFiveToggleEventsAndEachRedrawOneMore) {
     Settings().IsMusicOn = false;
     Player().HintsEnabled = false;
     Open();
@@ -388,7 +388,8 @@ TEST_F(ProfileTest, FirstOpeningSendsFourToggleEventsAndEachRedrawOneMore) {
     EXPECT_EQ(Analytics.Lines, (std::vector<std::string>{
                                    "custom toggle_Sound_True", "custom toggle_Music_False",
                                    "custom toggle_Notification_True", "custom toggle_Hints_False",
-                                   "custom settings_opened", "design Settings_Opened -1"}));
+                                   "custom toggle_ShareUsage_True", "custom settings_opened",
+                                   "design Settings_Opened -1"}));
     EXPECT_EQ(ImageAt(std::string(kRows) + "Sound/Switch").Sprite, "menu/switch_on");
     EXPECT_EQ(ImageAt(std::string(kRows) + "Music/Switch").Sprite, "menu/switch_off");
     EXPECT_EQ(H.TextOf(std::string(kRows) + "Music/State"), "Off");
@@ -441,6 +442,21 @@ TEST_F(ProfileTest, HintsToggleWritesThePlayerRecordAtTheNextSave) {
     EXPECT_TRUE(Player().Dirty);
     EXPECT_EQ(ImageAt(std::string(kRows) + "Hints/Switch").Sprite, "menu/switch_off");
     EXPECT_FALSE(SaveAndReload()->PlayerData().HintsEnabled);
+}
+
+TEST_F(ProfileTest, ShareUsageDataIsOnUntilTurnedOffAndKeptInThePreferences) {
+    Open();
+    OpenSettings();
+    EXPECT_EQ(H.TextOf(std::string(kRows) + "ShareUsage/State"), "On");
+    Analytics.Lines.clear();
+    const int32_t saves = Prefs.SaveCount;
+    ASSERT_TRUE(H.Press(std::string(kRows) + "ShareUsage"));
+    EXPECT_EQ(Prefs.GetInt("ShareUsageData", 1), 0);
+    EXPECT_GT(Prefs.SaveCount, saves);
+    EXPECT_EQ(H.TextOf(std::string(kRows) + "ShareUsage/State"), "Off");
+    EXPECT_EQ(Analytics.Lines, std::vector<std::string>{"custom toggle_ShareUsage_False"});
+    ASSERT_TRUE(H.Press(std::string(kRows) + "ShareUsage"));
+    EXPECT_EQ(Prefs.GetInt("ShareUsageData", 0), 1);
 }
 
 TEST_F(ProfileTest, TheBackButtonClosesTheTopmostPopupFirst) {

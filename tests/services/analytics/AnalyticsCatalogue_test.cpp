@@ -85,6 +85,7 @@ const Row kCatalogue[] = {
     {E::SettingChanged{E::Setting::Music, false}, {"custom toggle_Music_False"}},
     {E::SettingChanged{E::Setting::Notification, false}, {"custom toggle_Notification_False"}},
     {E::SettingChanged{E::Setting::Hints, true}, {"custom toggle_Hints_True"}},
+    {E::SettingChanged{E::Setting::ShareUsage, true}, {"custom toggle_ShareUsage_True"}},
     {E::TutorialBegun{}, {}},
     {E::TutorialEnded{true}, {"custom complete_tutorial", "design Complete_Tutorial -1"}},
     {E::TutorialEnded{false}, {"custom exit_tutorial", "design exit_Tutorial -1"}},
