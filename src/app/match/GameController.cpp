@@ -130,17 +130,24 @@ void GameController::Awake() {
     _views.YahtzeeTable.SetShown(!yatzy);
 
     _mode = game.PlayModeType;
-    // A match picked up again was counted when it began, and so was one kept at its stake
-    // whose count reached the disk before its begun state did.
+    // A match is counted as it begins. One picked up again holds the count from before it:
+    // a count past that one was this match's (the records and its file reach the disk one
+    // after the other). A begun file from before counts were kept was counted.
     const SavedMatch* resume = _settings.Resume;
     bool counted = resume != nullptr && resume->Begun;
-    if (_store != nullptr && resume != nullptr && !resume->Begun && resume->Played) {
+    if (_store != nullptr) {
         const Save::StatsData& stats = _store->StatsData();
-        counted = stats.SoloGameStats.GamesPlayed + stats.MultiplayerGameStats.GamesPlayed >
-                  *resume->Played;
-    }
-    if (_store != nullptr && !counted) {
-        _store->StatsData().OnGameStarted(_mode);
+        const int64_t played =
+            stats.SoloGameStats.GamesPlayed + stats.MultiplayerGameStats.GamesPlayed;
+        if (resume != nullptr && resume->Played) {
+            counted = played > *resume->Played;
+            _playedBefore = resume->Played;
+        } else if (!counted) {
+            _playedBefore = played;
+        }
+        if (!counted) {
+            _store->StatsData().OnGameStarted(_mode);
+        }
     }
     Bot = std::make_unique<YatzyBot>(_yatzyType);
     const int32_t skin = _store != nullptr ? _store->DiceData().DiceInUse : 0;
@@ -592,7 +599,9 @@ SavedMatch GameController::Snapshot() {
     if (_store != nullptr) {
         m.Level = _store->PlayerData().Level;
         m.Experience = _store->PlayerData().Experience;
+        m.Gold = _store->PlayerData().Gold;
     }
+    m.Played = _playedBefore;
     const bool solo = _mode == Save::PlayMode::Solo;
     const bool playerDone = PlayerSheet && PlayerSheet->IsCompleted();
     const bool opponentDone = solo || (OpponentSheet && OpponentSheet->IsCompleted());

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/match/MatchViews.h"
@@ -215,6 +216,9 @@ private:
     /// Whether a roll press counts: from a turn's fresh rolls until its category is chosen.
     bool _playerMayRoll = true;
     bool _settled = false;
+    /// The matches the player had played before this one, kept in every state written, so a
+    /// start after an end of the app counts the match exactly once.
+    std::optional<int64_t> _playedBefore;
     bool _forfeited = false;
     MatchState _state = MatchState::Started;
     MatchState _lastPlayerState = MatchState::PlayerTurn;

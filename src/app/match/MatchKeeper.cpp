@@ -76,6 +76,15 @@ void TakeUnfinishedMatch(AppContext& context) {
         store->EndMatch(SavedMatch::kFileName);
         return;
     }
+    if (StakeMissing(match.Value(), store->PlayerData())) {
+        // Ended between the match's file and the records written after it: the match is there,
+        // so its stake is taken now, once.
+        Log::Warning(path.filename().string() + ": the records were written before its stake of " +
+                     std::to_string(match.Value().Bet) + "; it is taken now");
+        store->PlayerData().ChangeGold(-InfNumber(static_cast<double>(match.Value().Bet)),
+                                       Analytics::ItemTypes::EnterMatch);
+        store->SaveOutcome();
+    }
     if (match.Value().Tutorial) {
         // The lesson's match has no stake to decide on: the start goes straight back into it.
         ApplySetUp(match.Value(), store->GameData());

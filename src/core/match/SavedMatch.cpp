@@ -338,6 +338,7 @@ SavedMatch StakedMatch(const Save::GameData& game, const Save::PlayerData& playe
     m.Level = player.Level;
     m.Experience = player.Experience;
     m.Begun = false;
+    m.Gold = player.Gold;
     const bool opponentFirst = m.StartingPlayer == 1 && m.Mode != Save::PlayMode::Solo;
     m.Turn = opponentFirst ? SavedMatch::Phase::OpponentTurn : SavedMatch::Phase::PlayerTurn;
     m.RollRandom = Random(seeds.NextU64()).State();
@@ -347,6 +348,16 @@ SavedMatch StakedMatch(const Save::GameData& game, const Save::PlayerData& playe
 
 bool AlreadySettled(const SavedMatch& m, const Save::PlayerData& player) {
     return player.Level != m.Level || player.Experience != m.Experience;
+}
+
+bool StakeMissing(const SavedMatch& m, const Save::PlayerData& player) {
+    if (!m.Gold || m.Bet <= 0 || m.Tutorial) {
+        return false;
+    }
+    const InfNumber& held = player.Gold;
+    const bool same = held.RawExponent() == m.Gold->RawExponent() &&
+                      held.RawPrecision() == m.Gold->RawPrecision();
+    return !same && held == *m.Gold + static_cast<double>(m.Bet);
 }
 
 std::string ToJson(const SavedMatch& m) {
@@ -376,6 +387,9 @@ std::string ToJson(const SavedMatch& m) {
     };
     if (m.Played) {
         json["Played"] = *m.Played;
+    }
+    if (m.Gold) {
+        json["Gold"] = Json::array({m.Gold->RawExponent(), m.Gold->RawPrecision()});
     }
     if (m.Tutorial) {
         json["Tutorial"] = *m.Tutorial;
@@ -440,6 +454,15 @@ Expected<SavedMatch> ReadSavedMatch(std::string_view text) {
     if (!r.Failed() && json.contains("Played")) {
         m.Played = r.Int64("Played", 0, std::numeric_limits<int64_t>::max());
     }
+    if (!r.Failed() && json.contains("Gold")) {
+        const Json& gold = json["Gold"];
+        if (!gold.is_array() || gold.size() != 2 || !gold[0].is_number() || !gold[1].is_number() ||
+            !std::isfinite(gold[0].get<double>()) || !std::isfinite(gold[1].get<double>())) {
+            r.Fail("Gold is no pair of numbers");
+        } else {
+            m.Gold = InfNumber::FromRaw(gold[0].get<double>(), gold[1].get<double>());
+        }
+    }
     if (!r.Failed()) {
         for (const auto& [key, value] : json.items()) {
             static constexpr std::string_view kKnown[] = {"Version",
@@ -465,6 +488,7 @@ Expected<SavedMatch> ReadSavedMatch(std::string_view text) {
                                                           "RollRandom",
                                                           "DelayRandom",
                                                           "Played",
+                                                          "Gold",
                                                           "Tutorial"};
             if (std::ranges::find(kKnown, key) == std::end(kKnown)) {
                 r.Fail("holds " + key + ", which no match file has");

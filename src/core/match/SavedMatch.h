@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/math/InfNumber.h"
 #include "core/math/Random.h"
 #include "core/save/SaveEnums.h"
 #include "core/score/ScoreCategory.h"
@@ -78,6 +79,10 @@ struct SavedMatch {
     /// screen counts the match as it begins it, and the count can reach the disk ahead of the
     /// begun match's file: a count past this one was this match's.
     std::optional<int64_t> Played;
+    /// The player's gold when the file was written (the stake taken). The file reaches the disk
+    /// ahead of the records it is written with, so records still holding this plus the bet
+    /// were written before the stake: the next start takes it. None in older files.
+    std::optional<InfNumber> Gold;
     Side Player;
     Side Opponent;
     Phase Turn = Phase::PlayerTurn;
@@ -102,6 +107,10 @@ void ApplySetUp(const SavedMatch& match, Save::GameData& game);
 /// experience, so a player no longer at the level and experience the match was saved with has
 /// been paid for it (the records were written, the match's file not yet removed).
 bool AlreadySettled(const SavedMatch& match, const Save::PlayerData& player);
+
+/// Whether the player's records were written before the match's stake was taken: the file
+/// says what the gold was with the stake taken, and the records hold that plus the bet.
+bool StakeMissing(const SavedMatch& match, const Save::PlayerData& player);
 
 /// A match whose stake has just been taken, not begun: its set-up and fresh sources drawn from
 /// `seeds`, so that a start cut short before the match comes up still offers the match staked.

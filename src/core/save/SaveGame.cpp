@@ -327,8 +327,13 @@ void SaveGame::SaveWith(PendingWrite extra) {
         SaveFailed(error, true);
         return;
     }
-    // Last, so the records it relies on are in place before it.
-    writes.push_back(std::move(extra));
+    // A removal goes after the records it relies on (a payout before its match goes); a match
+    // file ahead of them, so no stake reaches the disk without the match it was taken for.
+    if (extra.Remove) {
+        writes.push_back(std::move(extra));
+    } else {
+        writes.insert(writes.begin(), std::move(extra));
+    }
     for (const PendingWrite& write : writes) {
         _damaged.erase(write.Key);
     }

@@ -23,13 +23,15 @@ void SaveWriter::Submit(std::vector<PendingWrite> writes, bool fullSave) {
     {
         std::lock_guard lock(_mutex);
         for (PendingWrite& write : writes) {
-            // The newest of a file goes last, behind the files it was handed over after.
+            // The newest of a file takes the older's place: the order files were first handed
+            // over in holds (a match's file ahead of the stake written after it).
             auto same = std::ranges::find(_queued, write.Key, &PendingWrite::Key);
             if (same != _queued.end()) {
                 write.SetAsideFirst = same->SetAsideFirst || write.SetAsideFirst;
-                _queued.erase(same);
+                *same = std::move(write);
+            } else {
+                _queued.push_back(std::move(write));
             }
-            _queued.push_back(std::move(write));
         }
         _queuedFullSave = _queuedFullSave || fullSave;
     }

@@ -164,6 +164,34 @@ TEST_F(MatchKeeperTest, AMatchAlreadyPaidOutIsRemovedNotOffered) {
     EXPECT_FALSE(fs::exists(MatchFile()));
 }
 
+TEST_F(MatchKeeperTest, AStakeTheRecordsMissIsTakenOnceAndOnlyThen) {
+    // The file says what the gold was with the stake taken; the records hold 1000.
+    const struct {
+        double FileGold;
+        int32_t After;
+    } cases[] = {
+        {750.0, 750},    // written before the stake reached them: taken now
+        {1000.0, 1000},  // the stake is in the records already
+        {5000.0, 1000},  // no gold of this match: nothing moves
+    };
+    for (const auto& c : cases) {
+        store->PlayerData().Gold = InfNumber(1000);
+        store->PlayerData().Dirty = true;
+        store->Save();
+        store->FinishWrites();
+        SavedMatch staked = Match();
+        staked.Gold = InfNumber(c.FileGold);
+        WriteMatchFile(ToJson(staked));
+        for (int start = 0; start < 2; ++start) {  // and never twice
+            Restart();
+            TakeUnfinishedMatch(ctx->Context);
+            store->FinishWrites();
+            EXPECT_NE(ctx->Context.UnfinishedMatch, nullptr) << c.FileGold;
+            EXPECT_EQ(Gold(), c.After) << c.FileGold << " start " << start;
+        }
+    }
+}
+
 TEST_F(MatchKeeperTest, AnUnreadableMatchIsSetAsideAndItsStakeReturned) {
     const std::string damaged[] = {
         "{\"Version\": 1, \"Mode\": 9}",

@@ -125,7 +125,9 @@ TEST(SavedMatch, RefusesWhatNoMatchHolds) {
         {Edited("\"ffffffffffffffff\"", "\"fffffffffffffffg\""), "16 hexadecimal digits"},
         {Edited("\"ffffffffffffffff\"", "\"0x1\""), "16 hexadecimal digits"},
         {Edited("\"ffffffffffffffff\",", ""), "RollRandom has 3 entries"},
-        {Edited("\"Rolled\": true", "\"Rolled\": true, \"Gold\": 1"), "holds Gold"},
+        {Edited("\"Rolled\": true", "\"Rolled\": true, \"Silver\": 1"), "holds Silver"},
+        {Edited("\"Rolled\": true", "\"Rolled\": true, \"Gold\": 1"), "Gold is no pair"},
+        {Edited("\"Rolled\": true", "\"Rolled\": true, \"Gold\": [3, \"x\"]"), "Gold is no pair"},
         {Edited("\"Rolled\": true", "\"Rolled\": true, \"Rolled\": true"), "given twice"},
         {Edited("\"Rolled\": true", "\"Rolled\": [[[[[[1]]]]]]"), "nested deeper"},
         {Edited("\"Rolled\": true", "\"Rolled\": true, \"Tutorial\": -1"), "Tutorial is -1"},
@@ -150,6 +152,7 @@ TEST(SavedMatch, TheLaterMembersAreKeptAndAFileWithoutThemReadsAsBefore) {
     lesson.Opponent = {};
     lesson.Tutorial = 8;
     lesson.Played = 41;
+    lesson.Gold = InfNumber(123456789.0);
     auto read = ReadSavedMatch(ToJson(lesson));
     ASSERT_TRUE(read) << read.Error();
     EXPECT_EQ(read.Value().Tutorial, 8);
@@ -162,6 +165,7 @@ TEST(SavedMatch, TheLaterMembersAreKeptAndAFileWithoutThemReadsAsBefore) {
     ASSERT_TRUE(plain) << plain.Error();
     EXPECT_FALSE(plain.Value().Tutorial);
     EXPECT_FALSE(plain.Value().Played);
+    EXPECT_FALSE(plain.Value().Gold);
 }
 
 TEST(SavedMatch, ASoloMatchHasNoOpponentsTurnAndSettlesOnlyWhenFull) {
