@@ -390,7 +390,7 @@ SettingsPopup& BuildSettingsPopup(Engine::World& world, GameObject& popups, Save
         buttons.push_back(&line.AddComponent<UI::Button>());
         Label(world, line, "Label", Localized(row.key), {-150, 6}, {440, 100}, TextSize::Body,
               Colors::Ink, Engine::TextAlignment::Left);
-        UI::Text& state = Label(world, line, "State", "", {125, 6}, {110, 100}, TextSize::Caption,
+        UI::Text& state = Label(world, line, "State", "", {112, 6}, {124, 100}, TextSize::Caption,
                                 Colors::Ink);  // muted ink is under 4.5 : 1 on a plain button
         GameObject& picture = MakeElement(world, line, "Switch", {275, 6}, {200, 110});
         UI::Image& image = AddImage(picture, "");
