@@ -217,6 +217,26 @@ WebDavGamesService::~WebDavGamesService() {
     _secrets.reset();
 }
 
+namespace {
+
+/// Whether the address after "http://" names this machine, where plain HTTP never leaves it.
+bool IsLoopback(std::string_view rest) {
+    const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    std::string_view name = host;
+    if (const size_t at = name.rfind('@'); at != std::string_view::npos) {
+        name.remove_prefix(at + 1);
+    }
+    if (name.starts_with("[")) {
+        return name.starts_with("[::1]");
+    }
+    name = name.substr(0, name.find(':'));
+    const bool dotted = std::all_of(name.begin(), name.end(),
+                                    [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
+    return name == "localhost" || (name.starts_with("127.") && dotted);
+}
+
+}  // namespace
+
 std::string WebDavGamesService::NormalizeServer(const std::string& typed) {
     std::string server = typed;
     const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
@@ -238,6 +258,8 @@ std::string WebDavGamesService::NormalizeServer(const std::string& typed) {
             return {};  // another scheme
         }
         server = "https://" + server;
+    } else if (lower.rfind("http://", 0) == 0 && !IsLoopback(lower.substr(7))) {
+        return {};  // the password would cross the network in the clear
     }
     return server;
 }

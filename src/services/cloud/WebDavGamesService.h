@@ -73,7 +73,8 @@ public:
     std::string LastSignInError() const override { return _signInError; }
 
     /// The server address as requests use it: a scheme (https:// when none is typed), no
-    /// trailing slash; empty for one that cannot be an address.
+    /// trailing slash; empty for one that cannot be an address, and for plain http:// to
+    /// another machine (the password would travel in the clear).
     static std::string NormalizeServer(const std::string& typed);
 
 private:

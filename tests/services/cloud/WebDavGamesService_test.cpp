@@ -272,6 +272,11 @@ TEST(WebDavServerAddress, TypedAddressesAreMadeUsableOrRefused) {
         {"  http://127.0.0.1:8080  ", "http://127.0.0.1:8080"},
         {"HTTPS://Dav.Example", "HTTPS://Dav.Example"},
         {"ftp://dav.example", ""},
+        // Basic authentication sends the password as it is: plain HTTP only on this machine.
+        {"http://dav.example.org/dav", ""},
+        {"http://127.0.0.1.example.org", ""},
+        {"http://localhost:8080/dav", "http://localhost:8080/dav"},
+        {"http://[::1]:8080", "http://[::1]:8080"},
         {"dav example", ""},
         {"", ""},
     };
