@@ -12,7 +12,9 @@ int64_t Area(const SDL_Rect& r) {
 
 // Joins overlapping rectangles until none overlap, so no pixel is drawn twice; near ones join
 // too when their union wastes little, so a scrolling list redraws as one pass, not a pass a row.
-void Merge(std::vector<SDL_Rect>& rects) {
+// `wasteQuarters` of the joined pair's area may go unused: where a pixel costs more than a
+// pass (a GPU's scissor), none.
+void Merge(std::vector<SDL_Rect>& rects, int64_t wasteQuarters = 1) {
     bool merged = true;
     while (merged) {
         merged = false;
@@ -20,7 +22,7 @@ void Merge(std::vector<SDL_Rect>& rects) {
             for (size_t j = i + 1; j < rects.size(); ++j) {
                 const SDL_Rect joined = Union(rects[i], rects[j]);
                 if (Overlaps(rects[i], rects[j]) ||
-                    Area(joined) * 4 <= (Area(rects[i]) + Area(rects[j])) * 5) {
+                    Area(joined) * 4 <= (Area(rects[i]) + Area(rects[j])) * (4 + wasteQuarters)) {
                     rects[i] = joined;
                     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
                     merged = true;
@@ -93,7 +95,7 @@ std::vector<SDL_Rect> DamageTracker::Changes(const std::vector<DrawCommand>& fra
         }
     }
     std::erase_if(dirty, [](const SDL_Rect& r) { return r.w <= 0 || r.h <= 0; });
-    Merge(dirty);
+    Merge(dirty, _clipsExact ? 0 : 1);
     return dirty;
 }
 

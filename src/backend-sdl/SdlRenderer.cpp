@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "core/log/Log.h"
@@ -115,6 +116,23 @@ int64_t SdlRenderer::DrawWhole(const std::vector<const DrawCommand*>& commands) 
     return static_cast<int64_t>(_canvasClip.w) * _canvasClip.h;
 }
 
+namespace {
+
+// The last opaque picture that covers all of `area`: what is drawn before it never shows.
+std::optional<size_t> Covering(const std::vector<const DrawCommand*>& commands,
+                               const SDL_Rect& area) {
+    for (size_t i = commands.size(); i > 0; --i) {
+        const DrawCommand& c = *commands[i - 1];
+        if (c.What == DrawCommand::Kind::Image && c.Picture.Covers && c.Tint.a >= 1.0f &&
+            Contains(c.Target, area) && Contains(c.Clip, area)) {
+            return i - 1;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 int64_t SdlRenderer::DrawDirty(const std::vector<const DrawCommand*>& commands,
                                const std::vector<SDL_Rect>& dirty) {
     int64_t drawn = 0;
@@ -124,12 +142,27 @@ int64_t SdlRenderer::DrawDirty(const std::vector<const DrawCommand*>& commands,
         if (SDL_IntersectRect(&r, &_canvasClip, &clip) == SDL_FALSE) {
             continue;
         }
-        FillBackground(clip);
         touched.clear();
         for (const DrawCommand* c : commands) {
             if (Overlaps(c->Bounds, clip)) {
                 touched.push_back(c);
             }
+        }
+        // A GPU on the CPU (llvmpipe) pays for every pixel of every layer: under the felt
+        // neither the background nor anything before it is drawn. The software renderer
+        // keeps its own order, so its pictures stay the very same.
+        const std::optional<size_t> cover =
+            _softwareExecutor.Software() ? std::nullopt : Covering(touched, clip);
+        if (cover) {
+            touched.erase(touched.begin(), touched.begin() + static_cast<std::ptrdiff_t>(*cover));
+            // Nothing shows through it: reading back what lies beneath is a blend's cost.
+            SDL_Texture* opaque = touched.front()->Picture.Texture;
+            SDL_SetTextureBlendMode(opaque, SDL_BLENDMODE_NONE);
+            ExecuteOne(*touched.front(), clip);
+            SDL_SetTextureBlendMode(opaque, SDL_BLENDMODE_BLEND);
+            touched.erase(touched.begin());
+        } else {
+            FillBackground(clip);
         }
         Execute(touched, clip);
         drawn += static_cast<int64_t>(clip.w) * clip.h;

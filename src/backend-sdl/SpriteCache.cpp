@@ -19,6 +19,28 @@ namespace Tesk::Sdl {
 namespace {
 
 constexpr int kMaxRaster = 4096;
+
+// Most art has a clear corner, so this usually stops at the first pixel.
+bool EveryPixelOpaque(const SDL_Surface& surface) {
+    const SDL_PixelFormat& format = *surface.format;
+    if (format.Amask == 0) {
+        return format.BytesPerPixel == 4 || format.BytesPerPixel == 3;
+    }
+    if (format.BytesPerPixel != 4 || surface.pixels == nullptr) {
+        return false;
+    }
+    const auto* rows = static_cast<const uint8_t*>(surface.pixels);
+    for (int y = 0; y < surface.h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(rows + static_cast<ptrdiff_t>(y) * surface.pitch);
+        for (int x = 0; x < surface.w; ++x) {
+            if ((row[x] & format.Amask) != format.Amask) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
 // Frames a raster may go unused before it is dropped.
 constexpr int64_t kKeepFrames = 300;
 
@@ -152,7 +174,7 @@ void SpriteCache::Release(SDL_Texture* texture) {
 SpriteCache::Sprite SpriteCache::Get(const std::string& name, int width, int height) {
     Entry& entry = Load(name);
     if (entry.svg.empty()) {
-        return {entry.texture, entry.width, entry.height, entry.opaque};
+        return {entry.texture, entry.width, entry.height, entry.opaque, entry.opaque};
     }
     const std::pair<int, int> size{std::clamp(width, 1, kMaxRaster),
                                    std::clamp(height, 1, kMaxRaster)};
@@ -161,8 +183,11 @@ SpriteCache::Sprite SpriteCache::Get(const std::string& name, int width, int hei
     if (found == entry.rasters.end() && (steady || entry.rasters.empty())) {
         if (_async) {
             Ask(name, entry, size);
-        } else if (SDL_Texture* t = Rasterise(name, entry.svg, size.first, size.second)) {
-            found = entry.rasters.emplace(size, Raster{t, _frame}).first;
+        } else {
+            bool opaque = false;
+            if (SDL_Texture* t = Rasterise(name, entry.svg, size.first, size.second, &opaque)) {
+                found = entry.rasters.emplace(size, Raster{t, _frame, opaque}).first;
+            }
         }
     }
     if (found == entry.rasters.end()) {
@@ -181,10 +206,12 @@ SpriteCache::Sprite SpriteCache::Get(const std::string& name, int width, int hei
     }
     if (found == entry.rasters.end()) {
         // Its first raster is on its way: nothing shows until it comes.
-        return _async && !entry.pending.empty() ? Sprite{} : Sprite{Placeholder(), 64, 64, true};
+        return _async && !entry.pending.empty() ? Sprite{}
+                                                : Sprite{Placeholder(), 64, 64, true, true};
     }
     found->second.lastUsed = _frame;
-    return {found->second.texture, found->first.first, found->first.second, false};
+    return {found->second.texture, found->first.first, found->first.second, false,
+            found->second.opaque};
 }
 
 void SpriteCache::Prepare(const std::string& name, int width, int height) {
@@ -332,8 +359,10 @@ void SpriteCache::Work() {
                             ? nullptr
                             : SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
         SDL_Surface* done = rw != nullptr ? IMG_LoadTyped_RW(rw, 1, "SVG") : nullptr;
+        const bool opaque = done != nullptr && EveryPixelOpaque(*done);
         lock.lock();
         _working->done = done;
+        _working->opaque = opaque;
         _finished.push_back(std::move(*_working));
         _working.reset();
         _idle.notify_all();
@@ -383,7 +412,8 @@ void SpriteCache::Collect() {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         Release(entry.rasters[size].texture);
-        entry.rasters[size] = Raster{texture, job.asked ? _frame : _frame + kPreparedFrames};
+        entry.rasters[size] =
+            Raster{texture, job.asked ? _frame : _frame + kPreparedFrames, job.opaque};
     }
 }
 
@@ -514,12 +544,15 @@ SpriteCache::Entry& SpriteCache::Load(const std::string& name) {
 }
 
 SDL_Texture* SpriteCache::Rasterise(const std::string& name, const std::string& svg, int width,
-                                    int height) {
+                                    int height, bool* opaque) {
     const std::string sized = SizedSvg(svg, width, height);
     SDL_RWops* rw =
         sized.empty() ? nullptr : SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
     SDL_Surface* surface = rw != nullptr ? IMG_LoadTyped_RW(rw, 1, "SVG") : nullptr;
     SDL_Texture* texture = surface != nullptr ? MakePictureTexture(*_renderer, *surface) : nullptr;
+    if (opaque != nullptr) {
+        *opaque = surface != nullptr && EveryPixelOpaque(*surface);
+    }
     if (surface != nullptr) {
         SDL_FreeSurface(surface);
     }

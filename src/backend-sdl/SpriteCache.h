@@ -38,6 +38,9 @@ public:
         int Height = 0;
         /// Every pixel fully opaque (known for textures made in code).
         bool Opaque = false;
+        /// Every pixel fully opaque, art rastered from SVG included (measured as rastered):
+        /// what lies beneath it need not be drawn.
+        bool Covers = false;
     };
 
     SpriteCache(SDL_Renderer& renderer, std::filesystem::path artDir);
@@ -83,6 +86,7 @@ private:
     struct Raster {
         SDL_Texture* texture = nullptr;
         int64_t lastUsed = 0;
+        bool opaque = false;
     };
     struct Entry {
         /// A texture from code or the placeholder: one size for every use.
@@ -107,6 +111,8 @@ private:
         SDL_Surface* done = nullptr;
         /// Drawn already, so a frame waits for it; else only prepared.
         bool asked = true;
+        /// Every pixel of `done` is opaque.
+        bool opaque = false;
     };
     /// Rastered pixels a frame turns into textures at most (past its first raster).
     static constexpr int64_t kCollectPixels = 2'100'000;
@@ -117,7 +123,8 @@ private:
     /// A prepared raster on its way is wanted for drawing now.
     void Promote(const std::string& name, const Entry& entry, std::pair<int, int> size);
     Entry& Load(const std::string& name);
-    SDL_Texture* Rasterise(const std::string& name, const std::string& svg, int width, int height);
+    SDL_Texture* Rasterise(const std::string& name, const std::string& svg, int width, int height,
+                           bool* opaque = nullptr);
     SDL_Texture* Placeholder();
     void Release(SDL_Texture* texture);
 

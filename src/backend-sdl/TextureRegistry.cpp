@@ -113,7 +113,7 @@ SpriteCache::Sprite TextureRegistry::Picture(const std::string& sprite, Engine::
         }
         version = it->second.Version;
         return {it->second.Texture, it->second.Pixels.Width, it->second.Pixels.Height,
-                it->second.Opaque};
+                it->second.Opaque, it->second.Opaque};
     }
     if (sprite.empty()) {
         return {};
