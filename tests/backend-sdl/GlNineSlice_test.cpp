@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "backend-sdl/SdlRenderer.h"
+#include "support/OffscreenGl.h"
 
 namespace Tesk::Sdl {
 namespace {
@@ -23,50 +24,25 @@ constexpr int kSize = 800;
 class GlNineSlice : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            GTEST_SKIP() << "no video: " << SDL_GetError();
+        if (const std::string why = _gl.Open(GetParam(), kSize); !why.empty()) {
+            GTEST_SKIP() << why;
         }
-        // Left initialised, its GL driver loaded, for the rest of the process: a driver
-        // unloaded at the end would leave the leak checker frames it cannot name.
-        SDL_GL_LoadLibrary(nullptr);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam());
-        _window = SDL_CreateWindow("seams", 0, 0, kSize, kSize, SDL_WINDOW_HIDDEN);
-        _native = _window != nullptr ? SDL_CreateRenderer(_window, -1, 0) : nullptr;
-        SDL_RendererInfo info{};
-        if (_native == nullptr || SDL_GetRendererInfo(_native, &info) != 0 ||
-            std::string(info.name) != GetParam()) {
-            GTEST_SKIP() << "no " << GetParam() << " renderer: " << SDL_GetError();
-        }
-        SDL_SetRenderDrawBlendMode(_native, SDL_BLENDMODE_BLEND);
-        _canvas = std::make_unique<SdlRenderer>(*_native, "/nonexistent");
+        _canvas = std::make_unique<SdlRenderer>(_gl.Native(), "/nonexistent");
         _canvas->Background = {0, 0, 0, 1};
     }
-    void TearDown() override {
-        _canvas.reset();
-        if (_native != nullptr) {
-            SDL_DestroyRenderer(_native);
-        }
-        if (_window != nullptr) {
-            SDL_DestroyWindow(_window);
-        }
-    }
+    void TearDown() override { _canvas.reset(); }
     // The red byte of every pixel, rows from the top.
     std::vector<uint8_t> Reds() {
-        std::vector<uint32_t> argb(static_cast<size_t>(kSize) * kSize);
-        EXPECT_EQ(SDL_RenderReadPixels(_native, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(),
-                                       kSize * 4),
-                  0);
         std::vector<uint8_t> reds;
-        for (const uint32_t p : argb) {
+        for (const uint32_t p : _gl.Pixels()) {
             reds.push_back(static_cast<uint8_t>(p >> 16));
         }
+        EXPECT_EQ(reds.size(), static_cast<size_t>(kSize) * kSize);
         return reds;
     }
 
-    SDL_Window* _window = nullptr;
-    SDL_Renderer* _native = nullptr;
+    Testing::OffscreenGl _gl;
     std::unique_ptr<SdlRenderer> _canvas;
 };
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend-sdl/SdlRenderer.h"
+#include "support/OffscreenGl.h"
 
 namespace Tesk::Sdl {
 namespace {
@@ -22,45 +23,23 @@ constexpr int kSize = 400;
 class GlPartialRedraw : public ::testing::TestWithParam<const char*> {
 protected:
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            GTEST_SKIP() << "no video: " << SDL_GetError();
+        if (const std::string why = _gl.Open(GetParam(), kSize); !why.empty()) {
+            GTEST_SKIP() << why;
         }
-        SDL_GL_LoadLibrary(nullptr);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, GetParam());
-        _window = SDL_CreateWindow("partial", 0, 0, kSize, kSize, SDL_WINDOW_HIDDEN);
-        _native = _window != nullptr ? SDL_CreateRenderer(_window, -1, 0) : nullptr;
-        SDL_RendererInfo info{};
-        if (_native == nullptr || SDL_GetRendererInfo(_native, &info) != 0 ||
-            std::string(info.name) != GetParam()) {
-            GTEST_SKIP() << "no " << GetParam() << " renderer: " << SDL_GetError();
-        }
-        SDL_SetRenderDrawBlendMode(_native, SDL_BLENDMODE_BLEND);
-        _canvas = std::make_unique<SdlRenderer>(*_native, "/nonexistent");
+        _canvas = std::make_unique<SdlRenderer>(_gl.Native(), "/nonexistent");
         // A background unlike the table's, so a rectangle left unfilled or filled over the
         // table shows.
         _canvas->Background = {1, 0, 0, 1};
         _canvas->SetPartialRedraw(true);
     }
-    void TearDown() override {
-        _canvas.reset();
-        if (_native != nullptr) {
-            SDL_DestroyRenderer(_native);
-        }
-        if (_window != nullptr) {
-            SDL_DestroyWindow(_window);
-        }
-    }
+    void TearDown() override { _canvas.reset(); }
     std::vector<uint32_t> Pixels() {
-        std::vector<uint32_t> argb(static_cast<size_t>(kSize) * kSize);
-        EXPECT_EQ(SDL_RenderReadPixels(_native, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(),
-                                       kSize * 4),
-                  0);
+        std::vector<uint32_t> argb = _gl.Pixels();
+        EXPECT_EQ(argb.size(), static_cast<size_t>(kSize) * kSize);
         return argb;
     }
 
-    SDL_Window* _window = nullptr;
-    SDL_Renderer* _native = nullptr;
+    Testing::OffscreenGl _gl;
     std::unique_ptr<SdlRenderer> _canvas;
 };
 
