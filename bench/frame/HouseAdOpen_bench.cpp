@@ -25,6 +25,7 @@
 #include "engine/ui/DrawCanvas.h"
 #include "frame/FrameReport.h"
 #include "frame/SceneRun.h"
+#include "frame/SoftwareWindow.h"
 
 namespace Tesk {
 namespace {
@@ -105,18 +106,9 @@ BENCHMARK(BM_ShowHouseAdHeadless)
     ->Iterations(40);
 
 void BM_ShowHouseAdSoftwareFrame(benchmark::State& state) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
-    {
-        Sdl::SdlRenderer canvas{*native, YATZY_SOURCE_ASSETS_DIR};
-        canvas.SetTargetSurface(surface);
-        canvas.SetPartialRedraw(true);
-        canvas.Background = App::Theme::Colors::Felt;
-        ShowCards(state, &canvas, [native] { SDL_RenderPresent(native); });
-    }
-    SDL_DestroyRenderer(native);
-    SDL_FreeSurface(surface);
+    Bench::WithSoftwareWindow([&](Sdl::SdlRenderer& canvas, const std::function<void()>& present) {
+        ShowCards(state, &canvas, present);
+    });
 }
 BENCHMARK(BM_ShowHouseAdSoftwareFrame)
     ->ArgName("countdown")

@@ -31,6 +31,7 @@
 #include "engine/ui/DrawCanvas.h"
 #include "frame/FrameReport.h"
 #include "frame/SceneRun.h"
+#include "frame/SoftwareWindow.h"
 
 namespace Tesk {
 namespace {
@@ -115,18 +116,9 @@ BENCHMARK(BM_OpenMiniGameHubHeadless)
     ->Iterations(40);
 
 void BM_OpenMiniGameHubSoftwareFrame(benchmark::State& state) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
-    {
-        Sdl::SdlRenderer canvas{*native, YATZY_SOURCE_ASSETS_DIR};
-        canvas.SetTargetSurface(surface);
-        canvas.SetPartialRedraw(true);
-        canvas.Background = App::Theme::Colors::Felt;
-        OpenHubs(state, &canvas, [native] { SDL_RenderPresent(native); });
-    }
-    SDL_DestroyRenderer(native);
-    SDL_FreeSurface(surface);
+    Bench::WithSoftwareWindow([&](Sdl::SdlRenderer& canvas, const std::function<void()>& present) {
+        OpenHubs(state, &canvas, present);
+    });
 }
 BENCHMARK(BM_OpenMiniGameHubSoftwareFrame)
     ->ArgName("game")
@@ -135,21 +127,10 @@ BENCHMARK(BM_OpenMiniGameHubSoftwareFrame)
     ->Iterations(20);
 
 void BM_OpenMiniGameHubAsTheWindow(benchmark::State& state) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
-    {
-        Sdl::SdlRenderer canvas{*native, YATZY_SOURCE_ASSETS_DIR};
-        canvas.SetTargetSurface(surface);
-        canvas.SetPartialRedraw(true);
+    Bench::WithSoftwareWindow([&](Sdl::SdlRenderer& canvas, const std::function<void()>& present) {
         canvas.SetAsyncArt(true);
-        canvas.Background = App::Theme::Colors::Felt;
-        OpenHubs(
-            state, &canvas, [native] { SDL_RenderPresent(native); },
-            [&canvas] { return canvas.PendingArt() == 0; });
-    }
-    SDL_DestroyRenderer(native);
-    SDL_FreeSurface(surface);
+        OpenHubs(state, &canvas, present, [&canvas] { return canvas.PendingArt() == 0; });
+    });
 }
 BENCHMARK(BM_OpenMiniGameHubAsTheWindow)
     ->ArgName("game")

@@ -39,6 +39,7 @@
 #include "engine/ui/DrawCanvas.h"
 #include "frame/FrameReport.h"
 #include "frame/SceneRun.h"
+#include "frame/SoftwareWindow.h"
 #include "services/localization/LocalizationHolder.h"
 
 namespace Tesk {
@@ -156,37 +157,17 @@ void BM_OpenDiceStoreHeadless(benchmark::State& state) {
 BENCHMARK(BM_OpenDiceStoreHeadless)->Unit(benchmark::kMillisecond)->Iterations(40);
 
 void BM_OpenDiceStoreSoftwareFrame(benchmark::State& state) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
-    {
-        Sdl::SdlRenderer canvas{*native, YATZY_SOURCE_ASSETS_DIR};
-        canvas.SetTargetSurface(surface);
-        canvas.SetPartialRedraw(true);
-        canvas.Background = App::Theme::Colors::Felt;
-        OpenStores(state, &canvas, [native] { SDL_RenderPresent(native); });
-    }
-    SDL_DestroyRenderer(native);
-    SDL_FreeSurface(surface);
+    Bench::WithSoftwareWindow([&](Sdl::SdlRenderer& canvas, const std::function<void()>& present) {
+        OpenStores(state, &canvas, present);
+    });
 }
 BENCHMARK(BM_OpenDiceStoreSoftwareFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Argument: the skins in the catalogue (16: the shipped ones).
 void BM_OpenDiceStoreOnTheMenusFirstFrame(benchmark::State& state) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* native = SDL_CreateSoftwareRenderer(surface);
-    {
-        Sdl::SdlRenderer canvas{*native, YATZY_SOURCE_ASSETS_DIR};
-        canvas.SetTargetSurface(surface);
-        canvas.SetPartialRedraw(true);
-        canvas.Background = App::Theme::Colors::Felt;
-        OpenStores(
-            state, &canvas, [native] { SDL_RenderPresent(native); },
-            static_cast<size_t>(state.range(0)), true);
-    }
-    SDL_DestroyRenderer(native);
-    SDL_FreeSurface(surface);
+    Bench::WithSoftwareWindow([&](Sdl::SdlRenderer& canvas, const std::function<void()>& present) {
+        OpenStores(state, &canvas, present, static_cast<size_t>(state.range(0)), true);
+    });
 }
 BENCHMARK(BM_OpenDiceStoreOnTheMenusFirstFrame)
     ->Arg(16)
